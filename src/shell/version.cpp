@@ -1,0 +1,7 @@
+#include "shell/version.h"
+
+namespace quillet::shell {
+
+const char* VersionLine() { return "Quillet 2.00"; }
+
+}  // namespace quillet::shell

@@ -1,0 +1,25 @@
+#include "names/counted_string.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::names {
+namespace {
+
+TEST(CountedString, AssignmentAndAppendCutAtTheCapacity) {
+  CountedString<4> s = "SMITHSON";
+  EXPECT_EQ(s.str(), "SMIT");
+  s = "AB";
+  s += "CDEF";
+  EXPECT_EQ(s.str(), "ABCD");
+  s += 'X';
+  EXPECT_EQ(s.size(), 4u);
+
+  CountedString<255> wide(std::string(300, 'x'));
+  EXPECT_EQ(wide.size(), 255u);
+  // CP437 bytes above 127 are kept as they are.
+  CountedString<3> high = std::string("\x81\x82\x83\x84");
+  EXPECT_EQ(high.str(), "\x81\x82\x83");
+}
+
+}  // namespace
+}  // namespace quillet::names
