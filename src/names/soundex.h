@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "names/case_table.h"
+
+namespace quillet::names {
+
+// What the soundex coder reads besides the name, held once for the run: the case table from
+// ALPHABET.DAT, and whether accented letters code as their plain letters (convertAccents,
+// copied from the setup options after the configuration is read; off until then).
+struct NameCoding {
+  CaseTable caseTable;
+  bool convertAccents = false;
+};
+
+// The soundex code of a name: a capital letter and three digits ("SMITH" gives "S530"), or the
+// empty text when the name holds no letter A-Z. Only the first 22 characters are coded. H, W, Y
+// and the vowels separate like blanks, hyphens and underscores; other characters (digits,
+// apostrophes, unconverted accented letters) are skipped without separating.
+std::string SoundexCode(std::string_view name, const NameCoding& coding);
+
+// The code of a surname field, which may list several spellings separated by commas: four
+// blanks for an empty field, otherwise the code of the text before the first comma.
+std::string SurnameSoundex(std::string_view surnames, const NameCoding& coding);
+
+}  // namespace quillet::names

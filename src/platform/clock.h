@@ -1,0 +1,29 @@
+#pragma once
+
+// The clock: today's date and the time of day, for the W line and the matching report.
+
+#include <optional>
+#include <string_view>
+
+namespace quillet::platform {
+
+struct LocalTime {
+  int year = 1994;
+  int month = 1;    // 1 to 12
+  int day = 1;      // 1 to 31
+  int hour = 0;     // 0 to 23
+  int minute = 0;   // 0 to 59
+  int second = 0;
+  int weekday = 6;  // 0 Sunday to 6 Saturday
+};
+
+// The local time now. When the environment variable QUILLET_NOW holds a time of the form
+// YYYY-MM-DDTHH:MM, that time is used instead (seconds 0), so runs can be repeated byte for
+// byte; a QUILLET_NOW of any other form is ignored.
+LocalTime CurrentLocalTime();
+
+// A time of the form YYYY-MM-DDTHH:MM, with its weekday worked out; nothing for any other text
+// or an impossible date.
+std::optional<LocalTime> ParseLocalTime(std::string_view text);
+
+}  // namespace quillet::platform

@@ -1,0 +1,154 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillet::platform {
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string JoinPath(const std::string& base, std::string_view part) {
+  if (base.empty()) return std::string(part);
+  if (base.back() == '/') return base + std::string(part);
+  return base + "/" + std::string(part);
+}
+
+// The entry of folder that equals part without regard to case; empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, std::string_view part) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (EqualsIgnoringCase(entry->d_name, part)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// Plain glob matching of "*" and "?" without regard to case, with backtracking to the last "*".
+bool GlobMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+FatalFileError::FatalFileError(std::string name, int code)
+    : std::runtime_error("fatal file error"), fileName(std::move(name)), errorCode(code == 0 ? EIO : code) {}
+
+std::string FatalFileError::Message() const {
+  return "Fatal file error " + std::to_string(errorCode) + " on " + fileName + ": " + ErrorText(errorCode);
+}
+
+std::string ErrorText(int errorCode) { return std::strerror(errorCode); }
+
+std::string ResolveDosName(std::string_view dosName) {
+  std::string name(dosName);
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  if (name.empty()) return name;
+
+  std::string result = name[0] == '/' ? "/" : "";
+  bool resolving = true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string_view part(name.data() + start, end - start);
+    if (!part.empty()) {
+      std::string exact = JoinPath(result, part);
+      struct stat info;
+      if (!resolving || part == "." || part == ".." || lstat(exact.c_str(), &info) == 0) {
+        result = exact;
+      } else {
+        std::string found = FindIgnoringCase(result, part);
+        if (found.empty()) {
+          resolving = false;  // from here on the name is new: keep it as given
+          result = exact;
+        } else {
+          result = JoinPath(result, found);
+        }
+      }
+    }
+    start = end + 1;
+  }
+  if (name.back() == '/' && result.back() != '/') result += '/';
+  return result;
+}
+
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (GlobMatch(pattern, name)) return true;
+  // "NAME.*" also matches a name without extension, as on DOS.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
+    return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
+  }
+  return false;
+}
+
+std::string FileNamePart(std::string_view name, int part) {
+  std::size_t cut = name.find_last_of("\\/:");
+  std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
+  std::string_view rest = name.substr(nameStart);
+  std::size_t dot = rest.rfind('.');
+  if (rest == "." || rest == "..") dot = std::string_view::npos;
+  switch (part) {
+    case kDirectoryPart:
+      return std::string(name.substr(0, nameStart));
+    case kNamePart:
+      return std::string(rest.substr(0, dot));
+    case kExtensionPart:
+      return dot == std::string_view::npos ? std::string() : std::string(rest.substr(dot));
+    default:
+      return {};
+  }
+}
+
+bool FileExists(std::string_view name) {
+  DirectorySearch search;
+  FoundEntry entry;
+  return search.First(name, kAttrAnyFile, entry);
+}
+
+bool IsDirectory(std::string_view name) {
+  DirectorySearch search;
+  FoundEntry entry;
+  return search.First(name, kAttrDirectory | kAttrHidden, entry) && (entry.attribute & kAttrDirectory) != 0;
+}
+
+bool IsPlainFile(std::string_view name) { return FileExists(name) && !IsDirectory(name); }
+
+}  // namespace quillet::platform

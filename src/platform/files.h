@@ -1,0 +1,182 @@
+#pragma once
+
+// Files with DOS-style names on a POSIX file system.
+//
+// Tafels, QUILLET.CFG, EDITLIST.TXT and the other files are named the way DOS users type them:
+// "\" or "/" between folders, any letter case, wildcards "*" and "?" in the last part. These
+// functions map such names onto the real files, search folders with DOS-style attributes,
+// read text files line by line and save files without ever losing the old copy.
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::platform {
+
+// ---------------------------------------------------------------------------------------------
+// Fatal file errors
+
+// A strictly checked file operation failed. Only the shell's start-up catches it: it restores
+// the terminal, prints Message() on standard error and ends the program with errorCode.
+struct FatalFileError : std::runtime_error {
+  FatalFileError(std::string fileName, int errorCode);
+
+  std::string fileName;  // the name as the program used it
+  int errorCode;         // the errno of the failure, never 0
+
+  // "Fatal file error 13 on SMITH.TT: Permission denied"
+  std::string Message() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// DOS-style names
+
+// The POSIX path to open for a DOS-style name. "\" and "/" both separate folders. The name is
+// resolved one part at a time: a part that exists exactly is taken as it is, otherwise the
+// first entry of its parent folder that equals it without regard to letter case (A-Z = a-z)
+// is taken; from the first part that matches nothing on, the rest stays as given, so a new
+// file is created with the name as typed. "SMITH.TT" finds smith.tt, "REPORTS\X.REP" finds
+// reports/X.REP. A drive prefix such as "C:" is just part of a name that does not exist.
+std::string ResolveDosName(std::string_view dosName);
+
+// True when name holds "*" or "?".
+bool HasWildcard(std::string_view name);
+
+// DOS wildcard match, without regard to letter case: "*" matches any run of characters, "?"
+// exactly one, and a pattern ending in ".*" also matches names without that dot ("*.*"
+// matches every name, "SMITH.*" matches SMITH and SMITH.TT).
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// The parts of a name as path splitting gives them: kDirectoryPart is everything up to and
+// including the last "\", "/" or ":" ("C:\TT\"), kNamePart the name without extension
+// ("SMITH"), kExtensionPart the extension from its last dot (".TT", empty without a dot).
+enum FileNamePartKind { kDirectoryPart = 1, kNamePart = 2, kExtensionPart = 3 };
+std::string FileNamePart(std::string_view name, int part);
+
+// ---------------------------------------------------------------------------------------------
+// Directory search
+
+// Attribute bits of a directory entry, as DOS had them.
+enum : std::uint8_t {
+  kAttrReadOnly = 0x01,     // a file the user cannot write
+  kAttrHidden = 0x02,       // a name beginning with "." (but not "." and "..")
+  kAttrSystem = 0x04,       // neither a plain file nor a folder: a device, pipe or socket
+  kAttrVolumeLabel = 0x08,  // never found here: POSIX has no volume labels
+  kAttrDirectory = 0x10,    // a folder
+  kAttrArchive = 0x20,      // a plain file
+  kAttrAnyFile = 0x3F,      // every attribute allowed
+};
+
+struct FoundEntry {
+  std::string name;           // the entry's real name in its folder
+  std::uint8_t attribute = 0;
+  std::uint64_t size = 0;     // bytes; 0 for folders
+  std::time_t modified = 0;   // last modification
+};
+
+// A search of one folder for the entries matching the last part of a specification
+// ("*.TT", "REPORTS\*.REP", "SMITH.TT"). As on DOS, plain and read-only files always match;
+// hidden, system and directory entries only when their bit is in the attribute mask. "." and
+// ".." come like other folders. Entries come in the file system's own order, unsorted; a
+// search continued while files of the folder are being replaced may meet changed entries, so
+// callers that change the folder list it first (ListDirectory). Entries that cannot be
+// examined (vanished, dangling links) are passed over.
+class DirectorySearch {
+ public:
+  DirectorySearch();
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // Starts the search; false when nothing matches or the folder cannot be read.
+  bool First(std::string_view specification, std::uint8_t attributes, FoundEntry& entry);
+  // The next matching entry; false when there is none.
+  bool Next(FoundEntry& entry);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Every entry a search for specification finds, in search order.
+std::vector<FoundEntry> ListDirectory(std::string_view specification, std::uint8_t attributes);
+
+// ---------------------------------------------------------------------------------------------
+// File tests
+
+// True when a search for name with every attribute allowed finds an entry: a folder, a hidden
+// file or a wildcard that matches anything counts too.
+bool FileExists(std::string_view name);
+// True when name (or the first match of a wildcard) is a folder. Hidden folders count too, so
+// that no folder is ever opened as a text file.
+bool IsDirectory(std::string_view name);
+// FileExists and not IsDirectory.
+bool IsPlainFile(std::string_view name);
+
+// ---------------------------------------------------------------------------------------------
+// Text files
+
+// Reads a text file of CP437 bytes line by line. A line ends at CR LF, at a lone CR or at a
+// lone LF; a Ctrl-Z (code 26) ends the text. The last line needs no line end. Read errors are
+// strictly checked: they throw FatalFileError.
+class TextFileReader {
+ public:
+  TextFileReader();
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // Opens a DOS-style name for reading: 0, or the errno when it cannot be opened.
+  int Open(std::string_view dosName);
+  // Open, strictly checked.
+  void OpenOrThrow(std::string_view dosName);
+  bool IsOpen() const;
+  void Close();
+  const std::string& FileName() const { return fileName_; }  // the name as given to Open
+
+  // The next line without its line end; false at the end of the text. A line longer than
+  // maxLength keeps its first maxLength bytes and the rest is skipped.
+  bool ReadLine(std::string& line, std::size_t maxLength = std::string::npos);
+  // Back to the start of the file, for a second pass.
+  void Rewind();
+
+ private:
+  bool FillBuffer();
+
+  int fd_ = -1;
+  std::string fileName_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool endOfText_ = false;
+  bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
+};
+
+// The bytes of a whole file by its DOS-style name: 0, or the errno when it cannot be read.
+int ReadWholeFile(std::string_view dosName, std::string& bytes);
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+struct SaveOutcome {
+  int errorCode = 0;  // 0 when saved, else the errno of the step that failed
+  bool ok() const { return errorCode == 0; }
+};
+
+// Replaces the file with bytes without ever leaving it half written: the bytes go to a new
+// temporary file in the same folder, are flushed to disk and renamed over the old file, which
+// keeps its permissions (and owner where allowed); a symbolic link is saved through to its
+// target. On any failure the old file is untouched and the temporary file removed. A file that
+// does not exist yet is created under the name as given (its folder found as ResolveDosName
+// finds it).
+SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
+
+// The system's text for an errno ("Permission denied").
+std::string ErrorText(int errorCode);
+
+}  // namespace quillet::platform

@@ -1,0 +1,55 @@
+#include "platform/progress.h"
+
+#include <unistd.h>
+
+namespace quillet::platform {
+
+ConsoleProgress::ConsoleProgress(std::FILE* out, bool rewriteInPlace) : out_(out), rewriteInPlace_(rewriteInPlace) {}
+
+ConsoleProgress ConsoleProgress::ForStandardOutput() { return ConsoleProgress(stdout, isatty(STDOUT_FILENO) == 1); }
+
+void ConsoleProgress::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+void ConsoleProgress::Line(std::string_view text) {
+  if (lineOpen_) End("");
+  Write(text);
+  Write("\n");
+  std::fflush(out_);
+}
+
+void ConsoleProgress::Begin(std::string_view text) {
+  if (lineOpen_) End("");
+  Write(text);
+  lineOpen_ = true;
+  shown_.clear();
+  std::fflush(out_);
+}
+
+void ConsoleProgress::Update(std::string_view text) {
+  if (!rewriteInPlace_) {
+    shown_.assign(text);
+    return;
+  }
+  // Back over the previous text, write the new one and blank out what it does not cover.
+  std::string output(shown_.size(), '\b');
+  output.append(text);
+  if (text.size() < shown_.size()) {
+    std::size_t extra = shown_.size() - text.size();
+    output.append(extra, ' ');
+    output.append(extra, '\b');
+  }
+  Write(output);
+  shown_.assign(text);
+  std::fflush(out_);
+}
+
+void ConsoleProgress::End(std::string_view text) {
+  if (!rewriteInPlace_) Write(shown_);
+  Write(text);
+  Write("\n");
+  lineOpen_ = false;
+  shown_.clear();
+  std::fflush(out_);
+}
+
+}  // namespace quillet::platform

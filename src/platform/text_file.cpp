@@ -1,0 +1,130 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillet::platform {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kCtrlZ = 26;
+
+int OpenForReading(std::string_view dosName, int& fd) {
+  std::string path = ResolveDosName(dosName);
+  fd = open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    close(fd);
+    fd = -1;
+    return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TextFileReader::TextFileReader() = default;
+TextFileReader::~TextFileReader() { Close(); }
+
+int TextFileReader::Open(std::string_view dosName) {
+  Close();
+  fileName_ = std::string(dosName);
+  return OpenForReading(dosName, fd_);
+}
+
+void TextFileReader::OpenOrThrow(std::string_view dosName) {
+  if (int code = Open(dosName); code != 0) throw FatalFileError(std::string(dosName), code);
+}
+
+bool TextFileReader::IsOpen() const { return fd_ >= 0; }
+
+void TextFileReader::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  position_ = filled_ = 0;
+  endOfText_ = skipLineFeed_ = false;
+}
+
+bool TextFileReader::FillBuffer() {
+  if (endOfText_ || fd_ < 0) return false;
+  if (buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  ssize_t got;
+  do {
+    got = read(fd_, buffer_.data(), buffer_.size());
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw FatalFileError(fileName_, errno);
+  position_ = 0;
+  filled_ = static_cast<std::size_t>(got);
+  if (got == 0) endOfText_ = true;
+  return got > 0;
+}
+
+bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
+  line.clear();
+  if (skipLineFeed_) {
+    skipLineFeed_ = false;
+    if (position_ == filled_) FillBuffer();
+    if (position_ < filled_ && buffer_[position_] == '\n') ++position_;
+  }
+  bool any = false;  // a byte of this line was seen
+  for (;;) {
+    if (position_ == filled_ && !FillBuffer()) return any;
+    const char* begin = buffer_.data() + position_;
+    const char* end = buffer_.data() + filled_;
+    const char* stop = begin;
+    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    if (stop != begin) {
+      any = true;
+      if (line.size() < maxLength) {
+        std::size_t room = maxLength - line.size();
+        line.append(begin, std::min<std::size_t>(room, static_cast<std::size_t>(stop - begin)));
+      }
+    }
+    position_ += static_cast<std::size_t>(stop - begin);
+    if (stop == end) continue;
+    if (*stop == kCtrlZ) {
+      endOfText_ = true;
+      position_ = filled_ = 0;
+      return any;
+    }
+    ++position_;
+    if (*stop == '\r') skipLineFeed_ = true;
+    return true;
+  }
+}
+
+void TextFileReader::Rewind() {
+  if (fd_ < 0) throw FatalFileError(fileName_, EBADF);
+  if (lseek(fd_, 0, SEEK_SET) < 0) throw FatalFileError(fileName_, errno);
+  position_ = filled_ = 0;
+  endOfText_ = skipLineFeed_ = false;
+}
+
+int ReadWholeFile(std::string_view dosName, std::string& bytes) {
+  bytes.clear();
+  int fd;
+  if (int code = OpenForReading(dosName, fd); code != 0) return code;
+  char chunk[16 * 1024];
+  for (;;) {
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int code = errno;
+      close(fd);
+      return code;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return 0;
+}
+
+}  // namespace quillet::platform

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/progress.h"
+#include "support/temp_dir.h"
+
+namespace quillet::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::ScopedChdir;
+using quillet::testing::TempDir;
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+TEST(Wildcards, MatchLikeDosWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.TT", "a.tt", true},         {"*.TT", "SMITH.TT", true},   {"*.TT", "SMITH.TXT", false},
+      {"*.TT", "SMITH", false},       {"*.*", "README", true},      {"*.*", "a.b.c", true},
+      {"*.*", ".hidden", true},       {"*", "anything.x", true},    {"SM?TH.TT", "smyth.tt", true},
+      {"SM?TH.TT", "SMTH.TT", false}, {"SMITH.*", "SMITH", true},   {"SMITH.*", "smith.rep", true},
+      {"*X*", "abxcd", true},         {"*X*", "abcd", false},       {"?", "", false},
+      {"A*B*C", "aXXbYYc", true},     {"A*B*C", "aXXbYYcD", false}, {"*.T?", "x.tt", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+  }
+  EXPECT_TRUE(HasWildcard("*.TT"));
+  EXPECT_TRUE(HasWildcard("A?.TT"));
+  EXPECT_FALSE(HasWildcard("C:\\TT\\SMITH.TT"));
+}
+
+TEST(FileNameParts, SplitDirectoryNameAndExtension) {
+  struct Case {
+    const char* name;
+    const char* directory;
+    const char* base;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"SMITH.TT", "", "SMITH", ".TT"},
+      {"C:\\TT\\SMITH.TT", "C:\\TT\\", "SMITH", ".TT"},
+      {"reports/jones.rep", "reports/", "jones", ".rep"},
+      {"A:SMITH", "A:", "SMITH", ""},
+      {"dir.x\\name", "dir.x\\", "name", ""},
+      {"archive.tar.gz", "", "archive.tar", ".gz"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNamePart(c.name, kDirectoryPart), c.directory) << c.name;
+    EXPECT_EQ(FileNamePart(c.name, kNamePart), c.base) << c.name;
+    EXPECT_EQ(FileNamePart(c.name, kExtensionPart), c.extension) << c.name;
+  }
+}
+
+TEST(DosNames, ResolvePartByPartIgnoringCase) {
+  TempDir dir;
+  dir.Write("Reports/smith.tt", "x");
+  dir.Write("Reports/Sub/jones.tt", "x");
+  dir.Write("exact.TT", "x");
+  dir.Write("EXACT.tt", "x");
+  ScopedChdir here(dir.Path());
+
+  struct Case {
+    const char* dosName;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"REPORTS\\SMITH.TT", "Reports/smith.tt"},
+      {"reports/sub\\JONES.TT", "Reports/Sub/jones.tt"},
+      {"REPORTS\\NEW.TT", "Reports/NEW.TT"},           // a new file keeps the name as typed
+      {"MISSING\\SMITH.TT", "MISSING/SMITH.TT"},       // nothing resolves below a missing folder
+      {"REPORTS\\", "Reports/"},
+      {"exact.TT", "exact.TT"},                        // an exact match wins over a case variant
+      {"EXACT.tt", "EXACT.tt"},
+      {"C:SMITH.TT", "C:SMITH.TT"},                     // a drive prefix is just part of a name
+      {".\\Reports\\..\\Reports\\smith.TT", "./Reports/../Reports/smith.tt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveDosName(c.dosName), c.path) << c.dosName;
+
+  std::string absolute = ResolveDosName(dir.Path().string() + "\\REPORTS\\SMITH.TT");
+  EXPECT_EQ(absolute, (dir.Path() / "Reports/smith.tt").string());
+}
+
+std::set<std::string> Names(const std::vector<FoundEntry>& entries) {
+  std::set<std::string> names;
+  for (const FoundEntry& e : entries) names.insert(e.name);
+  return names;
+}
+
+TEST(DirectorySearch, AttributesAndMasksFollowDos) {
+  TempDir dir;
+  dir.Write("a.tt", "12345");
+  dir.Write("B.TT", "");
+  dir.Write("README", "x");
+  dir.Write(".hidden.tt", "x");
+  dir.Write("sub.tt/inner", "x");  // a folder whose name matches *.TT
+  ScopedChdir here(dir.Path());
+
+  // Plain files always come; folders and hidden files only when asked for.
+  EXPECT_EQ(Names(ListDirectory("*.TT", kAttrReadOnly | kAttrArchive)), (std::set<std::string>{"a.tt", "B.TT"}));
+  EXPECT_EQ(Names(ListDirectory("*.tt", kAttrAnyFile)),
+            (std::set<std::string>{"a.tt", "B.TT", ".hidden.tt", "sub.tt"}));
+  EXPECT_EQ(Names(ListDirectory("*.*", kAttrDirectory)), (std::set<std::string>{"a.tt", "B.TT", "README", "sub.tt", ".", ".."}));
+
+  for (const FoundEntry& e : ListDirectory("*.*", kAttrAnyFile)) {
+    SCOPED_TRACE(e.name);
+    if (e.name == "a.tt") {
+      EXPECT_EQ(e.attribute, kAttrArchive);
+      EXPECT_EQ(e.size, 5u);
+    } else if (e.name == ".hidden.tt") {
+      EXPECT_EQ(e.attribute, kAttrArchive | kAttrHidden);
+    } else if (e.name == "sub.tt" || e.name == "." || e.name == "..") {
+      EXPECT_EQ(e.attribute, kAttrDirectory);
+      EXPECT_EQ(e.size, 0u);
+    }
+  }
+
+  // A name without wildcards finds its one entry, by any case, under its real name.
+  FoundEntry entry;
+  DirectorySearch search;
+  ASSERT_TRUE(search.First("A.TT", kAttrAnyFile, entry));
+  EXPECT_EQ(entry.name, "a.tt");
+  EXPECT_FALSE(search.Next(entry));
+  EXPECT_FALSE(search.First("SUB.TT", kAttrArchive, entry));  // a folder, not asked for
+  EXPECT_TRUE(search.First("SUB.TT", kAttrDirectory, entry));
+  EXPECT_FALSE(search.First("*.XYZ", kAttrAnyFile, entry));
+  EXPECT_FALSE(search.First("NOFOLDER\\*.*", kAttrAnyFile, entry));
+}
+
+TEST(DirectorySearch, ReadOnlyFilesAreMarked) {
+  if (RunningAsRoot()) GTEST_SKIP() << "root can write every file";
+  TempDir dir;
+  dir.Write("locked.tt", "x");
+  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read);
+  ScopedChdir here(dir.Path());
+  auto entries = ListDirectory("LOCKED.TT", kAttrAnyFile);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].attribute, kAttrArchive | kAttrReadOnly);
+}
+
+TEST(FileTests, FoldersFilesAndWildcards) {
+  TempDir dir;
+  dir.Write("smith.tt", "x");
+  dir.Write("Folder/x", "x");
+  dir.Write(".git/config", "x");
+  ScopedChdir here(dir.Path());
+
+  struct Case {
+    const char* name;
+    bool exists, directory, plain;
+  };
+  const Case cases[] = {
+      {"SMITH.TT", true, false, true}, {"FOLDER", true, true, false}, {".GIT", true, true, false},
+      {"*.TT", true, false, true},     {"*.XX", false, false, false}, {"JONES.TT", false, false, false},
+      {"folder\\X", true, false, true}, {"", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(IsDirectory(c.name), c.directory) << c.name;
+    EXPECT_EQ(IsPlainFile(c.name), c.plain) << c.name;
+  }
+}
+
+std::vector<std::string> ReadAllLines(const std::string& name, std::size_t maxLength = std::string::npos) {
+  TextFileReader reader;
+  EXPECT_EQ(reader.Open(name), 0);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line, maxLength)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextFiles, LineEndsAndCtrlZ) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"a\r\n\r\nb\n\nc\r\rd", {"a", "", "b", "", "c", "", "d"}},
+      {"\n", {""}},
+      {"\r\n\n", {"", ""}},
+      {"keep\x1aignored\r\nlines", {"keep"}},
+      {"a\r\n\x1a", {"a"}},
+      {"\x1a", {}},
+      {std::string("n\0ul\xff\x80", 6) + "\r\n", {std::string("n\0ul\xff\x80", 6)}},
+  };
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  for (const Case& c : cases) {
+    dir.Write("T.TT", c.bytes);
+    EXPECT_EQ(ReadAllLines("t.tt"), c.lines) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(TextFiles, LongLinesCutAndCrLfAcrossTheReadBuffer) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  // The CR falls on the last byte of the first 64 KiB read and its LF on the first of the next.
+  std::string first(64 * 1024 - 1, 'x');
+  dir.Write("BIG.TT", first + "\r\nsecond\r\n" + std::string(5000, 'y') + "z\n");
+  auto lines = ReadAllLines("BIG.TT", 100);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(100, 'x'));
+  EXPECT_EQ(lines[1], "second");
+  EXPECT_EQ(lines[2], std::string(100, 'y'));
+
+  TextFileReader reader;
+  ASSERT_EQ(reader.Open("BIG.TT"), 0);
+  std::string line;
+  while (reader.ReadLine(line)) {
+  }
+  reader.Rewind();
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, first);
+}
+
+TEST(TextFiles, OpenFailuresGiveTheErrno) {
+  TempDir dir;
+  dir.Write("Folder/x", "x");
+  ScopedChdir here(dir.Path());
+  TextFileReader reader;
+  EXPECT_EQ(reader.Open("NONE.TT"), ENOENT);
+  EXPECT_EQ(reader.Open("FOLDER"), EISDIR);
+  EXPECT_FALSE(reader.IsOpen());
+  try {
+    reader.OpenOrThrow("NONE.TT");
+    FAIL() << "no error thrown";
+  } catch (const FatalFileError& error) {
+    EXPECT_EQ(error.fileName, "NONE.TT");
+    EXPECT_EQ(error.errorCode, ENOENT);
+    EXPECT_EQ(error.Message(), "Fatal file error 2 on NONE.TT: " + ErrorText(ENOENT));
+  }
+}
+
+std::set<std::string> FolderNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(SafeSave, ReplacesAndCreatesKeepingPermissionsAndLinks) {
+  TempDir dir;
+  dir.Write("Data/smith.tt", "old contents");
+  fs::permissions(dir.Path() / "Data/smith.tt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                  fs::perm_options::replace);
+  fs::create_symlink("Data/smith.tt", dir.Path() / "link.tt");
+  ScopedChdir here(dir.Path());
+
+  ASSERT_TRUE(SaveFileSafely("DATA\\SMITH.TT", "new\r\n").ok());
+  EXPECT_EQ(dir.Read("Data/smith.tt"), "new\r\n");
+  EXPECT_EQ(fs::status(dir.Path() / "Data/smith.tt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FolderNames(dir.Path() / "Data"), std::set<std::string>{"smith.tt"});  // no temporary left
+
+  ASSERT_TRUE(SaveFileSafely("LINK.TT", "through the link").ok());
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.tt"));
+  EXPECT_EQ(dir.Read("Data/smith.tt"), "through the link");
+
+  mode_t mask = umask(022);
+  ASSERT_TRUE(SaveFileSafely("DATA\\NEW.TT", "").ok());
+  umask(mask);
+  EXPECT_TRUE(dir.Exists("Data/NEW.TT"));
+  EXPECT_EQ(fs::status(dir.Path() / "Data/NEW.TT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
+  TempDir dir;
+  dir.Write("ro/smith.tt", "precious");
+  dir.Write("locked.tt", "also precious");
+  dir.Write("Folder.tt/x", "");
+  ScopedChdir here(dir.Path());
+
+  EXPECT_EQ(SaveFileSafely("FOLDER.TT", "x").errorCode, EISDIR);
+  EXPECT_EQ(SaveFileSafely("NOWHERE\\NEW.TT", "x").errorCode, ENOENT);
+
+  // A write that fails half way (here: over the file size limit, which binds root too).
+  rlimit previous;
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 4;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveOutcome tooBig = SaveFileSafely("RO\\SMITH.TT", "a much longer text");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(tooBig.errorCode, EFBIG);
+  EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
+  EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});
+
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+
+  fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  SaveOutcome outcome = SaveFileSafely("RO\\SMITH.TT", "lost?");
+  EXPECT_EQ(outcome.errorCode, EACCES);
+  EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
+  EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});
+
+  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read, fs::perm_options::replace);
+  EXPECT_EQ(SaveFileSafely("LOCKED.TT", "x").errorCode, EACCES);
+  EXPECT_EQ(dir.Read("locked.tt"), "also precious");
+}
+
+TEST(Clock, ParsesFixedTimesWithTheirWeekday) {
+  struct Case {
+    const char* text;
+    bool valid;
+    int year, month, day, hour, minute, weekday;
+  };
+  const Case cases[] = {
+      {"1994-01-05T09:30", true, 1994, 1, 5, 9, 30, 3},     // a Wednesday
+      {"2001-11-15T23:59", true, 2001, 11, 15, 23, 59, 4},  // a Thursday
+      {"2000-02-29T00:00", true, 2000, 2, 29, 0, 0, 2},
+      {"1900-02-29T00:00", false, 0, 0, 0, 0, 0, 0},
+      {"1994-13-01T00:00", false, 0, 0, 0, 0, 0, 0},
+      {"1994-01-05T24:00", false, 0, 0, 0, 0, 0, 0},
+      {"1994-01-05 09:30", false, 0, 0, 0, 0, 0, 0},
+      {"1994-1-5T9:30", false, 0, 0, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto time = ParseLocalTime(c.text);
+    ASSERT_EQ(time.has_value(), c.valid) << c.text;
+    if (!time) continue;
+    EXPECT_EQ(time->year, c.year);
+    EXPECT_EQ(time->month, c.month);
+    EXPECT_EQ(time->day, c.day);
+    EXPECT_EQ(time->hour, c.hour);
+    EXPECT_EQ(time->minute, c.minute);
+    EXPECT_EQ(time->weekday, c.weekday) << c.text;
+  }
+}
+
+TEST(Clock, QuilletNowReplacesTheClock) {
+  setenv("QUILLET_NOW", "2001-11-15T08:07", 1);
+  LocalTime fixed = CurrentLocalTime();
+  EXPECT_EQ(fixed.year, 2001);
+  EXPECT_EQ(fixed.day, 15);
+  EXPECT_EQ(fixed.minute, 7);
+  setenv("QUILLET_NOW", "soon", 1);
+  EXPECT_GE(CurrentLocalTime().year, 2024);  // an unreadable setting falls back to the real clock
+  unsetenv("QUILLET_NOW");
+}
+
+std::string RunProgress(bool terminal) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  {
+    ConsoleProgress progress(out, terminal);
+    progress.Line("Processing SMITH.TT");
+    progress.Begin("Importing surname lines... ");
+    for (const char* count : {"1 ", "2 ", "10 "}) progress.Update(count);
+    progress.Update("9 ");
+    progress.End("Done!");
+    progress.Begin("Sorting surname lines... ");
+    progress.End("Done!");
+  }
+  std::fclose(out);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+
+TEST(ConsoleProgress, CountsAreRewrittenOnTerminalsAndFinalElsewhere) {
+  EXPECT_EQ(RunProgress(false),
+            "Processing SMITH.TT\nImporting surname lines... 9 Done!\nSorting surname lines... Done!\n");
+  EXPECT_EQ(RunProgress(true),
+            "Processing SMITH.TT\nImporting surname lines... 1 \b\b2 \b\b10 \b\b\b9  \bDone!\n"
+            "Sorting surname lines... Done!\n");
+}
+
+}  // namespace
+}  // namespace quillet::platform
