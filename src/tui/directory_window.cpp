@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "tui/keys.h"
-#include "tui/prompt.h"
+#include "tui/prompts.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
