@@ -1,6 +1,9 @@
 #include "tafel/setup_options.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace quillet::tafel {
@@ -139,6 +142,33 @@ std::string ReplaceFirstRecord(std::string_view fileBytes, const SetupOptions& o
   std::string bytes = EncodeSetupOptions(options);
   if (fileBytes.size() > kConfigRecordSize) bytes.append(fileBytes.substr(kConfigRecordSize));
   return bytes;
+}
+
+SetupOptions ReadConfiguration(std::string_view fileName) {
+  std::string bytes;
+  const int error = platform::ReadWholeFile(fileName, bytes);
+  // A read error after the file was opened keeps the bytes read so far, like a short file.
+  if (error == 0 || !bytes.empty()) return DecodeSetupOptions(bytes);
+  const SetupOptions defaults = DefaultSetupOptions();
+  if (error == ENOENT) platform::SaveFileSafely(fileName, EncodeSetupOptions(defaults));
+  return defaults;
+}
+
+bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing, std::string_view fileName) {
+  std::string bytes;
+  const int error = platform::ReadWholeFile(fileName, bytes);
+  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options)).ok();
+  if (error != ENOENT) return false;
+  switch (whenMissing) {
+    case MissingConfiguration::kSkip:
+      return false;
+    case MissingConfiguration::kCreateWithDefaults:
+      options = DefaultSetupOptions();
+      break;
+    case MissingConfiguration::kCreate:
+      break;
+  }
+  return platform::SaveFileSafely(fileName, EncodeSetupOptions(options)).ok();
 }
 
 }  // namespace quillet::tafel

@@ -80,4 +80,25 @@ std::string EncodeSetupOptions(const SetupOptions& options);
 // The file's bytes with the first record replaced and every later byte kept.
 std::string ReplaceFirstRecord(std::string_view fileBytes, const SetupOptions& options);
 
+// The settings from the configuration file, read at start-up. A file that does not exist is
+// created holding the default settings, which are returned; a short file gives what its bytes
+// hold (see DecodeSetupOptions); a file that exists but cannot be read is left alone and the
+// defaults are used. Nothing is reported. The caller hands convertAccents to the soundex coder.
+SetupOptions ReadConfiguration(std::string_view fileName = kConfigFileName);
+
+// What WriteConfiguration does when the configuration file does not exist.
+enum class MissingConfiguration {
+  kCreateWithDefaults,  // end of an interactive run: the record is reset to the defaults and
+                        // a new file holding them is created
+  kSkip,                // leaving the setup screen: nothing is written (the end of the run will)
+  kCreate,              // after the default header menu: a new file holding the record
+};
+
+// Writes the record over the first record of the configuration file; later bytes of a longer
+// file are kept, and the file is replaced in one step, so a failed write leaves the old file
+// as it was. A file that exists but cannot be written is left alone. Write errors are not
+// reported: true when the record reached the file.
+bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
+                        std::string_view fileName = kConfigFileName);
+
 }  // namespace quillet::tafel

@@ -9,6 +9,7 @@
 
 #include "platform/screen_buffer.h"
 #include "platform/screen_device.h"
+#include "names/case_table.h"
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
 
@@ -58,6 +59,7 @@ struct Toolkit {
   bool monochromeDisplay = false;
   bool colourScreen = true;  // IsColourScreen: a colour display, colour shown, no "/MONO"
   ColourScheme scheme;       // filled by ChooseColourScheme
+  names::CaseTable caseTable;  // for the upper-casing of "!" form fields and text prompts
 
   std::vector<ScreenWindow> windows;  // open windows, newest last
   std::array<std::optional<ScreenSnapshot>, 10> snapshots;  // slots 1 to 10

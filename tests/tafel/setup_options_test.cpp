@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace quillet::tafel {
 namespace {
@@ -168,6 +171,97 @@ TEST(SetupOptions, TmsCompatibleSettingsTouchOnlyTheirFields) {
   options.unknownPlace.clear();
   SetTmsCompatibleOptions(options);
   EXPECT_EQ(options.unknownPlace.str(), "UNKNOWN");
+}
+
+using quillet::testing::ScopedChdir;
+using quillet::testing::TempDir;
+
+TEST(ConfigurationFile, MissingFileIsCreatedWithTheDefaults) {
+  TempDir dir;
+  ScopedChdir in(dir.Path());
+  EXPECT_EQ(ReadConfiguration(), DefaultSetupOptions());
+  EXPECT_EQ(dir.Read("QUILLET.CFG"), EncodeSetupOptions(DefaultSetupOptions()));
+}
+
+TEST(ConfigurationFile, ExistingFilesAreReadAsTheyAreAndNotWritten) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::string full = EncodeSetupOptions(FullRecord());
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"three bytes", std::string("\x01\x01\x00", 3)},
+      {"half a record", full.substr(0, 1000)},
+      {"longer than a record", full + std::string(2952, '\x7F')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("quillet.cfg", c.bytes);  // found whatever the letter case
+    ScopedChdir in(dir.Path());
+    EXPECT_EQ(ReadConfiguration(), DecodeSetupOptions(c.bytes));
+    EXPECT_EQ(dir.Read("quillet.cfg"), c.bytes);
+    EXPECT_FALSE(dir.Exists("QUILLET.CFG"));
+  }
+}
+
+TEST(ConfigurationFile, UnreadableFileGivesTheDefaultsAndStays) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "QUILLET.CFG");
+  ScopedChdir in(dir.Path());
+  EXPECT_EQ(ReadConfiguration(), DefaultSetupOptions());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
+  SetupOptions options = FullRecord();
+  EXPECT_FALSE(WriteConfiguration(options, MissingConfiguration::kCreate));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
+}
+
+TEST(ConfigurationFile, WritingReplacesTheFirstRecordOfTheFile) {
+  const SetupOptions full = FullRecord();
+  const std::string later(2952, '\x5A');
+  for (auto whenMissing : {MissingConfiguration::kCreateWithDefaults, MissingConfiguration::kSkip,
+                           MissingConfiguration::kCreate}) {
+    TempDir dir;
+    dir.Write("QUILLET.CFG", std::string(kConfigRecordSize, '\0') + later);
+    dir.Write("short/QUILLET.CFG", "\x01");
+    SetupOptions options = full;
+    {
+      ScopedChdir in(dir.Path());
+      EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+    }
+    EXPECT_EQ(dir.Read("QUILLET.CFG"), EncodeSetupOptions(full) + later);
+    ScopedChdir in(dir.Path() / "short");
+    EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+    EXPECT_EQ(dir.Read("short/QUILLET.CFG"), EncodeSetupOptions(full));
+    EXPECT_EQ(options, full);
+  }
+}
+
+TEST(ConfigurationFile, MissingFileOnWritingIsHandledAsTheCallerAsks) {
+  struct Case {
+    MissingConfiguration whenMissing;
+    bool written;
+    bool defaults;  // the record and the file hold the defaults instead of the settings
+  };
+  const std::vector<Case> cases = {
+      {MissingConfiguration::kCreateWithDefaults, true, true},
+      {MissingConfiguration::kSkip, false, false},
+      {MissingConfiguration::kCreate, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.whenMissing));
+    TempDir dir;
+    ScopedChdir in(dir.Path());
+    SetupOptions options = FullRecord();
+    EXPECT_EQ(WriteConfiguration(options, c.whenMissing), c.written);
+    const SetupOptions expected = c.defaults ? DefaultSetupOptions() : FullRecord();
+    EXPECT_EQ(options, expected);
+    EXPECT_EQ(dir.Exists("QUILLET.CFG"), c.written);
+    if (c.written) {
+      EXPECT_EQ(dir.Read("QUILLET.CFG"), EncodeSetupOptions(expected));
+    }
+  }
 }
 
 }  // namespace
