@@ -80,7 +80,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
   }
   if (lastSurnameSlot >= lastSlot) {
-    while (!result.tableFull && file.ReadLine(line, kImportLineWidth)) result.tableFull = isSurnameLine(line);
+    while (file.ReadLine(line, kImportLineWidth)) result.surnamesLeftOut += isSurnameLine(line) ? 1 : 0;
   }
   result.surnamesImported = lastSurnameSlot - kCounterSlot;
   progress.SurnamePassDone(result.surnamesImported, result.surnameCandidates);

@@ -19,9 +19,10 @@ struct ImportResult {
   int linesRead = 0;          // every line of the file, empty ones included
   int surnameCandidates = 0;  // first-pass lines that are neither empty nor of header form
   int surnamesImported = 0;
-  // The table filled up while a later line of the file would also have been stored as a
-  // surname line: the document holds only the first Capacity() - 21 surname lines.
-  bool tableFull = false;
+  // Surname lines of the file that found no room because the table was full: the document
+  // then holds only its first Capacity() - 21 surname lines.
+  int surnamesLeftOut = 0;
+  bool TableFull() const { return surnamesLeftOut > 0; }
 };
 
 // Reads the open file from its start into document (its table is emptied first); the file

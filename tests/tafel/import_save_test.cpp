@@ -79,7 +79,7 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
                                                                  "R120 nden ed s RVICE\\UNKNOWN/UNKNOWN",
                                                                  "S530 1850 1900 SMITH\\Boston/Salem",
                                                                  "W 05 Jan 1994"}));
-  EXPECT_FALSE(imported.result.tableFull);
+  EXPECT_FALSE(imported.result.TableFull());
 }
 
 TEST(ImportTafel, EmptyAndCounterOnlyFilesGiveAnEmptyTafel) {
@@ -114,14 +114,14 @@ TEST(ImportTafel, ReportsProgressForEveryLine) {
 TEST(ImportTafel, FullTablesAreNoticed) {
   // A table of 25 slots holds 4 surname lines.
   const std::string four = "A000 1 A\nB000 2 B\nC000 3 C\nD000 4 D\n";
-  EXPECT_FALSE(Import(four + "N header after\n\n", DefaultSetupOptions(), 25).result.tableFull);
-  Imported full = Import(four + "N header\nE000 5 E\n", DefaultSetupOptions(), 25);
-  EXPECT_TRUE(full.result.tableFull);
+  EXPECT_FALSE(Import(four + "N header after\n\n", DefaultSetupOptions(), 25).result.TableFull());
+  Imported full = Import(four + "N header\nE000 5 E\n\nF000 6 F\n", DefaultSetupOptions(), 25);
+  EXPECT_EQ(full.result.surnamesLeftOut, 2);
   EXPECT_EQ(full.result.surnamesImported, 4);
   EXPECT_EQ(full.document.lineCount, 25);
   EXPECT_EQ(full.document.lines[25].str(), "W 05 Jan 1994");
   // An indented header line counts as a surname line too.
-  EXPECT_TRUE(Import(four + "  A indented\n", DefaultSetupOptions(), 25).result.tableFull);
+  EXPECT_EQ(Import(four + "  A indented\n", DefaultSetupOptions(), 25).result.surnamesLeftOut, 1);
 }
 
 TEST(ImportTafel, LongAndBinaryLinesNeverBreakTheTable) {
