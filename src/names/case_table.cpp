@@ -1,6 +1,9 @@
 #include "names/case_table.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace quillet::names {
 
@@ -16,6 +19,22 @@ CaseTable CaseTableFromLines(std::span<const std::string> lines) {
   table.count = static_cast<int>(pairs);
   table.loaded = true;
   return table;
+}
+
+CaseTable LoadCaseTable(std::string_view fileName) {
+  constexpr std::size_t kLinesRead = 3;
+  constexpr std::size_t kCharactersKept = 30;
+  platform::TextFileReader reader;
+  if (reader.Open(fileName) != 0) return {};
+  std::vector<std::string> lines;
+  try {
+    std::string line;
+    while (lines.size() < kLinesRead && reader.ReadLine(line, kCharactersKept)) lines.push_back(line);
+  } catch (const platform::FatalFileError&) {
+    // A case table that cannot be read is no reason to stop: the program runs on without it.
+    return {};
+  }
+  return CaseTableFromLines(lines);
 }
 
 }  // namespace quillet::names

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "names/counted_string.h"
 
@@ -24,5 +25,9 @@ inline constexpr const char* kCaseTableFileName = "ALPHABET.DAT";
 // blanks included; lines after the third are ignored. Lines 2 and 3 of different lengths are
 // cut to the shorter; fewer than three lines or an empty pair list give no table.
 CaseTable CaseTableFromLines(std::span<const std::string> lines);
+
+// The table from a case table file (ALPHABET.DAT in the current folder at start-up). A missing,
+// unreadable or short file gives no table, silently: the program then converts only a-z.
+CaseTable LoadCaseTable(std::string_view fileName = kCaseTableFileName);
 
 }  // namespace quillet::names

@@ -8,7 +8,8 @@
 
 // Operations on texts of CP437 bytes that the whole program shares. Every operation takes its
 // text by value and returns a new one. Positions are counted from 1, and 0 means "none", as in
-// the tafel columns the callers work with.
+// the tafel columns the callers work with. Results are as long as they need to be; the counted
+// fields they are assigned to cut them (the program's texts hold at most 255 characters).
 namespace quillet::names {
 
 // Case. a-z and A-Z always convert; a character above "z" is looked up in the case table

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quillet::tui {
+
+struct InputForm {};
+
+}  // namespace quillet::tui

@@ -1,0 +1,54 @@
+#include "tui/message_box.h"
+
+#include "tui/screen.h"
+
+namespace quillet::tui {
+
+namespace {
+
+MessageBox MakeBox(std::string title, std::vector<std::string> lines, int top, Colour frameBg, Colour titleBg,
+                   Colour textFg, Colour footerBg, const ColourScheme& s) {
+  MessageBox box;
+  box.top = top;
+  box.title = std::move(title);
+  box.lines = std::move(lines);
+  box.frameFg = s.White, box.frameBg = frameBg;
+  box.titleFg = s.Black, box.titleBg = titleBg;
+  box.textFg = textFg, box.textBg = frameBg;
+  box.footerFg = s.Black, box.footerBg = footerBg;
+  return box;
+}
+
+}  // namespace
+
+MessageBox MakeErrorBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top) {
+  const ColourScheme& s = tk.scheme;
+  return MakeBox(std::move(title), std::move(lines), top, s.Red, s.LightGray, s.LightGray, s.LightGray, s);
+}
+
+MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top) {
+  const ColourScheme& s = tk.scheme;
+  return MakeBox(std::move(title), std::move(lines), top, s.Cyan, s.Cyan, s.Blue, s.Cyan, s);
+}
+
+void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
+  const int firstLine = box.firstLineRow > 0 ? box.firstLineRow : box.top + 1;
+  const int bottom = box.bottom > 0 ? box.bottom : firstLine + static_cast<int>(box.lines.size());
+  OpenWindow(tk, 1, box.top, 80, bottom, box.frameFg, box.frameBg, 1);
+  if (!box.title.empty()) WriteAt(tk, 3, box.top, box.titleFg, box.titleBg, box.title);
+  for (std::size_t k = 0; k < box.lines.size(); ++k) {
+    WriteAt(tk, 3, firstLine + static_cast<int>(k), box.textFg, box.textBg, box.lines[k]);
+  }
+  if (!box.footer.empty()) WriteCentredBetween(tk, 1, 80, bottom, box.footerFg, box.footerBg, box.footer);
+}
+
+KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box) {
+  OpenMessageBox(tk, box);
+  struct Closer {
+    Toolkit& tk;
+    ~Closer() { CloseWindow(tk); }
+  } closer{tk};
+  return ReadKey(tk);
+}
+
+}  // namespace quillet::tui

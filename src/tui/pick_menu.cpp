@@ -1,0 +1,127 @@
+#include "tui/pick_menu.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "names/text.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::tui {
+
+void InitPickMenu(const Toolkit& tk, PickMenu& menu) {
+  menu = PickMenu{};
+  if (!IsColourScreen(tk)) {
+    menu.highlightFg = 7, menu.highlightBg = 0;
+    menu.normalFg = 0, menu.normalBg = 7;
+    menu.markerFg = 15;
+  }
+}
+
+namespace {
+
+struct MenuLayout {
+  std::vector<std::string> texts;  // prefixed and padded to the same width
+  int numbering = 1;
+  int left = 1, top = 1, right = 1, bottom = 1;
+};
+
+MenuLayout LayOut(const PickMenu& menu) {
+  MenuLayout layout;
+  const int count = std::clamp(menu.entryCount, 0, 26);
+  layout.numbering = count >= 10 && menu.numbering == 1 ? 2 : menu.numbering;
+  static constexpr const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::size_t width = 0;
+  for (int i = 1; i <= count; ++i) {
+    std::string text = menu.entries[i - 1].str();
+    if (layout.numbering == 1) text = names::IntToStr(i) + " " + text;
+    if (layout.numbering == 2) text = std::string(1, letters[i - 1]) + " " + text;
+    layout.texts.push_back(names::CountedString<45>(text).str());
+    width = std::max(width, layout.texts.back().size());
+  }
+  for (std::string& text : layout.texts) text = names::PadRight(text, static_cast<int>(width), ' ');
+  const int w = static_cast<int>(width);
+  layout.left = (80 - (w + 2)) / 2 + 1;
+  layout.right = layout.left + w + 2;
+  const int height = count + 3;
+  layout.top = (25 - height) / 2 + 2;
+  layout.bottom = layout.top + count + 1;
+  return layout;
+}
+
+void DrawEntry(Toolkit& tk, const PickMenu& menu, const MenuLayout& layout, int i, bool highlighted) {
+  const int row = layout.top + i;
+  if (highlighted) {
+    WriteAt(tk, layout.left + 1, row, menu.markerFg, menu.highlightBg, "\x10");
+    WriteAt(tk, layout.left + 2, row, menu.highlightFg, menu.highlightBg, layout.texts[i - 1]);
+  } else {
+    WriteAt(tk, layout.left + 1, row, menu.normalFg, menu.normalBg, " ");
+    WriteAt(tk, layout.left + 2, row, menu.normalFg, menu.normalBg, layout.texts[i - 1]);
+  }
+}
+
+}  // namespace
+
+void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& selection, int& escaped) {
+  const MenuLayout layout = LayOut(menu);
+  const int count = static_cast<int>(layout.texts.size());
+  escaped = 1;
+  if (count == 0) return;
+  selection = std::clamp(selection, 1, count);
+
+  const platform::CursorState cursor = GetCursor(tk);
+  CursorHidden(tk);
+  OpenWindow(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg, menu.boxStyle);
+  struct Finish {
+    Toolkit& tk;
+    bool close;
+    platform::CursorState cursor;
+    ~Finish() {
+      if (close) CloseWindow(tk);
+      SetCursorShape(tk, cursor.top, cursor.bottom);
+    }
+  } finish{tk, closeAfter, cursor};
+
+  for (int i = 1; i <= count; ++i) DrawEntry(tk, menu, layout, i, false);
+  DrawEntry(tk, menu, layout, selection, true);
+  auto moveTo = [&](int entry) {
+    if (entry == selection) return;
+    DrawEntry(tk, menu, layout, selection, false);
+    selection = entry;
+    DrawEntry(tk, menu, layout, selection, true);
+  };
+
+  for (;;) {
+    const KeyCode key = UpperKey(ReadKey(tk));
+    if (tk.highCharTyped) continue;  // a typed character above 127 is never a command here
+    if (key == KeyDown || key == KeyRight || key == KeySpace) {
+      moveTo(selection == count ? 1 : selection + 1);
+    } else if (key == KeyUp || key == KeyLeft) {
+      moveTo(selection == 1 ? count : selection - 1);
+    } else if (key == KeyHome) {
+      moveTo(1);
+    } else if (key == KeyEnd) {
+      moveTo(count);
+    } else if (key == KeyEnter) {
+      escaped = 0;
+      return;
+    } else if (key == KeyEsc) {
+      if (menu.allowEsc) {
+        escaped = 1;
+        return;
+      }
+      moveTo(count);
+    } else if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
+      moveTo(key - '0');
+      escaped = 0;
+      return;
+    } else if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
+      moveTo(key - 'A' + 1);
+      escaped = 0;
+      return;
+    }
+  }
+}
+
+}  // namespace quillet::tui

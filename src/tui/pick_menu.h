@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "names/counted_string.h"
+#include "tui/colour_scheme.h"
+#include "tui/toolkit.h"
+
+namespace quillet::tui {
+
+// A framed, shadowed box of entries centred on the screen, chosen with a highlight bar, a digit
+// (numbering 1) or a letter (numbering 2). The caller owns the record; running never changes it.
+struct PickMenu {
+  std::array<names::CountedString<45>, 26> entries;
+  int entryCount = 0;
+  int numbering = 1;  // 1: "1 " ... prefix (letters from 10 entries on); 2: "A " ...; 0: none
+  int boxStyle = 5;   // window style: 5 = blank frame with a shadow
+  Colour highlightFg = 14, highlightBg = 0;
+  Colour normalFg = 0, normalBg = 3;
+  Colour markerFg = 9;  // the bar's pointer, on highlightBg
+  bool allowEsc = true;
+};
+
+// The defaults, with the colour or monochrome values by IsColourScreen.
+void InitPickMenu(const Toolkit& tk, PickMenu& menu);
+
+// Shows and runs the menu. selection (in and out) is the entry under the bar at the start and
+// then the entry chosen or last under the bar; escaped is 0 when an entry was chosen, 1 after
+// Esc. With closeAfter the menu's window is closed before returning. The cursor is hidden while
+// the menu runs and its shape put back afterwards.
+void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& selection, int& escaped);
+
+}  // namespace quillet::tui
