@@ -15,7 +15,8 @@ CollectionReader::~CollectionReader() { Close(); }
 
 int CollectionReader::Open(const std::string& path, std::string_view fileName) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe in the folder would hold the run up before it could be told apart.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) {
     const int error = errno;
     fd_ = -1;
@@ -24,7 +25,10 @@ int CollectionReader::Open(const std::string& path, std::string_view fileName) {
   fileName_ = std::string(fileName);
   position_ = 0;
   afterCarriageReturn_ = false;
-  Refill();
+  if (IsPlainFile()) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    Refill();
+  }
   return 0;
 }
 
@@ -71,6 +75,11 @@ void CollectionReader::ReadLine(std::string& line) {
     if (!afterCarriageReturn_) return;  // a lone LF ends a line
     afterCarriageReturn_ = false;       // the LF of a CR LF
   }
+}
+
+bool CollectionReader::IsPlainFile() const {
+  struct stat status {};
+  return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool CollectionReader::SameFile(int otherFd) const {

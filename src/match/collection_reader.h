@@ -21,8 +21,8 @@ class CollectionReader {
   CollectionReader(const CollectionReader&) = delete;
   CollectionReader& operator=(const CollectionReader&) = delete;
 
-  // Opens a file by its POSIX path and reads the first block: 0, or the errno when it cannot
-  // be opened. A read failure throws platform::FatalFileError naming fileName.
+  // Opens a file by its POSIX path and reads the first block (nothing for a file that is not a
+  // plain file): 0, or the errno when it cannot be opened. A read failure throws platform::FatalFileError naming fileName.
   int Open(const std::string& path, std::string_view fileName);
   void Close();
 
@@ -33,6 +33,8 @@ class CollectionReader {
   // True once a block read brought no more bytes.
   bool AtEnd() const { return filled_ == 0; }
 
+  // True when the open file is a plain file (not a folder, pipe or device).
+  bool IsPlainFile() const;
   // The device and inode of the open file, to recognise the report being written.
   bool SameFile(int otherFd) const;
 
