@@ -1,0 +1,20 @@
+#pragma once
+
+// The files that ship with the program (documents, the case table ALPHABET.DAT, the screen
+// font) are taken from the working folder when they are there, else from the installed data
+// folder, so an installed Quillet works from any folder and a folder's own copy wins.
+
+#include <string>
+#include <string_view>
+
+namespace quillet::shell {
+
+// The installed data folder (QUILLET_DATA_DIR of the build).
+const char* InstalledDataFolder();
+
+// The path to open for a shipped file: the name itself when the working folder holds it
+// (letter case as DOS-style names allow), else its place in dataFolder; the name itself when
+// neither has it, so the caller's "not found" names what was asked for.
+std::string FindDataFile(std::string_view name, std::string_view dataFolder = InstalledDataFolder());
+
+}  // namespace quillet::shell

@@ -1,0 +1,114 @@
+#include "shell/document_viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "shell/document_pager.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+namespace {
+
+constexpr int firstTextRow = 3;
+constexpr int lastTextRow = 23;
+constexpr int pageRows = lastTextRow - firstTextRow + 1;  // 21
+constexpr int maxHorizontalOffset = 255;
+
+// Draws rows 3 to 23 from the pager's position; returns the number of rows filled.
+int DrawPage(tui::Toolkit& tk, DocumentPager& pager, int horizontalOffset) {
+  const auto& c = tk.scheme;
+  int filled = 0;
+  for (int row = firstTextRow; row <= lastTextRow && !pager.AtEnd(); ++row) {
+    std::string line = pager.NextLine();
+    std::string shown = line.size() >= static_cast<std::size_t>(horizontalOffset)
+                            ? line.substr(horizontalOffset - 1, 80)
+                            : std::string();
+    shown.resize(80, ' ');
+    tui::WriteAt(tk, 1, row, c.LightGray, c.Blue, shown);
+    ++filled;
+  }
+  if (filled < pageRows) tui::ClearArea(tk, 1, firstTextRow + filled, 80, lastTextRow, c.LightGray, c.Blue);
+  return filled;
+}
+
+void ShowNotFound(tui::Toolkit& tk, std::string_view name) {
+  const auto& c = tk.scheme;
+  tui::DrawBox(tk, 1, 10, 80, 14, c.White, c.Red, 1);
+  tui::WriteAt(tk, 3, 10, c.Black, c.LightGray, " Error! ");
+  tui::WriteAt(tk, 3, 12, c.LightGray, c.Red, "The file " + std::string(name) + " could not be found on disk!");
+  tui::WriteCentredBetween(tk, 1, 80, 14, c.Black, c.LightGray, " press any key ");
+  tui::ReadKey(tk);
+}
+
+}  // namespace
+
+void ViewDocument(tui::Toolkit& tk, ViewerState& state, std::string_view name, const std::string& path) {
+  tui::CursorHidden(tk);
+  const std::string legend2 = std::string("\x1b\x18\x19\x1a") + " PgUP PgDN Home End=Scroll Display   ESC=Exit";
+  tui::DrawScreenFrame(tk, "Viewing, " + std::string(name), "", legend2);
+
+  DocumentPager pager;
+  const std::string toOpen = path.empty() ? platform::ResolveDosName(name) : path;
+  if (pager.Open(toOpen, std::string(name)) != 0) {
+    ShowNotFound(tk, name);
+    tui::CursorUnderline(tk);
+    return;
+  }
+  int& offset = state.horizontalOffset;
+  offset = std::clamp(offset, 1, maxHorizontalOffset);
+  int filled = DrawPage(tk, pager, offset);
+  for (;;) {
+    switch (tui::ReadKey(tk)) {
+      case tui::KeyHome:
+        pager.Rewind();
+        filled = DrawPage(tk, pager, offset);
+        break;
+      case tui::KeyEnd:
+        pager.SeekEnd();
+        pager.MoveBackLines(pageRows);
+        filled = DrawPage(tk, pager, offset);
+        break;
+      case tui::KeyPgDn:
+        filled = DrawPage(tk, pager, offset);
+        break;
+      case tui::KeyPgUp:
+        pager.MoveBackLines(filled + pageRows);
+        filled = DrawPage(tk, pager, offset);
+        break;
+      case tui::KeyDown:
+        if (filled > 2) {
+          pager.MoveBackLines(filled - 1);
+          filled = DrawPage(tk, pager, offset);
+        }
+        break;
+      case tui::KeyUp:
+        pager.MoveBackLines(filled + 1);
+        filled = DrawPage(tk, pager, offset);
+        break;
+      case tui::KeyLeft:
+        if (offset > 1) {
+          --offset;
+          pager.MoveBackLines(filled);
+          filled = DrawPage(tk, pager, offset);
+        }
+        break;
+      case tui::KeyRight:
+        if (offset < maxHorizontalOffset) {
+          ++offset;
+          pager.MoveBackLines(filled);
+          filled = DrawPage(tk, pager, offset);
+        }
+        break;
+      case tui::KeyEsc:
+        pager.Close();
+        tui::CursorUnderline(tk);
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace quillet::shell

@@ -1,0 +1,89 @@
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "names/text.h"
+#include "shell/edit_tafel.h"
+#include "tui/pick_menu.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+namespace {
+
+const char* const kMenuTitle = "Quillet v2.00 - Main Menu";
+const char* const kMenuLegend = "\x18\x19=Scroll    ENTER=Select    ESC=Exit Program";
+
+const char* const kMainEntries[] = {
+    " Edit a Tiny Tafel       ", " Find Soundex Codes      ", " Edit the Editlist       ",
+    " Program Setup           ", " What do I do with a TT? ", " About the Editor        ",
+};
+
+struct InfoEntry {
+  const char* text;
+  const char* document;
+};
+const InfoEntry kInfoEntries[] = {
+    {" Why make a TT, and exactly what is it? ", "WHYTT.DOC"},
+    {" Advice on creating and matching TT's. ", "ADVICE.DOC"},
+    {" The Fidonet GenData Echo  ", "GENDATA.DOC"},
+    {" The Tafel Matching System (TMS) ", "TMS.DOC"},
+    {" The Varnel (VRNL) ", "VRNL.DOC"},
+};
+
+enum MainEntry { kEditTafel = 1, kFindSoundex, kEditEditlist, kProgramSetup, kInformation, kAbout };
+
+}  // namespace
+
+void ViewShippedDocument(InteractiveSession& s, const char* name) {
+  ViewDocument(s.tk, s.viewer, name, FindDataFile(name, s.dataFolder));
+}
+
+void RunInfoMenu(InteractiveSession& s) {
+  int selection = 1;
+  for (;;) {
+    tui::DrawScreenFrame(s.tk, kMenuTitle, "", kMenuLegend);
+    tui::PickMenu menu;
+    tui::InitPickMenu(s.tk, menu);
+    for (const InfoEntry& e : kInfoEntries) menu.entries[menu.entryCount++] = e.text;
+    int escaped = 0;
+    tui::RunPickMenu(s.tk, menu, true, selection, escaped);
+    if (escaped) return;
+    ViewShippedDocument(s, kInfoEntries[selection - 1].document);
+  }
+}
+
+void RunMainMenu(InteractiveSession& s) {
+  for (;;) {
+    int choice = kEditTafel;
+    if (!s.tafelGiven) {
+      const auto& c = s.tk.scheme;
+      tui::DrawScreenFrame(s.tk, kMenuTitle, "", kMenuLegend);
+      tui::WriteAt(s.tk, 2, 3, c.LightGray, c.Blue,
+                   "Maximum surname lines per TT = " + names::IntToStr(s.lineCapacity - 21));
+      tui::PickMenu menu;
+      tui::InitPickMenu(s.tk, menu);
+      for (const char* entry : kMainEntries) menu.entries[menu.entryCount++] = entry;
+      int escaped = 0;
+      tui::RunPickMenu(s.tk, menu, true, s.mainMenuSelection, escaped);
+      if (escaped) return;
+      choice = s.mainMenuSelection;
+    }
+    switch (choice) {
+      case kEditTafel:
+        EditTafel(s);
+        break;
+      case kFindSoundex:   // the soundex code finder screen has an issue of its own
+      case kEditEditlist:  // so has the Editlist screen
+      case kProgramSetup:  // and the setup screen
+        break;
+      case kInformation:
+        RunInfoMenu(s);
+        break;
+      case kAbout:
+        ViewShippedDocument(s, "ABOUT.DOC");
+        break;
+    }
+  }
+}
+
+}  // namespace quillet::shell
