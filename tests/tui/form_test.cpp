@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "names/counted_string.h"
+#include "tui/form.h"
+#include "tui/memory_toolkit.h"
+#include "tui/screen.h"
+
+namespace quillet::tui {
+namespace {
+
+using Keys = std::vector<KeyCode>;
+
+void Press(MemoryToolkit& m, const Keys& keys) {
+  for (KeyCode k : keys) m.Press(k);
+}
+
+// One text field at (10, 5) bound to `value`, run from field 1 with the given keys.
+struct OneField {
+  MemoryToolkit m;
+  std::string value;
+
+  OneField(std::string start, std::string_view mask, bool clearOnFirstKey = false, bool autoAdvance = false)
+      : value(std::move(start)) {
+    CreateForm(m.tk, 1);
+    PlaceField(m.tk, 1, 1, 1, 1, 1, 10, 5);
+    SetFieldOptions(m.tk, 1, clearOnFirstKey, autoAdvance);
+    BindTextField(m.tk, 1, value, mask);
+  }
+  void Run(const Keys& keys) {
+    Press(m, keys);
+    RunForm(m.tk, 1);
+    EXPECT_EQ(m.keys.Remaining(), 0u) << "the form must end on the last key";
+  }
+  int Cursor() const { return m.tk.form->fields[0].cursor; }
+};
+
+TEST(FormFieldTest, EditingKeys) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* mask;
+    Keys keys;       // before the closing F10
+    const char* typed;  // typed after the keys
+    const char* result;
+    int cursor;
+  } cases[] = {
+      {"overwrite replaces the first digit", "1234", "####", {KeyHome}, "9", "9234", 2},
+      {"a letter is not a number", "1234", "####", {KeyHome}, "x", "1234", 1},
+      {"E, e, - and . are numeric", "", "####", {}, "E-.e", "E-.e", 4},
+      {"insert mode: a full field takes nothing", "1234", "####", {KeyHome, KeyIns}, "5", "1234", 1},
+      {"insert mode inserts", "abc", "*****", {KeyHome, KeyIns}, "x", "xabc", 2},
+      {"right stops after the text", "abc", "**********", {KeyHome, KeyRight, KeyRight, KeyRight, KeyRight, KeyRight}, "", "abc", 4},
+      {"end of an empty text", "", "*****", {KeyEnd}, "", "", 1},
+      {"end of a full text is the last position", "abcde", "*****", {KeyHome, KeyEnd}, "", "abcde", 5},
+      {"left stops at 1", "ab", "*****", {KeyLeft, KeyLeft, KeyLeft, KeyLeft}, "", "ab", 1},
+      {"backspace deletes before the cursor", "abc", "*****", {KeyBackspace}, "", "ab", 3},
+      {"backspace at 1 does nothing", "abc", "*****", {KeyHome, KeyBackspace}, "", "abc", 1},
+      {"del deletes under the cursor", "abc", "*****", {KeyHome, KeyDel}, "", "bc", 1},
+      {"del after the text does nothing", "abc", "*****", {KeyDel}, "", "abc", 4},
+      {"AltD empties", "abc", "*****", {KeyAltD}, "z", "z", 2},
+      {"! upper-cases", "", "!!!!", {}, "ab", "AB", 3},
+      {"mixed mask", "", "!**", {}, "abc", "Abc", 3},
+      {"overwrite on the last position stays there", "abc", "***", {}, "xy", "aby", 3},
+      {"insert mode lasts while typing", "ac", "****", {KeyHome, KeyRight, KeyIns}, "b", "abc", 3},
+  };
+  for (const Case& c : cases) {
+    OneField f(c.start, c.mask);
+    Press(f.m, c.keys);
+    f.m.Type(c.typed);
+    f.Run({KeyF10});
+    EXPECT_EQ(f.value, c.result) << c.what;
+    EXPECT_EQ(f.Cursor(), c.cursor) << c.what;
+  }
+}
+
+TEST(FormFieldTest, ChangesAreStoredAtOnceWhicheverWayTheFormEnds) {
+  OneField f("abc", "*****");
+  f.Run({KeyHome, KeyDel, KeyEsc});
+  EXPECT_EQ(f.value, "bc");
+  EXPECT_EQ(f.m.tk.lastFormKey, KeyEsc);
+}
+
+TEST(FormFieldTest, EscWithoutPermissionDoesNotEnd) {
+  OneField f("abc", "*****");
+  AllowEscape(f.m.tk, false);
+  f.Run({KeyEsc, KeyF10});
+  EXPECT_EQ(f.m.tk.lastFormKey, KeyF10);
+}
+
+TEST(FormFieldTest, ClearOnFirstKey) {
+  struct Case {
+    Keys keys;
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {{}, "X", "X"},
+      {{KeyEnd}, "X", "*.TTX"},
+      {{KeyHome}, "X", "X.TT"},  // any key first clears the first-key flag; overwrite then replaces
+  };
+  for (const Case& c : cases) {
+    OneField f("*.TT", "************", true);
+    Press(f.m, c.keys);
+    f.m.Type(c.typed);
+    f.Run({KeyF10});
+    EXPECT_EQ(f.value, c.result) << c.typed;
+  }
+}
+
+TEST(FormFieldTest, DrawsTextPadAndColours) {
+  OneField f("ab", "****");
+  SetFormColours(f.m.tk, 14, 7, 0, 1, 8, 7, 15, 4);
+  DrawForm(f.m.tk);
+  EXPECT_EQ(f.m.TextAt(10, 5, 4), "ab\xFA\xFA");
+  EXPECT_EQ(f.m.AttrAt(10, 5), 0x71);
+  EXPECT_EQ(f.m.AttrAt(12, 5), 0x78);
+  f.Run({KeyF10});
+  EXPECT_EQ(f.m.AttrAt(11, 5), 0x0E);
+  EXPECT_EQ(f.m.AttrAt(13, 5), 0x07);
+  EXPECT_EQ(f.m.tk.screen.cursor.column, 12);
+  EXPECT_EQ(f.m.tk.screen.cursor.bottom, 7) << "the underline cursor";
+}
+
+TEST(FormFieldTest, LongerBoundTextKeepsItsHiddenRest) {
+  OneField f("abcdefgh", "****");
+  EXPECT_EQ(f.Cursor(), 4);
+  f.m.Type("X");
+  f.m.Press(KeyHome);
+  f.m.Type("Y");
+  f.Run({KeyF10});
+  EXPECT_EQ(f.value, "YbcXefgh");
+  EXPECT_EQ(f.m.TextAt(10, 5, 5), "YbcX ");
+}
+
+TEST(FormFieldTest, TypedHighCharacterIsTextAndSkipsTheHook) {
+  OneField f("", "***");
+  std::vector<int> hooked;
+  SetKeyHook(f.m.tk, [&](KeyCode& key, int&, int&) { hooked.push_back(key); });
+  f.m.TypeHigh(187);
+  f.m.Press(KeyF1);
+  f.Run({KeyF10});
+  EXPECT_EQ(f.value, "\xBB");
+  EXPECT_EQ(hooked, (std::vector<int>{KeyF1, KeyF10}));
+}
+
+// A form of two text fields and a yes/no field, as a small setup screen would have.
+struct ThreeFields {
+  MemoryToolkit m;
+  names::CountedString<12> name = "SMITH";
+  std::string year = "1850";
+  bool flag = true;
+
+  ThreeFields() {
+    CreateForm(m.tk, 3);
+    PlaceField(m.tk, 1, 3, 2, 3, 2, 10, 5);
+    PlaceField(m.tk, 2, 1, 3, 1, 3, 10, 6);
+    PlaceField(m.tk, 3, 2, 1, 2, 1, 10, 7);
+    BindTextField(m.tk, 1, name, "!!!!!!!!!!!!");
+    BindTextField(m.tk, 2, year, "####");
+    SetFieldOptions(m.tk, 2, false, true);
+    BindYesNoField(m.tk, 3, flag);
+  }
+  void Run(int start, const Keys& keys) {
+    Press(m, keys);
+    RunForm(m.tk, start);
+    EXPECT_EQ(m.keys.Remaining(), 0u);
+  }
+  int Current() const { return CurrentField(m.tk); }
+};
+
+TEST(FormMoveTest, MovingKeysFollowTheNeighbours) {
+  struct Case {
+    int start;
+    Keys keys;
+    int field;
+  } cases[] = {
+      {1, {KeyEnter}, 2}, {1, {KeyTab, KeyTab}, 3}, {3, {KeyCtrlRight}, 1}, {1, {KeyShiftTab}, 3},
+      {2, {KeyCtrlLeft}, 1}, {1, {KeyUp}, 3}, {1, {KeyDown}, 2}, {3, {KeyDown}, 1},
+  };
+  for (const Case& c : cases) {
+    ThreeFields f;
+    Keys keys = c.keys;
+    keys.push_back(KeyF10);
+    f.Run(c.start, keys);
+    EXPECT_EQ(f.Current(), c.field) << "from " << c.start;
+  }
+}
+
+TEST(FormMoveTest, AutoAdvanceOnTheLastPosition) {
+  ThreeFields f;
+  f.m.Press(KeyAltD);
+  f.m.Type("1901");
+  f.Run(2, {KeyF10});
+  EXPECT_EQ(f.year, "1901");
+  EXPECT_EQ(f.Current(), 3);
+  // Full field, cursor on the last position: any printable key moves on, in insert mode too.
+  ThreeFields g;
+  g.m.Press(KeyIns);
+  g.m.Type("7");
+  g.Run(2, {KeyF10});
+  EXPECT_EQ(g.year, "1850");
+  EXPECT_EQ(g.Current(), 3);
+}
+
+TEST(FormMoveTest, LeavingStoresAndRedrawsInactive) {
+  ThreeFields f;
+  SetFormColours(f.m.tk, 14, 7, 0, 1, 7, 7, 15, 4);
+  f.m.Press(KeyAltD);
+  f.m.Type("jones");
+  f.Run(1, {KeyEnter, KeyF10});
+  EXPECT_EQ(f.name.str(), "JONES");
+  EXPECT_EQ(f.m.AttrAt(10, 5), 0x71);
+  EXPECT_EQ(f.m.AttrAt(10, 6), 0x0E);
+}
+
+TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
+  struct Case {
+    const char* what;
+    Keys keys;
+    const char* typed;
+    Keys after;
+    bool flag;
+    int field;
+    const char* shown;
+  } cases[] = {
+      {"y is shown as Y", {KeyAltD}, "y", {KeyEnter}, true, 1, "Y"},
+      {"x cannot be left", {KeyAltD}, "x", {KeyEnter, KeyTab, KeyUp, KeyF10, KeyBackspace, 'n', KeyF10}, false, 3, "N"},
+      {"a blank becomes Y on leaving", {KeyAltD}, " ", {KeyEnter}, true, 1, "Y"},
+      {"empty passes as No", {KeyAltD}, "", {KeyEnter}, false, 1, "N"},
+  };
+  for (const Case& c : cases) {
+    ThreeFields f;
+    Press(f.m, c.keys);
+    f.m.Type(c.typed);
+    Press(f.m, c.after);
+    if (c.field == 1) f.m.Press(KeyF10);
+    RunForm(f.m.tk, 3);
+    EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
+    EXPECT_EQ(f.flag, c.flag) << c.what;
+    EXPECT_EQ(f.Current(), c.field) << c.what;
+    if (c.field == 3) EXPECT_EQ(f.m.TextAt(10, 7, 1), c.shown) << c.what;
+  }
+  ThreeFields x;
+  x.m.Press(KeyAltD);
+  x.m.Type("x");
+  x.m.Press(KeyEnter);
+  EXPECT_THROW(RunForm(x.m.tk, 3), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(x.m.TextAt(10, 7, 1), "X");
+  EXPECT_EQ(x.Current(), 3);
+}
+
+TEST(FormEndTest, AcceptKeyEnterEndsAfterStoringAndTabInAOneFieldFormStays) {
+  OneField f("ab", "****");
+  SetAcceptKey(f.m.tk, KeyEnter);
+  f.m.Type("c");
+  f.Run({KeyTab, KeyEnter});
+  EXPECT_EQ(f.value, "abc");
+  EXPECT_EQ(f.m.tk.lastFormKey, KeyEnter);
+  EXPECT_EQ(CurrentField(f.m.tk), 1);
+}
+
+TEST(FormEndTest, AcceptKeyEscSavesOnEsc) {
+  ThreeFields f;
+  SetAcceptKey(f.m.tk, KeyEsc);
+  f.m.Press(KeyAltD);
+  f.m.Type("q");
+  // The yes/no field holds "Q": Esc, the accept key, is refused until it validates.
+  f.m.Press(KeyEsc);
+  f.m.Press(KeyBackspace);
+  f.m.Type("y");
+  f.m.Press(KeyEsc);
+  f.flag = false;
+  RunForm(f.m.tk, 3);
+  EXPECT_TRUE(f.flag);
+  EXPECT_EQ(f.m.keys.Remaining(), 0u);
+}
+
+TEST(FormRunTest, RunAgainKeepsTextsAndCursor) {
+  ThreeFields f;
+  f.Run(1, {KeyHome, KeyRight, KeyEsc});
+  f.m.Type("X");
+  f.Run(0, {KeyF10});  // 0 is no field number: stays in field 1
+  EXPECT_EQ(f.name.str(), "SXITH");
+}
+
+TEST(FormHookTest, HookActions) {
+  struct Case {
+    const char* what;
+    int action;
+    int moveTo;
+    const char* name;   // what the hook writes into the variables
+    const char* year;
+    const char* shownName;
+    const char* shownYear;
+    int field;
+  } cases[] = {
+      {"0 reloads nothing", 0, 0, "BROWN", "1700", "SMITH", "1850", 1},
+      {"1 reloads the current field", 1, 0, "BROWN", "1700", "BROWN", "1850", 1},
+      {"3 reloads every field", 3, 0, "BROWN", "1700", "BROWN", "1700", 1},
+      {"3 with a move", 3, 2, "BROWN", "1700", "BROWN", "1700", 2},
+      {"a move alone", 0, 3, "BROWN", "1700", "SMITH", "1850", 3},
+  };
+  for (const Case& c : cases) {
+    ThreeFields f;
+    DrawForm(f.m.tk);
+    SetKeyHook(f.m.tk, [&](KeyCode& key, int& field, int& action) {
+      if (key != KeyF3) return;
+      f.name = c.name;
+      f.year = c.year;
+      action = c.action;
+      if (c.moveTo) field = c.moveTo;
+      key = 0;  // swallowed
+    });
+    f.Run(1, {KeyF3, KeyF10});
+    EXPECT_EQ(f.m.TextAt(10, 5, 5), c.shownName) << c.what;
+    EXPECT_EQ(f.m.TextAt(10, 6, 4), c.shownYear) << c.what;
+    EXPECT_EQ(f.Current(), c.field) << c.what;
+  }
+}
+
+TEST(FormHookTest, InsertFieldCharIgnoresTheMask) {
+  ThreeFields f;
+  SetKeyHook(f.m.tk, [&](KeyCode& key, int& field, int&) {
+    if (key == KeyAltS) {
+      InsertFieldChar(f.m.tk, field, '\x82');  // small e acute into an upper-casing field
+      key = 0;
+    }
+  });
+  f.Run(1, {KeyAltS, KeyF10});
+  EXPECT_EQ(f.name.str(), "SMITH\x82");
+}
+
+TEST(FormPromptTest, PromptShowsWhileCurrentAndRestoresTheCells) {
+  ThreeFields f;
+  WriteAt(f.m.tk, 1, 24, 7, 1, std::string(80, '-'));
+  SetFieldPrompt(f.m.tk, 2, 0, 24, "Year of birth");
+  SetFieldPrompt(f.m.tk, 3, 5, 24, "Y or N");
+  const std::string before = f.m.Row(24);
+  f.Run(2, {KeyEsc});
+  EXPECT_EQ(f.m.TextAt(33, 24, 14), "Year of birth-");
+  EXPECT_EQ(f.m.AttrAt(33, 24), 0x4E);
+  f.Run(0, {KeyEnter, KeyEsc});  // on to field 3: the first prompt comes down
+  EXPECT_EQ(f.m.TextAt(33, 24, 13), "-------------");
+  EXPECT_EQ(f.m.TextAt(5, 24, 7), "Y or N-");
+  f.Run(1, {KeyEsc});  // starting elsewhere takes a standing prompt down
+  EXPECT_EQ(f.m.Row(24), before);
+}
+
+TEST(FormReleaseTest, ReleaseResetsEverySetting) {
+  ThreeFields f;
+  SetAcceptKey(f.m.tk, KeyEnter);
+  AllowEscape(f.m.tk, false);
+  f.Run(1, {KeyIns, KeyEnter});
+  ReleaseForm(f.m.tk);
+  EXPECT_FALSE(f.m.tk.form);
+  CreateForm(f.m.tk, 2);
+  const InputForm& form = *f.m.tk.form;
+  EXPECT_EQ(form.acceptKey, KeyF10);
+  EXPECT_TRUE(form.escapeAllowed);
+  EXPECT_FALSE(form.insertMode);
+  EXPECT_FALSE(form.drawn);
+  EXPECT_EQ(form.padChar, 250);
+  EXPECT_EQ((std::array{form.activeText, form.activeBg, form.activePad, form.inactiveText, form.inactiveBg,
+                        form.inactivePad, form.promptFg, form.promptBg}),
+            (std::array<Colour, 8>{15, 1, 0, 1, 7, 7, 14, 4}));
+}
+
+TEST(FormAbortTest, MisuseStopsWithItsNumber) {
+  struct Case {
+    int number;
+    void (*misuse)(Toolkit&);
+  } cases[] = {
+      {1, [](Toolkit& tk) { CreateForm(tk, 0); }},
+      {1, [](Toolkit& tk) { CreateForm(tk, 43); }},
+      {3, [](Toolkit& tk) { PlaceField(tk, 1, 1, 1, 1, 1, 1, 1); }},
+      {4, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldOptions(tk, 3, false, false); }},
+      {4, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 0, 1, 1, 1, 1, 1, 1); }},
+      {6, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 1, 1, 1, 1, 1, 81, 1); }},
+      {6, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 1, 1, 1, 1, 1, 5, 26); }},
+      {7, [](Toolkit& tk) { SetFieldPrompt(tk, 1, 1, 1, "x"); }},
+      {8, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 3, 1, 1, "x"); }},
+      {9, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 1, 81, 1, "x"); }},
+      {9, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 1, 1, 0, "x"); }},
+      {10, [](Toolkit& tk) { ReleaseForm(tk); }},
+  };
+  for (const Case& c : cases) {
+    MemoryToolkit m;
+    try {
+      c.misuse(m.tk);
+      ADD_FAILURE() << "no stop for number " << c.number;
+    } catch (const FormAbort& abort) {
+      EXPECT_EQ(abort.number, c.number);
+      const std::string text = "ZRIO AbEnd# " + std::to_string(c.number);
+      EXPECT_EQ(m.TextAt(1, 12, static_cast<int>(text.size())), text);
+      EXPECT_EQ(m.AttrAt(1, 12), 0x0F);
+      EXPECT_EQ(m.display.shown, m.tk.screen) << "the message is shown before the program stops";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillet::tui
