@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
+#include "shell/data_files.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "shell/version.h"
@@ -23,7 +24,8 @@ namespace {
 
 int Run(const std::vector<std::string>& parameters) {
   RunState state;
-  state.coding.caseTable = names::LoadCaseTable();
+  // The working folder's ALPHABET.DAT, else the one installed with the program.
+  state.coding.caseTable = names::LoadCaseTable(FindDataFile(names::kCaseTableFileName));
 
   switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
     case CommandLineRequest::kShowHelp:
