@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "match/editlist.h"
 #include "names/case_table.h"
 #include "platform/files.h"
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
+#include "shell/data_files.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "shell/version.h"
@@ -22,7 +24,8 @@ namespace {
 
 int Run(const std::vector<std::string>& parameters) {
   RunState state;
-  state.coding.caseTable = names::LoadCaseTable();
+  // The working folder's ALPHABET.DAT, else the one installed with the program.
+  state.coding.caseTable = names::LoadCaseTable(FindDataFile(names::kCaseTableFileName));
 
   switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
     case CommandLineRequest::kShowHelp:
@@ -45,7 +48,7 @@ int Run(const std::vector<std::string>& parameters) {
   state.flags.lineCapacity = ComputeLineCapacity();
   state.options = tafel::ReadConfiguration();
   state.coding.convertAccents = state.options.convertAccents;
-  // The Editlist (EDITLIST.TXT) is loaded here once the matching step is built in.
+  state.editlist = match::LoadEditlist();
 
   if (state.flags.batchMode) return RunBatch(state, console);
   return RunInteractive(state);  // the interactive road

@@ -140,7 +140,7 @@ TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
   for (const char* help : {"/?", "'?'", "-?", "-H", "/h", "/Help", "--help"}) {
     RunResult run = RunQuillet(dir.Path(), std::string(help) + " /BATCH", kToday);
     EXPECT_EQ(run.exitStatus, 0) << help;
-    EXPECT_NE(run.out.find("quillet"), std::string::npos) << help;
+    EXPECT_NE(run.out.find("Optional command line parameters:"), std::string::npos) << help;
   }
   EXPECT_FALSE(dir.Exists("QUILLET.CFG"));  // help and the missing-tafel message write nothing
 
