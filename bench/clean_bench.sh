@@ -68,3 +68,11 @@ done
 printf '    cp -r: %.3f s, batch clean: %.3f s, ratio %.2f, peak %s KB\n' \
   "$best_copy" "$best_clean" "$(echo "$best_clean / $best_copy" | bc -l)" "$peak"
 grep -c '^Saving tiny tafel' "$work/run.log" | xargs printf '    tafels saved: %s\n'
+
+# The same run without saving: what import, repair and sort cost apart from the safe saves
+# (temporary file, flush to disk, rename over the old file).
+cd "$work/run"
+start=$(now)
+/usr/bin/time -f "%M" -o "$work/peak-nosave" "$quillet" '*.TT' /NOSAVE >/dev/null
+took=$(seconds "$start" "$(now)")
+printf '    /NOSAVE: %.3f s, ratio %.2f, peak %s KB\n' "$took" "$(echo "$took / $best_copy" | bc -l)" "$(cat "$work/peak-nosave")"
