@@ -10,16 +10,9 @@ namespace {
 
 constexpr std::size_t kSortKeyWidth = 26;
 
-// The bytes of both texts as unsigned codes, a prefix before the longer text.
-bool KeyLess(std::string_view a, std::string_view b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
+// The bytes of both texts as unsigned codes, a prefix before the longer text: the order of
+// string_view, whose character comparison is that of unsigned char.
+bool KeyLess(std::string_view a, std::string_view b) { return a < b; }
 
 // A surname line while it is sorted: its key (a view into its slot's text, which stays where
 // it is until the sort is over) and the slot it came from.
