@@ -42,8 +42,8 @@ void ShowTitleScreen(tui::Toolkit& tk) {
 
 void WriteExitScreen(std::ostream& out) {
   out << VersionLine() << " - editor, cleaner and matcher for Tiny Tafels.\n"
-      << "Your settings are kept in QUILLET.CFG and your place corrections in EDITLIST.TXT.\n"
-      << "Quillet is free software under the MIT licence; \"quillet /?\" lists the batch options.\n"
+      << "Settings are kept in QUILLET.CFG, place corrections in EDITLIST.TXT.\n"
+      << "Free software under the MIT licence.  \"quillet /?\" lists the batch options.\n"
       << "Report problems and suggestions to the Quillet project's issue tracker.\n"
       << std::flush;
 }
