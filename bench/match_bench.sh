@@ -11,6 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 lines="${2:-1000000}"
 bash "$root/scripts/build.sh" "$build" >/dev/null
+build="$(cd "$build" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -16,7 +16,7 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
       options.stripHighAscii
           ? tafel::ParseSurnameLine(names::ReplaceHighAscii(asRead), normalise, coding)
           : tafel::ParseSurnameLine(asRead, normalise, coding);
-  if (fields.soundex == "    ") return false;  // no surname: nothing to compare
+  if (fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
   other.asRead.assign(asRead);
   other.processed = names::CountedString<255>(tafel::RebuildSurnameLine(fields)).str();
   other.soundex = fields.soundex.str();

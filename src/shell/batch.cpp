@@ -1,5 +1,6 @@
 #include "shell/batch.h"
 
+#include "match/matching_report.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tafel/import.h"
@@ -36,7 +37,10 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console) 
   file.Close();
 
   if (flags.matchMode) {
-    // The matching report for this tafel runs here, with the remembered criteria.
+    match::PrepareBatchMatching(state.options, state.editlist, flags.wildcardPattern, flags.reportDirectory,
+                                flags.tafelFileName);
+    match::BatchMatchingProgress matching(console);
+    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching);
   }
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/editlist.h"
 #include "names/soundex.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
@@ -37,7 +38,7 @@ struct RunState {
   RunFlags flags;
   tafel::SetupOptions options;  // QUILLET.CFG, read at start-up
   names::NameCoding coding;     // the case table and the accent setting of the soundex coder
-  // The Editlist (EDITLIST.TXT) joins here when the matching step is built in.
+  match::Editlist editlist;     // EDITLIST.TXT, read at start-up; a batch run never writes it
 };
 
 // The number of slots of a line table for a given amount of free memory: the free bytes less a

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match/editlist.h"
 #include "names/case_table.h"
 #include "platform/files.h"
 #include "platform/progress.h"
@@ -47,7 +48,7 @@ int Run(const std::vector<std::string>& parameters) {
   state.flags.lineCapacity = ComputeLineCapacity();
   state.options = tafel::ReadConfiguration();
   state.coding.convertAccents = state.options.convertAccents;
-  // The Editlist (EDITLIST.TXT) is loaded here once the matching step is built in.
+  state.editlist = match::LoadEditlist();
 
   if (state.flags.batchMode) return RunBatch(state, console);
   return RunInteractive(state);  // the interactive road

@@ -29,7 +29,7 @@ TEST(OtherLineProcessing, GivesTheNormalFormOfImport) {
        "H325 1821*1958*HUTSON\\Barnwell Co., SC/Bamberg Co., SC"},
       // Surnames always in capitals, empty places stay empty (no unknown place is put in).
       {false, "X000 1850 1860 smith", "S530 1850 1860 SMITH"},
-      {true, "     1850     Smythe (12)", "S530 1850 1850 SMYTHE"},
+      {true, "     1850      Smythe (12)", "S530 1850 1850 SMYTHE"},
       {true, "S530 1850 1860 (12)", ""},        // the number goes, no surname is left
       {false, "S530 1850 1860 (12)", "     1850 1860 (12)"},  // no letter: no code, compared
       {true, "S530 1850 1860 ", ""},
@@ -84,9 +84,9 @@ TEST(LineComparison, TheCriteriaDecideAsTheExamplesShow) {
       // Years.
       {"S530 1850 1860 SMITH", "S530 1800 1900 SMITH", "Y", true, false},
       {"S530 1850 1860 SMITH", "S530 1855 1900 SMITH", "Y", true, true},
-      {"S530 1850     SMITH", "S530 1851 1900 SMITH", "Y", true, false},  // 1850 to 1850
-      {"S530 1850     SMITH", "S530 1850 1900 SMITH", "Y", true, true},
-      {"S530          SMITH", "S530 1500 1600 SMITH", "Y", true, true},
+      {"S530 1850      SMITH", "S530 1851 1900 SMITH", "Y", true, false},  // 1850 to 1850
+      {"S530 1850      SMITH", "S530 1850 1900 SMITH", "Y", true, true},
+      {"S530           SMITH", "S530 1500 1600 SMITH", "Y", true, true},
       // Complete places.
       {"S530 1850 1860 SMITH\\BAMBERG CO SC", "S530 1800 1900 SMITH\\Bamberg Co., SC", "PC", true, true},
       {"S530 1850 1860 SMITH\\Barnwell County, SC", "S530 1800 1900 SMITH\\Barnwell Co., SC", "PC", true,
