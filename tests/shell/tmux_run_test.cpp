@@ -82,6 +82,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);
   EXPECT_EQ(config[0], 1);  // a new file holds the defaults
+  EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
 }
 
 }  // namespace
