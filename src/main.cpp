@@ -1,8 +1,3 @@
-#include <cstdio>
+#include "shell/startup.h"
 
-#include "shell/version.h"
-
-int main() {
-  std::puts(quillet::shell::VersionLine());
-  return 0;
-}
+int main(int argc, char** argv) { return quillet::shell::RunQuillet(argc, argv); }

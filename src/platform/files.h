@@ -150,7 +150,7 @@ class TextFileReader {
 
   int fd_ = -1;
   std::string fileName_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool endOfText_ = false;

@@ -11,7 +11,7 @@ namespace quillet::platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 32 * 1024;
 constexpr char kCtrlZ = 26;
 
 int OpenForReading(std::string_view dosName, int& fd) {
@@ -54,10 +54,10 @@ void TextFileReader::Close() {
 
 bool TextFileReader::FillBuffer() {
   if (endOfText_ || fd_ < 0) return false;
-  if (buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
   ssize_t got;
   do {
-    got = read(fd_, buffer_.data(), buffer_.size());
+    got = read(fd_, buffer_.get(), kBufferSize);
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw FatalFileError(fileName_, errno);
   position_ = 0;
@@ -76,8 +76,8 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
   bool any = false;  // a byte of this line was seen
   for (;;) {
     if (position_ == filled_ && !FillBuffer()) return any;
-    const char* begin = buffer_.data() + position_;
-    const char* end = buffer_.data() + filled_;
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
     const char* stop = begin;
     while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
     if (stop != begin) {

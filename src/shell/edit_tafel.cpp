@@ -77,7 +77,7 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
                                ".  Press any key.");
     return false;
   }
-  if (result.tableFull)
+  if (result.TableFull())
     ShowRow22Message(s.tk, "This editor cannot process more than " + IntToStr(s.lineCapacity - 21) +
                                " surname lines.  Press any key.");
   return true;

@@ -14,6 +14,9 @@
 namespace quillet::shell {
 
 struct InteractiveSession {
+  InteractiveSession(tui::Toolkit& toolkit, tafel::SetupOptions& setup, names::NameCoding& nameCoding)
+      : tk(toolkit), options(setup), coding(nameCoding) {}
+
   tui::Toolkit& tk;
   tafel::SetupOptions& options;
   names::NameCoding& coding;

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/progress.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace quillet::platform {
@@ -217,7 +216,8 @@ TEST(TextFiles, LineEndsAndCtrlZ) {
 TEST(TextFiles, LongLinesCutAndCrLfAcrossTheReadBuffer) {
   TempDir dir;
   ScopedChdir here(dir.Path());
-  // The CR falls on the last byte of the first 64 KiB read and its LF on the first of the next.
+  // The CR falls on the last byte of one read of the buffer and its LF on the first of the next
+  // (for any buffer size that divides 64 KiB).
   std::string first(64 * 1024 - 1, 'x');
   dir.Write("BIG.TT", first + "\r\nsecond\r\n" + std::string(5000, 'y') + "z\n");
   auto lines = ReadAllLines("BIG.TT", 100);
@@ -297,15 +297,11 @@ TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   EXPECT_EQ(SaveFileSafely("NOWHERE\\NEW.TT", "x").errorCode, ENOENT);
 
   // A write that fails half way (here: over the file size limit, which binds root too).
-  rlimit previous;
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 4;
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SaveOutcome tooBig = SaveFileSafely("RO\\SMITH.TT", "a much longer text");
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
+  SaveOutcome tooBig;
+  {
+    quillet::testing::ScopedFileSizeLimit limit(4);
+    tooBig = SaveFileSafely("RO\\SMITH.TT", "a much longer text");
+  }
   EXPECT_EQ(tooBig.errorCode, EFBIG);
   EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
   EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});

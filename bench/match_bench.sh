@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Times batch matching runs over a generated collection against `wc -l` over the same files
+# (the floor: one pass over the bytes), and prints the ratio and the peak memory of each run.
+#
+#   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES]]
+#
+# Two set-ups: soundex codes with years and partial places; spellings with complete places and
+# the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+lines="${2:-1000000}"
+bash "$root/scripts/build.sh" "$build" >/dev/null
+build="$(cd "$build" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/match_generate" "$work" "$lines" 4
+cd "$work"
+
+# The best of three runs, in seconds; the peak resident memory of the last run in KB goes to
+# the file peak.
+best_of_three() {
+  local best=""
+  for _ in 1 2 3; do
+    local start end took
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%M" -o peak "$@" >/dev/null
+    end=$(date +%s.%N)
+    took=$(echo "$end - $start" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$took < $best" | bc -l)" = 1 ]; then best=$took; fi
+  done
+  echo "$best"
+}
+
+floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
+printf 'collection: %s surname lines, %s bytes\n' "$lines" "$(cat COLL*.TXT | wc -c)"
+printf 'wc -l: %.3f s\n' "$floor"
+
+for setup in SOUNDEX SPELLING; do
+  cp "$setup.CFG" QUILLET.CFG
+  took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
+  matches=$(grep -c '' MATCH.REP || true)
+  printf '%-8s matching: %.3f s, %.1fx wc -l, peak memory %d KB, report %s lines\n' \
+    "$setup" "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)" "$matches"
+done

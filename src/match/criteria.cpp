@@ -1,0 +1,143 @@
+#include "match/criteria.h"
+
+#include <algorithm>
+
+#include "names/text.h"
+
+namespace quillet::match {
+
+namespace {
+
+// A surname line's text after its fixed columns (code, years and marks).
+std::string_view AfterFixedColumns(std::string_view line) {
+  return line.size() > 15 ? line.substr(15) : std::string_view();
+}
+
+std::vector<std::string> PlaceWords(const PlaceField& place) {
+  std::vector<std::string> words;
+  const int count = names::WordCount(place.str());
+  for (int k = 1; k <= count; ++k) words.push_back(names::Words(place.str(), k, 1));
+  return words;
+}
+
+bool ShareAWord(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (const auto& word : a) {
+    if (std::find(b.begin(), b.end(), word) != b.end()) return true;
+  }
+  return false;
+}
+
+bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
+
+}  // namespace
+
+std::string UserSurnameText(std::string_view userLine, const names::CaseTable& caseTable) {
+  std::string_view text = AfterFixedColumns(userLine);
+  auto cut = text.find('\\');
+  if (cut == std::string_view::npos) cut = text.find('/');
+  return names::UpperCase(text.substr(0, cut), caseTable);
+}
+
+std::vector<std::string_view> SurnamePieces(std::string_view surnames) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = surnames.find(',', start);
+    if (comma == std::string_view::npos) {
+      pieces.push_back(surnames.substr(start));  // the piece the appended comma ends
+      return pieces;
+    }
+    pieces.push_back(surnames.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+bool SpellingMatches(std::string_view userLine, std::string_view otherSurnames,
+                     const names::CaseTable& caseTable) {
+  // Without commas on either side the texts are their own single pieces, so "equal" and
+  // "share a piece" are the same test.
+  const std::string user = UserSurnameText(userLine, caseTable);
+  const auto otherPieces = SurnamePieces(otherSurnames);
+  for (const auto piece : SurnamePieces(user)) {
+    if (std::find(otherPieces.begin(), otherPieces.end(), piece) != otherPieces.end()) return true;
+  }
+  return false;
+}
+
+bool SoundexMatches(std::string_view userLine, std::string_view otherSoundex) {
+  return userLine.substr(0, 4) == otherSoundex;
+}
+
+YearRange OtherYearRange(std::string_view earliestYear, std::string_view latestYear) {
+  YearRange range;
+  range.first = static_cast<std::uint16_t>(names::StrToInt(earliestYear));
+  range.last = static_cast<std::uint16_t>(names::StrToInt(latestYear));
+  if (range.last == 0) range.last = 9999;
+  return range;
+}
+
+YearRange UserYears(std::string_view userLine) {
+  const auto column = [&](std::size_t from) {
+    return from < userLine.size() ? userLine.substr(from, 4) : std::string_view();
+  };
+  return OtherYearRange(column(5), column(10));
+}
+
+bool YearsMatch(const YearRange& other, const YearRange& user) {
+  const auto within = [&](std::uint16_t year) { return year >= other.first && year <= other.last; };
+  return within(user.first) || within(user.last);
+}
+
+PlacePair UserPlaces(std::string_view userLine) {
+  PlacePair places;
+  std::string_view text = AfterFixedColumns(userLine);
+  const auto backslash = text.find('\\');
+  if (backslash != std::string_view::npos) {
+    text.remove_prefix(backslash + 1);
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos) {
+      places.earliest = text;
+    } else {
+      places.earliest = text.substr(0, slash);
+      places.latest = text.substr(slash + 1);
+    }
+  } else if (const auto slash = text.find('/'); slash != std::string_view::npos) {
+    places.latest = text.substr(slash + 1);
+  }
+  return places;
+}
+
+void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
+                  const names::CaseTable& caseTable) {
+  std::string text;
+  for (const char c : names::UpperCase(place.str(), caseTable)) {
+    if (c == '.' || c == '?' || c == '"') continue;
+    text += (c == ',' || c == '(' || c == ')') ? ' ' : c;
+  }
+  place = names::StripChar('B', ' ', text);
+  if (!place.empty()) ApplyEditlist(place, rules);
+}
+
+void RemoveBlanks(PlaceField& place) { place = names::StripChar('A', ' ', place.str()); }
+
+bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
+  if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
+  for (const PlaceField* mine : {&user.earliest, &user.latest}) {
+    if (mine->empty()) continue;
+    if (*mine == other.earliest || *mine == other.latest) return true;
+  }
+  return false;
+}
+
+bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
+  if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
+  const auto otherEarliest = PlaceWords(other.earliest);
+  const auto otherLatest = PlaceWords(other.latest);
+  for (const PlaceField* mine : {&user.earliest, &user.latest}) {
+    const auto words = PlaceWords(*mine);
+    if (ShareAWord(words, otherEarliest) || ShareAWord(words, otherLatest)) return true;
+  }
+  return false;
+}
+
+}  // namespace quillet::match

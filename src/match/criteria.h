@@ -1,0 +1,88 @@
+#pragma once
+
+// The criteria by which another person's surname line matches one of the user's: the name
+// (soundex code or spelling), the years and the places. Each works on the other line's fields
+// as the processing left them and on the user's line as it stands in the tafel.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/editlist.h"
+#include "names/case_table.h"
+
+namespace quillet::match {
+
+// The criteria of a matching run, as remembered in the configuration.
+struct MatchCriteria {
+  bool matchBySoundex = false;
+  bool compareYears = false;
+  bool comparePlaces = false;
+  bool completePlaceMatch = false;
+  bool useEditlist = false;
+  bool blankPlacesMatch = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Name
+
+// The surname text of a user line: from column 16, cut before the first "\" or, when it has
+// none, before the first "/"; upper-cased.
+std::string UserSurnameText(std::string_view userLine, const names::CaseTable& caseTable);
+
+// The comma-ended pieces of a surname text (the text with a comma appended, split after each
+// comma): "SMITH, JONES" has the pieces "SMITH" and " JONES", "SMITH,," has "SMITH" and "".
+// Without a comma the text is its one piece.
+std::vector<std::string_view> SurnamePieces(std::string_view surnames);
+
+// Spelling match: the two texts share a piece (without commas on either side: they are equal).
+bool SpellingMatches(std::string_view userLine, std::string_view otherSurnames,
+                     const names::CaseTable& caseTable);
+
+// Soundex match: the other line's code equals the first 4 characters of the user line.
+bool SoundexMatches(std::string_view userLine, std::string_view otherSoundex);
+
+// ---------------------------------------------------------------------------------------------
+// Years
+
+// A range of birth years, as the comparison reads them: unsigned 16-bit, a missing latest year
+// standing for 9999.
+struct YearRange {
+  std::uint16_t first = 0;
+  std::uint16_t last = 9999;
+};
+YearRange OtherYearRange(std::string_view earliestYear, std::string_view latestYear);
+// Columns 6-9 and 11-14 of a user line.
+YearRange UserYears(std::string_view userLine);
+// The user line passes when at least one of its two years lies within the other range.
+bool YearsMatch(const YearRange& other, const YearRange& user);
+
+// ---------------------------------------------------------------------------------------------
+// Places
+
+struct PlacePair {
+  PlaceField earliest;
+  PlaceField latest;
+};
+
+// The two places of a user line (from column 16: the text after "\", split at "/"; or only a
+// latest place after a "/" without "\"); each cut to 50 characters.
+PlacePair UserPlaces(std::string_view userLine);
+
+// Upper case, ".", "?" and quotation marks removed, ",", "(" and ")" made blanks, trimmed, and
+// then the Editlist rules applied (pass no rules when the Editlist is not used).
+void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
+                  const names::CaseTable& caseTable);
+
+// Every blank removed, for the complete comparison.
+void RemoveBlanks(PlaceField& place);
+
+// Complete comparison of places already prepared and stripped of blanks.
+bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch);
+// Partial comparison of prepared places: any word of a user place equals a word of an other
+// place.
+bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch);
+
+}  // namespace quillet::match

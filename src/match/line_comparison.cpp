@@ -1,0 +1,113 @@
+#include "match/line_comparison.h"
+
+#include <algorithm>
+
+namespace quillet::match {
+
+namespace {
+
+bool SamePlaces(const PlacePair& a, const PlacePair& b) {
+  return a.earliest == b.earliest && a.latest == b.latest;
+}
+
+bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {
+  return criteria.completePlaceMatch ? CompletePlacesMatch(user, other, criteria.blankPlacesMatch)
+                                     : PartialPlacesMatch(user, other, criteria.blankPlacesMatch);
+}
+
+// The user lines that can pass the name criterion, in slot order.
+void NameCandidates(const MatchEngine& engine, const OtherLine& other, std::vector<int>& out) {
+  out.clear();
+  if (engine.criteria.matchBySoundex) {
+    if (const auto found = engine.bySoundex.find(std::string_view(other.soundex));
+        found != engine.bySoundex.end()) {
+      out = found->second;
+    }
+    return;
+  }
+  for (const auto piece : SurnamePieces(other.surnames)) {
+    if (const auto found = engine.byPiece.find(piece); found != engine.byPiece.end()) {
+      out.insert(out.end(), found->second.begin(), found->second.end());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace
+
+void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
+                   std::span<const EditlistRule> rules, const names::CaseTable& caseTable) {
+  PreparePlace(places.earliest, rules, caseTable);
+  PreparePlace(places.latest, rules, caseTable);
+  if (criteria.completePlaceMatch) {
+    RemoveBlanks(places.earliest);
+    RemoveBlanks(places.latest);
+  }
+}
+
+bool PlacesMatch(const MatchCriteria& criteria, const PlacePair& userPrepared, PlacePair& other,
+                 std::span<const EditlistRule> rules, const names::CaseTable& caseTable) {
+  PreparePlaces(other, criteria, rules, caseTable);
+  return ComparePrepared(criteria, userPrepared, other);
+}
+
+MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
+                             const names::CaseTable& caseTable, const Editlist& editlist) {
+  MatchEngine engine;
+  engine.criteria = criteria;
+  engine.caseTable = &caseTable;
+  if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
+  engine.userLines.assign(userLines.begin(), userLines.end());
+  engine.userPlaces.resize(userLines.size());
+  engine.userPlacesReady.assign(userLines.size(), 0);
+  for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
+    const std::string& line = userLines[i];
+    engine.userYears.push_back(UserYears(line));
+    if (criteria.matchBySoundex) {
+      engine.bySoundex[line.substr(0, 4)].push_back(i);
+      continue;
+    }
+    const std::string surnames = UserSurnameText(line, caseTable);
+    auto pieces = SurnamePieces(surnames);
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    for (const auto piece : pieces) engine.byPiece[std::string(piece)].push_back(i);
+  }
+  return engine;
+}
+
+void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
+                      const MatchHandler& onMatch) {
+  counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
+  thread_local std::vector<int> candidates;
+  NameCandidates(engine, other, candidates);
+  if (candidates.empty()) return;
+
+  const MatchCriteria& criteria = engine.criteria;
+  const YearRange otherYears = OtherYearRange(other.earliestYear, other.latestYear);
+  // The other line's places as the pairs so far have left them. Once a preparation changes
+  // nothing, every later one would change nothing either, so it is not repeated.
+  PlacePair otherPlaces = other.places;
+  bool otherPlacesSettled = false;
+
+  for (const int i : candidates) {
+    if (criteria.compareYears && !YearsMatch(otherYears, engine.userYears[i])) continue;
+    if (criteria.comparePlaces) {
+      if (!engine.userPlacesReady[i]) {
+        engine.userPlaces[i] = UserPlaces(engine.userLines[i]);
+        PreparePlaces(engine.userPlaces[i], criteria, engine.rules, *engine.caseTable);
+        engine.userPlacesReady[i] = 1;
+      }
+      if (!otherPlacesSettled) {
+        const PlacePair before = otherPlaces;
+        PreparePlaces(otherPlaces, criteria, engine.rules, *engine.caseTable);
+        otherPlacesSettled = SamePlaces(before, otherPlaces);
+      }
+      if (!ComparePrepared(criteria, engine.userPlaces[i], otherPlaces)) continue;
+    }
+    onMatch(other, i);
+  }
+}
+
+}  // namespace quillet::match

@@ -1,0 +1,92 @@
+#pragma once
+
+// Comparing another person's surname line with every surname line of the user's tafel.
+//
+// Each pair passes the name criterion (soundex code or spelling), then the years, then the
+// places. Pairs are not examined one by one: the user's lines are indexed once per run by
+// soundex code and by spelling piece, so only the lines that can pass the name criterion are
+// looked at. Results, counters and their order are those of the pair-by-pair definition: the
+// comparison counter grows by the number of user lines for every other line compared, matches
+// are handed over in slot order, and the other line's places are prepared again for each pair
+// that reaches the place test, from the result of the previous preparation.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "match/criteria.h"
+#include "match/editlist.h"
+#include "names/case_table.h"
+
+namespace quillet::match {
+
+// The other person's line after processing (the normal form the user's own lines get on
+// import): the parts that are compared and the processed line the report shows.
+struct OtherLine {
+  std::string asRead;     // the line as read, trimmed
+  std::string processed;  // rebuilt from the fields below
+  std::string soundex;
+  std::string surnames;
+  std::string earliestYear;
+  std::string latestYear;
+  PlacePair places;
+};
+
+// The run's counters. Comparisons reach billions on large collections, so the counts are
+// 64-bit (the files-read count is shown as a 16-bit figure).
+struct MatchCounters {
+  std::uint16_t filesRead = 0;
+  std::int64_t linesRead = 0;
+  std::int64_t tafelsCompared = 0;
+  std::int64_t comparisons = 0;
+  std::int64_t matchesFound = 0;
+};
+
+// Receives each match: the other line and the index of the user's line (0 for slot 21).
+using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
+
+// The user's surname lines with what the comparison needs of them, worked out once per run.
+struct MatchEngine {
+  MatchCriteria criteria;
+  const names::CaseTable* caseTable = nullptr;
+  std::vector<EditlistRule> rules;  // empty unless the criteria use the Editlist
+  std::vector<std::string> userLines;
+
+  std::vector<YearRange> userYears;
+  // The user's places, prepared (and stripped of blanks for the complete comparison) the first
+  // time a pair reaches the place test; the same every time, since they start from the line.
+  std::vector<PlacePair> userPlaces;
+  std::vector<char> userPlacesReady;
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
+  Index bySoundex;  // first 4 characters of each user line
+  Index byPiece;    // each spelling piece of each user line
+};
+
+MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
+                             const names::CaseTable& caseTable, const Editlist& editlist);
+
+// Compares one processed other line with the user's lines: adds the pairs to the comparison
+// counter and hands every match to onMatch, in slot order.
+void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
+                      const MatchHandler& onMatch);
+
+// The place test of one pair: prepares the other line's places again (in place) and compares
+// them with the user's prepared places.
+bool PlacesMatch(const MatchCriteria& criteria, const PlacePair& userPrepared, PlacePair& other,
+                 std::span<const EditlistRule> rules, const names::CaseTable& caseTable);
+
+// One preparation of a pair of places: PreparePlace on both, then, for the complete
+// comparison, every blank removed.
+void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
+                   std::span<const EditlistRule> rules, const names::CaseTable& caseTable);
+
+}  // namespace quillet::match

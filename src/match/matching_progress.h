@@ -1,0 +1,46 @@
+#pragma once
+
+// What a matching run tells the user while it reads the other files. A batch run writes the
+// console lines (BatchMatchingProgress); the matching report screen implements this interface
+// to fill its progress panel and to offer the abort question. Every call has an empty default.
+
+#include <string_view>
+
+#include "match/line_comparison.h"
+#include "platform/progress.h"
+
+namespace quillet::match {
+
+class MatchingProgress {
+ public:
+  virtual ~MatchingProgress() = default;
+
+  virtual void FileStarted(std::string_view /*fileName*/) {}
+  virtual void LineRead(const MatchCounters& /*counters*/) {}
+  // An other line about to be compared with the user's lines, as read and processed.
+  virtual void Comparing(std::string_view /*asRead*/, std::string_view /*processed*/,
+                         const MatchCounters& /*counters*/) {}
+  virtual void MatchWritten(const MatchCounters& /*counters*/) {}
+  virtual void TafelDone(const MatchCounters& /*counters*/) {}
+  virtual void FileDone(const MatchCounters& /*counters*/) {}
+  // Asked once per surname line read; true stops the run after that line (the report keeps
+  // what was written).
+  virtual bool AbortRequested() { return false; }
+};
+
+// The console lines of a batch run, one per other file:
+//   Matching with COLLECT.TXT... TT's processed: 212   Matches found: 9 Done!
+// with the counts rewritten in place after each tafel.
+class BatchMatchingProgress : public MatchingProgress {
+ public:
+  explicit BatchMatchingProgress(platform::ProgressSink& sink) : sink_(sink) {}
+
+  void FileStarted(std::string_view fileName) override;
+  void TafelDone(const MatchCounters& counters) override;
+  void FileDone(const MatchCounters& counters) override;
+
+ private:
+  platform::ProgressSink& sink_;
+};
+
+}  // namespace quillet::match

@@ -1,0 +1,88 @@
+#pragma once
+
+// The matching report run: the user's loaded tafel against every tafel in one other file or in
+// every file a wildcard names, each match written to a plain-text report file.
+//
+// A file may hold many tafels one after another. A tafel starts at an "N " line; its header
+// runs to its "Z " line; its surname lines run to the next "N " or "W " line, a "--- " line or
+// the end of the file. Each surname line is processed and compared with the user's lines, and
+// every tafel with a match gets a block in the report: its header lines, relabelled, then its
+// matches, each the other line (also as read, when asked) and the user's line.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/editlist.h"
+#include "match/line_comparison.h"
+#include "match/matching_progress.h"
+#include "names/soundex.h"
+#include "platform/clock.h"
+#include "tafel/document.h"
+#include "tafel/setup_options.h"
+
+namespace quillet::match {
+
+inline constexpr const char* kDefaultMatchFileSpec = "*.TXT";
+inline constexpr const char* kDefaultReportFileName = "MATCH.REP";
+inline constexpr std::size_t kReportHeaderLineWidth = 76;
+inline constexpr int kStoredHeaderLines = 20;
+
+using ReportHeaderLine = names::CountedString<kReportHeaderLineWidth>;
+
+// The criteria part of the remembered options.
+MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
+
+// The processing of another person's surname line: the normalisation the user's lines get on
+// import, with characters above 127 replaced first (when stripHighAscii is set), surnames always
+// in capitals and empty places left empty. False when its surname field is empty: such a line
+// is not compared at all.
+bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& options,
+                      const names::NameCoding& coding, OtherLine& other);
+
+// The lines of the report header, written when the first match of a run is found.
+std::vector<std::string> ReportHeaderLines(bool includeUnprocessed, const platform::LocalTime& now);
+
+// Header lines of another tafel as the report shows them: "N " becomes "Name         : ", a
+// second line of the same letter "             : ", and so on for A T S B C D F R.
+void RelabelHeaderLines(std::vector<ReportHeaderLine>& lines);
+
+// The other tafel is the user's own when its first two header lines equal the user's slots 1
+// and 2, upper-cased and trimmed.
+bool IsOwnTafel(const std::vector<ReportHeaderLine>& header, std::string_view userSlot1,
+                std::string_view userSlot2, const names::CaseTable& caseTable);
+
+// The other files of a run: the one named file, or every entry a wildcard finds (folders and
+// volume labels left out), each with its directory part. Listed once, before the report is
+// created, so that files written meanwhile are not met.
+std::vector<std::string> OtherFileNames(std::string_view matchFileSpec);
+
+// Compares one processed line with the user's lines; the run uses the indexed comparison of
+// a MatchEngine unless another one (such as a pair-by-pair check) is given.
+using LineComparer =
+    std::function<void(const OtherLine& other, MatchCounters& counters, const MatchHandler& onMatch)>;
+
+struct MatchingOutcome {
+  MatchCounters counters;
+  bool reportCreated = false;  // false when a wildcard found no file
+  bool aborted = false;
+};
+
+// The run. The report file (options.match.reportFileName) is created or overwritten; failing
+// to create or write it, or to read an opened file, throws platform::FatalFileError. Files that
+// cannot be opened, folders and the report file itself are skipped without being counted.
+MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
+                                  const tafel::SetupOptions& options,
+                                  const names::NameCoding& coding, const Editlist& editlist,
+                                  MatchingProgress& progress, const LineComparer& comparer = {});
+
+// The settings a batch run matches with: the remembered file specification, "*.TXT" when it
+// is empty; for a tafel of a wildcard group the report named after the tafel in the report
+// folder; "MATCH.REP" when no name is left. A remembered useEditlist sorts the list and applies
+// all of it, as the matching screen does.
+void PrepareBatchMatching(tafel::SetupOptions& options, Editlist& editlist,
+                          std::string_view wildcardPattern, std::string_view reportDirectory,
+                          std::string_view tafelFileName);
+
+}  // namespace quillet::match

@@ -1,0 +1,31 @@
+#include "match/matching_report.h"
+#include "names/high_ascii.h"
+#include "tafel/normalise.h"
+
+namespace quillet::match {
+
+bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& options,
+                      const names::NameCoding& coding, OtherLine& other) {
+  tafel::NormaliseOptions normalise;
+  normalise.stripSurnameNumbers = options.stripSurnameNumbers;
+  normalise.upperOnLoad = true;  // other people's surnames are always compared in capitals
+  normalise.stripUnneeded = options.stripUnneeded;
+  normalise.spacesUnneeded = options.spacesUnneeded;
+  // unknownPlace stays empty: an empty place of another person's line stays empty.
+  const tafel::SurnameLine fields =
+      options.stripHighAscii
+          ? tafel::ParseSurnameLine(names::ReplaceHighAscii(asRead), normalise, coding)
+          : tafel::ParseSurnameLine(asRead, normalise, coding);
+  if (fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
+  other.asRead.assign(asRead);
+  other.processed = names::CountedString<255>(tafel::RebuildSurnameLine(fields)).str();
+  other.soundex = fields.soundex.str();
+  other.surnames = fields.surnames.str();
+  other.earliestYear = fields.earliestYear.str();
+  other.latestYear = fields.latestYear.str();
+  other.places.earliest = fields.earliestPlace.str();
+  other.places.latest = fields.latestPlace.str();
+  return true;
+}
+
+}  // namespace quillet::match

@@ -1,0 +1,35 @@
+#pragma once
+
+// The batch run: each tafel of the command line (one, or every file of a wildcard group in
+// the order the folder listed them) is imported and repaired, matched when "/MATCH" was given,
+// and saved back unless "/NOSAVE". Progress goes to the console as plain lines. Neither
+// QUILLET.CFG nor EDITLIST.TXT is written.
+
+#include "platform/progress.h"
+#include "shell/run_flags.h"
+
+namespace quillet::shell {
+
+// What became of one batch tafel.
+enum class BatchFileOutcome {
+  kDone,        // imported, and saved when saving was asked for
+  kNotSaved,    // the save failed: the file is as it was
+  kTooLarge,    // more surname lines than a table holds: not saved back cut short
+};
+
+// Runs every tafel of the run and returns the exit status: 0, or 1 when any tafel was not
+// saved or was refused for its size (the others are still processed). A tafel that cannot be
+// opened or read throws platform::FatalFileError.
+int RunBatch(RunState& state, platform::ProgressSink& console);
+
+// One tafel: state.flags.tafelFileName.
+BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console);
+
+// The console line for a failed save or a tafel too large to save.
+std::string SaveFailedLine(const std::string& fileName, int errorCode);
+std::string TooLargeLine(const std::string& fileName, int surnameLines, int capacity, bool saving);
+
+// The three lines of a batch run without a tafel.
+void WriteMissingTafelMessage(platform::ProgressSink& console);
+
+}  // namespace quillet::shell

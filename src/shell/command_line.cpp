@@ -1,0 +1,86 @@
+#include "shell/command_line.h"
+
+#include "names/text.h"
+#include "platform/files.h"
+
+namespace quillet::shell {
+
+namespace {
+
+bool SameIgnoringCase(const std::string& parameter, const char* word) {
+  names::CaseTable plain;
+  return names::UpperCase(parameter, plain) == word;
+}
+
+bool IsHelpSwitch(const std::string& p) {
+  return p == "/?" || p == "?" || p == "-?" || p == "-H" || p == "--help" || SameIgnoringCase(p, "/H") ||
+         SameIgnoringCase(p, "/HELP");
+}
+
+// A tafel that can be opened: a wildcard match that is neither a folder nor a device.
+bool IsTafelEntry(const platform::FoundEntry& entry) {
+  return (entry.attribute & (platform::kAttrDirectory | platform::kAttrVolumeLabel | platform::kAttrSystem)) == 0;
+}
+
+void TakeTafelName(const std::string& parameter, RunFlags& flags) {
+  flags.tafelFileName = parameter;
+  if (platform::HasWildcard(parameter)) {
+    flags.wildcardPattern = parameter;
+    flags.wildcardDirectory = WildcardDirectory(parameter);
+    flags.wildcardGroup.clear();
+    for (const platform::FoundEntry& entry : platform::ListDirectory(parameter, platform::kAttrAnyFile)) {
+      if (IsTafelEntry(entry)) flags.wildcardGroup.push_back(entry.name);
+    }
+    if (flags.wildcardGroup.empty()) {
+      flags.wildcardPattern.clear();
+      return;
+    }
+    flags.tafelFileName = flags.wildcardDirectory + flags.wildcardGroup.front();
+    flags.batchMode = true;
+    flags.tafelGiven = true;
+    return;
+  }
+  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is.
+  if (parameter.find('.') == std::string::npos && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
+  if (platform::FileExists(flags.tafelFileName)) flags.tafelGiven = true;
+}
+
+}  // namespace
+
+std::string WildcardDirectory(const std::string& pattern) {
+  std::size_t cut = pattern.find_last_of("\\/");
+  if (cut == std::string::npos) cut = pattern.find(':');
+  return cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+}
+
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags,
+                                    const names::CaseTable& caseTable) {
+  static constexpr std::string_view kReportDir = "/REPORTDIR=";
+  for (const std::string& p : parameters) {
+    if (IsHelpSwitch(p)) return CommandLineRequest::kShowHelp;
+    if (p == "--version") return CommandLineRequest::kShowVersion;
+    if (SameIgnoringCase(p, "/BATCH")) {
+      flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/KEEPFONT")) {
+      flags.keepFont = true;
+    } else if (SameIgnoringCase(p, "/MATCH")) {
+      flags.matchMode = true;
+      flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/MONO")) {
+      flags.forceMono = true;
+    } else if (SameIgnoringCase(p, "/NOSAVE")) {
+      flags.saveAfterBatch = false;
+    } else if (p.size() > kReportDir.size() && SameIgnoringCase(p.substr(0, kReportDir.size()), "/REPORTDIR=")) {
+      flags.reportDirectory = names::UpperCase(p.substr(kReportDir.size()), caseTable);
+      char last = flags.reportDirectory.back();
+      if (last != '\\' && last != '/' && last != ':') flags.reportDirectory += '\\';
+    } else if (p.empty() || (p[0] == '/' && p.find('/', 1) == std::string::npos)) {
+      // Unknown switches are ignored ("/REPORTDIR=" with nothing after it too).
+    } else if (!flags.tafelGiven) {
+      TakeTafelName(p, flags);
+    }
+  }
+  return CommandLineRequest::kRun;
+}
+
+}  // namespace quillet::shell

@@ -1,0 +1,90 @@
+#include "shell/interactive.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "shell/help_screen.h"
+#include "shell/interactive_road.h"
+#include "shell/title_screen.h"
+#include "tui/toolkit.h"
+
+#if __has_include("platform/terminal.h")
+#include "platform/terminal.h"
+#define QUILLET_HAVE_TERMINAL 1
+#endif
+
+namespace quillet::shell {
+namespace {
+
+bool ColourWanted() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return ::isatty(STDOUT_FILENO) && (noColour == nullptr || *noColour == '\0');
+}
+
+// One key from a terminal on standard input, without echo or line editing; the terminal's
+// settings are put back before returning.
+int ReadOneKey() {
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return 0;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char key = 0;
+  ssize_t got = ::read(STDIN_FILENO, &key, 1);
+  if (got == 1 && key == 27) {
+    // Esc alone, or the start of a function or cursor key's sequence (which is another key)?
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    unsigned char more = 0;
+    if (::read(STDIN_FILENO, &more, 1) == 1) key = more;
+  }
+  ::tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a function key's sequence
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return got == 1 ? key : 0;
+}
+
+}  // namespace
+
+int RunInteractive(RunState& state) {
+#ifdef QUILLET_HAVE_TERMINAL
+  std::string error;
+  std::unique_ptr<platform::Terminal> terminal = platform::OpenTerminal(error);
+  if (!terminal) {
+    std::cerr << "quillet: " << error << "\n"
+              << "To clean a tafel without a terminal: quillet SMITH /BATCH  (quillet ? for help)\n";
+    return 1;
+  }
+  {
+    tui::Toolkit tk(*terminal, *terminal);
+    tui::StartToolkit(tk, state.flags.forceMono);
+    RunInteractiveScreens(tk, state);
+  }
+  // The terminal goes back to the shell before the exit screen, so its lines stay visible.
+  terminal->Restore();
+  if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the exit screen starts on a clear screen
+  WriteExitScreen(std::cout);
+  return 0;
+#else
+  (void)state;
+  std::cerr << "The interactive Quillet program needs a terminal and is not available in this build.\n";
+  return 1;
+#endif
+}
+
+void ShowCommandLineHelp() {
+  HelpOutput how;
+  how.colour = ColourWanted();
+  how.clearScreen = ::isatty(STDOUT_FILENO) != 0;
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) how.readKey = ReadOneKey;
+  WriteCommandLineHelp(std::cout, how);
+}
+
+}  // namespace quillet::shell

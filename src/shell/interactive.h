@@ -1,0 +1,20 @@
+#pragma once
+
+// The two ways start-up leaves the batch road: the interactive program and the command-line
+// help. Both are built with the screens; start-up only calls them.
+
+#include "shell/run_flags.h"
+
+namespace quillet::shell {
+
+// The interactive run: title screen, main menu until Esc, then EDITLIST.TXT, QUILLET.CFG and
+// the screen are put back. Returns the exit status. When state.flags.tafelGiven is set the
+// main menu opens state.flags.tafelFileName at once. A platform::FatalFileError may leave it;
+// the terminal must be restored by then (the start-up prints the message after it).
+int RunInteractive(RunState& state);
+
+// The command-line help ("/?", "?", "-?", "-H", "/H", "/HELP"), shown before any file is
+// read or written; the program then ends with status 0.
+void ShowCommandLineHelp();
+
+}  // namespace quillet::shell

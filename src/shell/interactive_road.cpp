@@ -1,0 +1,33 @@
+#include "shell/interactive_road.h"
+
+#include "match/editlist.h"
+#include "shell/main_menu.h"
+#include "shell/title_screen.h"
+#include "tafel/setup_options.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+
+void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string& dataFolder) {
+  RunFlags& flags = state.flags;
+  // The screen font goes only into a VGA's character generator; a terminal is none
+  // (DetectAdapter answers 0), so it keeps its own font and there is nothing to restore.
+  flags.fontLoaded = false;
+
+  ShowTitleScreen(tk);
+
+  InteractiveSession session(tk, state.options, state.coding);
+  session.tafelGiven = flags.tafelGiven;
+  session.tafelFileName = flags.tafelFileName;
+  session.lineCapacity = flags.lineCapacity;
+  session.dataFolder = dataFolder;
+  RunMainMenu(session);
+  flags.tafelGiven = session.tafelGiven;
+  flags.createNewTafel = session.createNewTafel;
+  flags.tafelFileName = session.tafelFileName;
+
+  match::SaveEditlist(state.editlist);
+  tafel::WriteConfiguration(state.options, tafel::MissingConfiguration::kCreateWithDefaults);
+}
+
+}  // namespace quillet::shell

@@ -1,0 +1,51 @@
+#pragma once
+
+// The run flags and the other state that lives for the whole run: set at start-up and by the
+// command line, read by the batch driver and the interactive program.
+
+#include <string>
+#include <vector>
+
+#include "match/editlist.h"
+#include "names/soundex.h"
+#include "tafel/document.h"
+#include "tafel/setup_options.h"
+
+namespace quillet::shell {
+
+struct RunFlags {
+  bool batchMode = false;       // "/BATCH", "/MATCH" or a wildcard that matched
+  bool matchMode = false;       // "/MATCH": a matching report for each batch tafel
+  bool saveAfterBatch = true;   // cleared by "/NOSAVE"
+  bool keepFont = false;        // "/KEEPFONT"
+  bool forceMono = false;       // "/MONO"
+  bool fontLoaded = false;      // set by the screen font loader
+  bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
+  bool createNewTafel = false;  // the load screen agreed to create a missing file
+  std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)
+  std::string wildcardPattern;  // the command line's wildcard; empty for a single tafel
+  std::string wildcardDirectory;  // the folder part of the wildcard, "" when it has none
+  // The names the wildcard matched, listed once when the command line was read: saving
+  // replaces files in that folder, so a search continued across the run could meet a tafel
+  // twice or take up a temporary file.
+  std::vector<std::string> wildcardGroup;
+  std::string reportDirectory;  // "/REPORTDIR=": where the reports of a wildcard group go
+  int lineCapacity = tafel::kMaxLineCapacity;  // slots of every line table
+};
+
+// Everything a run carries from start-up to its end.
+struct RunState {
+  RunFlags flags;
+  tafel::SetupOptions options;  // QUILLET.CFG, read at start-up
+  names::NameCoding coding;     // the case table and the accent setting of the soundex coder
+  match::Editlist editlist;     // EDITLIST.TXT, read at start-up; a batch run never writes it
+};
+
+// The number of slots of a line table for a given amount of free memory: the free bytes less a
+// reserve of 35,000 and the 14,084 bytes of the slot references, divided by the 101 bytes of
+// one slot, at most 3521 (400,000 free bytes give 3474 slots).
+int LineCapacityForFreeMemory(long long freeBytes);
+// POSIX gives no meaningful free-memory figure: every table gets the full 3521 slots.
+int ComputeLineCapacity();
+
+}  // namespace quillet::shell

@@ -1,0 +1,98 @@
+#include "tafel/import.h"
+
+#include "names/high_ascii.h"
+#include "names/text.h"
+#include "tafel/normalise.h"
+#include "tafel/sort_save.h"
+
+namespace quillet::tafel {
+
+namespace {
+
+void TrimEnd(std::string& line) {
+  std::size_t end = line.find_last_not_of(' ');
+  line.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void TrimStart(std::string& line) { line.erase(0, std::min(line.find_first_not_of(' '), line.size())); }
+
+void ReplaceHighCharacters(std::string& line) {
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) > 127) c = names::ReplaceHighAscii(c);
+  }
+}
+
+}  // namespace
+
+void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceNameCase,
+                     const names::CaseTable& caseTable) {
+  char kind = LineKind(line);
+  for (const HeaderKind& header : kHeaderKinds) {
+    if (header.letter != kind || header.firstSlot < 1 || header.firstSlot > kHeaderSlots) continue;
+    for (int slot = header.firstSlot; slot < header.firstSlot + header.lines; ++slot) {
+      if (document.lines[slot].empty()) {
+        document.lines[slot] = line.substr(0, kHeaderLineWidth);
+        break;
+      }
+    }
+    if (kind == 'N' && forceNameCase) document.lines[1] = names::ProperCase(document.lines[1], caseTable);
+    return;
+  }
+}
+
+ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file, const SetupOptions& options,
+                         const names::NameCoding& coding, const platform::LocalTime& today, TafelProgress& progress) {
+  ImportResult result;
+  progress.ImportStarted(file.FileName());
+  document.lines.Clear();
+  document.fileName = file.FileName();
+  file.Rewind();
+
+  std::string line;
+  while (file.ReadLine(line, kImportLineWidth)) {
+    TrimEnd(line);
+    TrimStart(line);
+    if (options.stripHighAscii) ReplaceHighCharacters(line);
+    ++result.linesRead;
+    progress.HeaderLineRead(result.linesRead);
+    if (!line.empty() && LineKind(line) == '\0') ++result.surnameCandidates;
+    PlaceHeaderLine(document, line, options.forceNameCase, coding.caseTable);
+  }
+  progress.HeaderPassDone(result.linesRead);
+  FillHeaderLetters(document);
+
+  // Indented header lines are surname lines here: only trailing blanks are removed.
+  file.Rewind();
+  progress.SurnamePassStarted();
+  NormaliseOptions normalise = ImportNormaliseOptions(options);
+  const int lastSlot = document.lines.Capacity() - 1;  // one slot stays for the W line
+  int lastSurnameSlot = kCounterSlot;
+  auto isSurnameLine = [&](std::string& text) {
+    TrimEnd(text);
+    if (options.stripHighAscii) ReplaceHighCharacters(text);
+    return !text.empty() && LineKind(text) == '\0';
+  };
+  while (lastSurnameSlot < lastSlot && file.ReadLine(line, kImportLineWidth)) {
+    if (!isSurnameLine(line)) continue;
+    ++lastSurnameSlot;
+    document.lines[lastSurnameSlot] = line;
+    progress.SurnameLineRead(lastSurnameSlot - kCounterSlot, result.surnameCandidates);
+    NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
+  }
+  if (lastSurnameSlot >= lastSlot) {
+    while (file.ReadLine(line, kImportLineWidth)) result.surnamesLeftOut += isSurnameLine(line) ? 1 : 0;
+  }
+  result.surnamesImported = lastSurnameSlot - kCounterSlot;
+  progress.SurnamePassDone(result.surnamesImported, result.surnameCandidates);
+
+  document.lineCount = lastSurnameSlot + 1;
+  UpdateDateLine(document, today);
+  UpdateCounterLine(document);
+
+  progress.SortStarted();
+  SortSurnameLines(document);
+  progress.SortDone();
+  return result;
+}
+
+}  // namespace quillet::tafel

@@ -1,0 +1,40 @@
+#pragma once
+
+// Tafel import: an open .TT file read in two passes into a repaired document. The first pass
+// places the header lines in their slots, the second takes the surname lines and normalises
+// each; then the missing header letters, a fresh W line and Z line, and the sort.
+
+#include "names/soundex.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "tafel/document.h"
+#include "tafel/setup_options.h"
+#include "tafel/tafel_progress.h"
+
+namespace quillet::tafel {
+
+inline constexpr std::size_t kImportLineWidth = 100;  // longer file lines are cut here
+
+struct ImportResult {
+  int linesRead = 0;          // every line of the file, empty ones included
+  int surnameCandidates = 0;  // first-pass lines that are neither empty nor of header form
+  int surnamesImported = 0;
+  // Surname lines of the file that found no room because the table was full: the document
+  // then holds only its first Capacity() - 21 surname lines.
+  int surnamesLeftOut = 0;
+  bool TableFull() const { return surnamesLeftOut > 0; }
+};
+
+// Reads the open file from its start into document (its table is emptied first); the file
+// stays open at its end. A read error throws platform::FatalFileError.
+ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file, const SetupOptions& options,
+                         const names::NameCoding& coding, const platform::LocalTime& today, TafelProgress& progress);
+
+// Stores a line of header form into the first free slot of its kind (N, T, B, C, D, F: only
+// when their slot is empty; A, S, R: the first empty slot of theirs), cut at 40 characters.
+// Other kinds, lower-case letters and lines without header form are not stored. With
+// forceNameCase the N line is word-capitalised.
+void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceNameCase,
+                     const names::CaseTable& caseTable);
+
+}  // namespace quillet::tafel

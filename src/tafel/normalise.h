@@ -1,0 +1,45 @@
+#pragma once
+
+// Surname line normalisation: a surname line is taken apart into its fields, repaired as the
+// setup options direct and rebuilt in the fixed column layout, with a soundex code generated
+// anew from its first surname (the code in columns 1-4 is never read).
+
+#include <string>
+#include <string_view>
+
+#include "names/soundex.h"
+#include "tafel/document.h"
+#include "tafel/setup_options.h"
+
+namespace quillet::tafel {
+
+// Which repairs a normalisation makes. Import takes them from the setup options
+// (ImportNormaliseOptions); line comparison sets its own (always upper case, no unknown place).
+struct NormaliseOptions {
+  bool stripSurnameNumbers = false;  // a trailing surname count ("SMITH 12", "SMITH-3") goes
+  bool upperOnLoad = false;          // surnames in capitals
+  bool stripUnneeded = false;        // ( ) " ? out of surnames
+  bool spacesUnneeded = false;       // with stripUnneeded: blanks out of surnames as well
+  std::string unknownPlace;          // fills empty places; empty: they stay empty
+};
+NormaliseOptions ImportNormaliseOptions(const SetupOptions& options);
+
+// The repaired fields of a surname line (text of any length; the working text holds 255). The
+// soundex field is the code of the first surname: four blanks when there is no surname, empty
+// when the first surname holds no letter A-Z.
+SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding);
+
+// The line in the fixed column layout, not cut: code, blank, years and marks, surnames, then
+// "\" earliest place and "/" latest place when they are not empty. An empty code is written as
+// four blanks so that the years and marks stay in their columns.
+std::string RebuildSurnameLine(const SurnameLine& fields);
+
+// Normalises the surname line in slot and leaves its fields in document.surnameLine.
+void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
+                          const names::NameCoding& coding);
+
+// True for a text that reads as a whole number from 1 to 32767: optional leading blanks, an
+// optional sign, decimal digits and nothing else.
+bool IsPositiveNumber(std::string_view text);
+
+}  // namespace quillet::tafel

@@ -1,0 +1,111 @@
+#include "tafel/sort_save.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace quillet::tafel {
+
+namespace {
+
+constexpr std::size_t kSortKeyWidth = 26;
+
+// The bytes of both texts as unsigned codes, a prefix before the longer text: the order of
+// string_view, whose character comparison is that of unsigned char.
+bool KeyLess(std::string_view a, std::string_view b) { return a < b; }
+
+// A surname line while it is sorted: its key (a view into its slot's text, which stays where
+// it is until the sort is over) and the slot it came from.
+struct SortEntry {
+  std::string_view key;
+  int slot;
+};
+
+void SortRange(std::vector<SortEntry>& entries, int lo, int hi) {
+  // The smaller part is sorted by recursion, the larger by the loop, so the depth stays small;
+  // the two parts are disjoint, so the order of the result is that of plain recursion.
+  while (lo < hi) {
+    int i = lo;
+    int j = hi;
+    const std::string_view pivot = entries[static_cast<std::size_t>((lo + hi) / 2)].key;
+    do {
+      while (KeyLess(entries[static_cast<std::size_t>(i)].key, pivot)) ++i;
+      while (KeyLess(pivot, entries[static_cast<std::size_t>(j)].key)) --j;
+      if (i <= j) {
+        std::swap(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) SortRange(entries, lo, j);
+      lo = i;
+    } else {
+      if (i < hi) SortRange(entries, i, hi);
+      hi = j;
+    }
+  }
+}
+
+std::string TrimEnd(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+}  // namespace
+
+std::string_view SortKey(std::string_view line) {
+  std::string_view rest = line.size() > 15 ? line.substr(15) : std::string_view();
+  std::size_t comma = std::string_view::npos;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\\') return rest.substr(0, std::min({i, comma, kSortKeyWidth}));
+    if (rest[i] == ',' && comma == std::string_view::npos) comma = i;
+  }
+  return rest.substr(0, kSortKeyWidth);
+}
+
+void SortSurnameLines(TafelDocument& document) {
+  if (document.lineCount <= kFirstSurnameSlot + 2) return;
+  // The quicksort runs over the keys; the lines are moved into their new slots at the end.
+  std::vector<SortEntry> entries;
+  entries.reserve(static_cast<std::size_t>(document.SurnameCount()));
+  for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
+    entries.push_back({SortKey(document.lines[slot].str()), slot});
+  }
+  SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
+  std::vector<TafelLine> sorted;
+  sorted.reserve(entries.size());
+  for (const SortEntry& entry : entries) sorted.push_back(std::move(document.lines[entry.slot]));
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    document.lines[kFirstSurnameSlot + static_cast<int>(i)] = std::move(sorted[i]);
+  }
+}
+
+std::string TafelFileBytes(const TafelDocument& document) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(document.lineCount) * 48);
+  for (int slot = 1; slot <= kHeaderSlots; ++slot) {
+    const std::string& line = document.lines[slot];
+    if (LineKind(line) != '\0' && !TrimEnd(std::string_view(line).substr(std::min<std::size_t>(2, line.size()))).empty()) {
+      bytes.append(line, 0, kHeaderLineWidth);
+      bytes += "\r\n";
+    }
+  }
+  for (int slot = kCounterSlot; slot <= document.lineCount; ++slot) {
+    bytes.append(document.lines[slot].str(), 0, kSurnameLineWidth);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress) {
+  progress.SaveStarted();
+  UpdateDateLine(document, today);
+  UpdateCounterLine(document);
+  SortSurnameLines(document);
+  platform::SaveOutcome outcome = platform::SaveFileSafely(document.fileName, TafelFileBytes(document));
+  progress.SaveDone();
+  return outcome;
+}
+
+}  // namespace quillet::tafel

@@ -1,0 +1,69 @@
+// Matching from the command line: "/MATCH" runs the report for each batch tafel with the
+// remembered criteria, "/REPORTDIR=" places the reports of a wildcard group.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace quillet::match {
+namespace {
+
+using testing::RunQuillet;
+using testing::TempDir;
+
+constexpr const char* kNow = "QUILLET_NOW=1993-12-15T09:05";
+
+std::string Tafel(const std::string& name, const std::string& surnameLine) {
+  return "N " + name + "\r\nA Somewhere\r\nZ 1\r\n" + surnameLine + "\r\nW 01 Jan 1994\r\n";
+}
+
+TEST(BatchMatching, WritesMatchReportAgainstEveryTextFile) {
+  TempDir dir;
+  dir.Write("SMITH.TT", Tafel("Mary Smith", "S530 1850 1850 SMITH\\Boston"));
+  dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH") + "\n" +
+                            Tafel("Ann Other", "J520 1800 1900 JONES"));
+  dir.Write("EDITLIST.TXT", "CO\r\nBOSTON=SALEM\r\n");
+  const auto run = RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE", kNow);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // Every *.TXT file is read, the Editlist too; folders list their files in no fixed order.
+  EXPECT_NE(run.out.find("\nMatching with COLL.TXT... TT's processed: 2   Matches found: 1 Done!\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nMatching with EDITLIST.TXT... Done!\n"), std::string::npos);
+  const std::string report = dir.Read("MATCH.REP");
+  EXPECT_NE(report.find("           Date : Wednsday December 15, 1993\r\n"), std::string::npos);
+  EXPECT_NE(report.find("Name         : John Doe\r\nAddress      : Somewhere\r\n\r\n"), std::string::npos);
+  EXPECT_NE(report.find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\Boston/UNKNOWN\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("JONES"), std::string::npos);
+  EXPECT_EQ(dir.Read("EDITLIST.TXT"), "CO\r\nBOSTON=SALEM\r\n");  // never written by a batch run
+}
+
+TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
+  TempDir dir;
+  dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
+  dir.Write("B.TT", Tafel("Bob", "J520 1850 1850 JONES"));
+  dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
+  dir.Write("reports/keep", "");
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=reports/ /NOSAVE", kNow);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(dir.Read("reports/A.REP").find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(dir.Exists("reports/B.REP"));
+  EXPECT_EQ(dir.Read("reports/B.REP"), "");  // no match: an empty report stays
+  EXPECT_FALSE(dir.Exists("MATCH.REP"));
+}
+
+TEST(BatchMatching, AReportFolderThatDoesNotExistEndsTheRunWithAFileError) {
+  TempDir dir;
+  dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
+  dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=missing /NOSAVE", kNow);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("MISSING\\A.REP"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace quillet::match

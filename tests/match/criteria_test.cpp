@@ -1,0 +1,156 @@
+#include "match/criteria.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet::match {
+namespace {
+
+const names::CaseTable kNoTable;
+
+// A user line: code, years and marks in their columns, the rest from column 16.
+std::string UserLine(const std::string& code, const std::string& years, const std::string& rest) {
+  return code + " " + years + rest;
+}
+
+TEST(NameCriterion, SpellingComparesCommaPiecesExactly) {
+  const struct {
+    const char* userText;  // from column 16
+    const char* otherSurnames;
+    bool matches;
+  } cases[] = {
+      {"SMITH", "SMITH", true},
+      {"Smith\\Boston/Salem", "SMITH", true},  // user text is upper-cased, cut before "\"
+      {"SMITH/Salem", "SMITH", true},          // or before "/" when there is no "\"
+      {"SMITH", "SMYTHE", false},
+      {"SMITH", "HUTSON, SMITH", false},  // the piece is " SMITH"
+      {"SMITH", "HUTSON,SMITH", true},
+      {"SMITH, JONES", "JONES", false},  // only " JONES" on the user side
+      {"SMITH,JONES\\X", "JONES", true},
+      {"SMITH", "SMITH,", true},
+      {"SMITH,,JONES", ",X", true},  // both have an empty piece
+      {"", "SMITH", false},
+  };
+  for (const auto& c : cases) {
+    const std::string line = UserLine("S530", "1800 1900 ", c.userText);
+    EXPECT_EQ(SpellingMatches(line, c.otherSurnames, kNoTable), c.matches)
+        << c.userText << " / " << c.otherSurnames;
+  }
+  EXPECT_TRUE(SoundexMatches("S530 1800 1900 SMITH", "S530"));
+  EXPECT_FALSE(SoundexMatches("S530 1800 1900 SMITH", "S500"));
+  EXPECT_FALSE(SoundexMatches("S53", "S530"));
+}
+
+TEST(YearCriterion, OneUserYearMustLieInTheOtherRange) {
+  const struct {
+    const char* earliest;
+    const char* latest;
+    const char* userYears;  // columns 6-15
+    bool matches;
+  } cases[] = {
+      {"1850", "1860", "1800 1900 ", false},  // encloses the range without a year in it
+      {"1850", "1860", "1855 1900 ", true},
+      {"1850", "1860", "1800 1850 ", true},   // ends included
+      {"1850", "1860", "1860*1900*", true},
+      {"1850", "1850", "1850 1850 ", true},
+      {"1850", "1850", "1849 1851 ", false},
+      {"", "", "1500 1600 ", true},          // blank other years: 0 to 9999
+      {"1850", "1860", "          ", false},  // blank user years: 0 and 9999
+      {"0000", "1860", "          ", true},
+      {"-5", "1860", "1850 1900 ", false},    // unsigned: -5 is 65531, the range is empty
+  };
+  for (const auto& c : cases) {
+    const std::string line = UserLine("S530", c.userYears, "SMITH");
+    EXPECT_EQ(YearsMatch(OtherYearRange(c.earliest, c.latest), UserYears(line)), c.matches)
+        << c.earliest << "-" << c.latest << " / " << c.userYears;
+  }
+}
+
+TEST(PlaceCriterion, UserPlacesComeFromTheSeparators) {
+  const struct {
+    const char* rest;
+    const char* earliest;
+    const char* latest;
+  } cases[] = {
+      {"SMITH", "", ""},
+      {"SMITH\\Boston", "Boston", ""},
+      {"SMITH\\Boston/Salem", "Boston", "Salem"},
+      {"SMITH/Salem", "", "Salem"},
+      {"SMITH/Salem\\Boston", "Boston", ""},  // a "\" anywhere comes first
+      {"SMITH\\A/B/C", "A", "B/C"},
+  };
+  for (const auto& c : cases) {
+    const PlacePair places = UserPlaces(UserLine("S530", "1800 1900 ", c.rest));
+    EXPECT_EQ(places.earliest.str(), c.earliest) << c.rest;
+    EXPECT_EQ(places.latest.str(), c.latest) << c.rest;
+  }
+  EXPECT_EQ(UserPlaces("S530 1800 1900 X\\" + std::string(60, 'P')).earliest.size(), 50u);
+}
+
+std::string Prepared(const std::string& place, const std::vector<std::string>& entries = {}) {
+  Editlist list = EditlistFromLines(entries);
+  UseEditlistForMatching(list);
+  PlaceField field = place;
+  PreparePlace(field, EditlistRules(list), kNoTable);
+  return field.str();
+}
+
+TEST(PlaceCriterion, PreparationCleansThenAppliesTheEditlist) {
+  EXPECT_EQ(Prepared("Bamberg Co., SC"), "BAMBERG CO  SC");
+  EXPECT_EQ(Prepared(" \"St. Mary's?\" (Parish), LA "), "ST MARY'S  PARISH   LA");
+  EXPECT_EQ(Prepared("Barnwell Co., SC", {"CO", "COUNTY"}), "BARNWELL   SC");
+  EXPECT_EQ(Prepared("Barnwell County, SC", {"CO", "COUNTY"}), "BARNWELL   SC");
+  EXPECT_EQ(Prepared("unknown", {"UNKNOWN"}), "");
+  EXPECT_EQ(Prepared("..."), "");
+}
+
+PlacePair Places(const std::string& earliest, const std::string& latest, bool complete,
+                 const std::vector<std::string>& entries = {}) {
+  PlacePair pair{Prepared(earliest, entries), Prepared(latest, entries)};
+  if (complete) {
+    RemoveBlanks(pair.earliest);
+    RemoveBlanks(pair.latest);
+  }
+  return pair;
+}
+
+TEST(PlaceCriterion, CompleteAndPartialComparisons) {
+  const std::vector<std::string> coCounty = {"CO", "COUNTY"};
+  const struct {
+    bool complete;
+    bool blankMatches;
+    PlacePair user, other;
+    bool matches;
+  } cases[] = {
+      {true, false, Places("Bamberg Co., SC", "", true), Places("BAMBERG CO SC", "", true), true},
+      {true, false, Places("Barnwell County, SC", "", true), Places("Barnwell Co., SC", "", true),
+       false},
+      {true, false, Places("Barnwell County, SC", "", true, coCounty),
+       Places("Barnwell Co., SC", "", true, coCounty), true},
+      // A user latest place against the other earliest one, and so on for all four pairs.
+      {true, false, Places("", "Salem", true), Places("Salem", "Boston", true), true},
+      {true, false, Places("", "", true), Places("", "", true), false},
+      {true, true, Places("", "", true), Places("Salem", "", true), true},
+      {true, true, Places("Salem", "", true), Places("", "", true), true},
+      {true, true, Places("Salem", "", true), Places("Boston", "", true), false},
+      {false, false, Places("Barnwell Co., SC", "", false),
+       Places("Bamberg County, SC", "", false), true},  // the word SC
+      {false, false, Places("Barnwell", "", false), Places("Bamberg", "Barnwelly", false), false},
+      {false, false, Places("", "Old Salem", false), Places("Boston", "Salem", false), true},
+      {false, false, Places("", "", false), Places("Boston", "Salem", false), false},
+      {false, true, Places("", "", false), Places("Boston", "Salem", false), true},
+      {false, true, Places("Boston", "", false), Places("", "", false), true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const bool result = c.complete ? CompletePlacesMatch(c.user, c.other, c.blankMatches)
+                                   : PartialPlacesMatch(c.user, c.other, c.blankMatches);
+    EXPECT_EQ(result, c.matches) << "case " << n;
+    ++n;
+  }
+}
+
+}  // namespace
+}  // namespace quillet::match

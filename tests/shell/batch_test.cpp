@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "shell/batch.h"
+#include "shell/command_line.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace quillet::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::ReadFileBytes;
+using quillet::testing::RunQuillet;
+using quillet::testing::RunResult;
+using quillet::testing::ScopedChdir;
+using quillet::testing::TempDir;
+
+const char* kToday = "QUILLET_NOW=1994-01-05T10:00";
+
+// Every file below folder, by its path relative to it.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+TEST(BatchFolders, SavedBytesAndConsoleLines) {
+  fs::path cases = fs::path(__FILE__).parent_path() / "fixtures" / "batch";
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(cases)) {
+    if (!entry.is_directory()) continue;
+    ++seen;
+    const fs::path& folder = entry.path();
+    SCOPED_TRACE(folder.filename().string());
+    TempDir dir;
+    fs::copy(folder / "in", dir.Path(), fs::copy_options::recursive);
+    std::string command = ReadFileBytes(folder / "command");
+    while (!command.empty() && command.back() == '\n') command.pop_back();
+
+    RunResult run = RunQuillet(dir.Path(), command, kToday);
+    std::string status = fs::exists(folder / "status") ? ReadFileBytes(folder / "status") : "0\n";
+    EXPECT_EQ(std::to_string(run.exitStatus) + "\n", status) << run.err;
+    EXPECT_EQ(run.out, ReadFileBytes(folder / "stdout"));
+
+    auto expected = FilesBelow(folder / "expected");
+    auto actual = FilesBelow(dir.Path());
+    if (!expected.count("QUILLET.CFG")) actual.erase("QUILLET.CFG");
+    EXPECT_EQ(actual, expected);
+  }
+  EXPECT_GT(seen, 0) << "no cases found in " << cases;
+}
+
+std::string SurnameLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "X000 1850 1900 NAME" + std::to_string(i) + "\r\n";
+  return lines;
+}
+
+TEST(BatchRun, TafelsTooLargeAreNotSavedCutShort) {
+  TempDir dir;
+  const std::string big = "N Big Tafel\r\n" + SurnameLines(3502);
+  dir.Write("BIG.TT", big);
+  dir.Write("OK.TT", "N Small\r\n" + SurnameLines(3));
+
+  RunResult run = RunQuillet(dir.Path(), "'*.TT'", kToday);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(dir.Read("BIG.TT"), big);
+  EXPECT_NE(run.out.find("Importing surname lines... 3500 Done!\nSorting surname lines... Done!\n"
+                         "BIG.TT holds 3502 surname lines, more than the 3500 a tafel can hold."
+                         "  Not saved: the file is left unchanged.\n\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(dir.Read("OK.TT").find("Z 3 Quillet v2.00"), std::string::npos);  // the others are still saved
+
+  RunResult check = RunQuillet(dir.Path(), "BIG /BATCH /NOSAVE", kToday);
+  EXPECT_EQ(check.exitStatus, 0);
+  EXPECT_NE(check.out.find("BIG.TT holds 3502 surname lines, more than the 3500 a tafel can hold.\n"), std::string::npos);
+}
+
+TEST(BatchRun, WildcardGroupsAreEveryPlainFileOnce) {
+  TempDir dir;
+  dir.Write("a.tt", "N Ann\r\nA000 1800 1800 ADAMS\r\n");
+  dir.Write("B.TT", "N Bob\r\n");
+  dir.Write("folder.tt/inside", "x");
+  dir.Write("notes.txt", "not a tafel");
+
+  RunResult run = RunQuillet(dir.Path(), "'*.TT' /NOSAVE", kToday);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // One block per tafel, each followed by an empty line, in the folder's own order.
+  std::set<std::string> blocks;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.out.find("\n\n", start)) != std::string::npos; start = end + 2) {
+    blocks.insert(run.out.substr(start, end + 1 - start));
+  }
+  EXPECT_EQ(start, run.out.size());
+  const std::string tail = "Sorting surname lines... Done!\n";
+  EXPECT_EQ(blocks, (std::set<std::string>{
+                        "Processing a.tt\nImporting header lines... Done!\nFile contains 2 total lines\n"
+                        "Importing surname lines... 1 Done!\n" + tail,
+                        "Processing B.TT\nImporting header lines... Done!\nFile contains 1 total lines\n"
+                        "Importing surname lines... Done!\n" + tail}));
+  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\n");
+
+  // Without /NOSAVE a wildcard alone is a batch run that saves every tafel of the group.
+  RunResult saved = RunQuillet(dir.Path(), "'*.tt'", kToday);
+  EXPECT_EQ(saved.exitStatus, 0);
+  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+}
+
+TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
+  TempDir dir;
+  dir.Write("SMITH.TT/inside", "a folder with a tafel's name");
+  const std::string missing = "\nYou must specify a Tiny Tafel file to load!  Use QUILLET ? for help.\n\n";
+  struct Case {
+    const char* args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"/batch", 0, missing},
+      {"-h /batch", 0, missing},       // -h is a tafel name, and there is no -h.TT
+      {"'*.XYZ' /BATCH", 0, missing},  // a wildcard that matches nothing
+      {"NOBODY /MATCH", 0, missing},
+  };
+  for (const Case& c : cases) {
+    RunResult run = RunQuillet(dir.Path(), c.args, kToday);
+    EXPECT_EQ(run.exitStatus, c.status) << c.args;
+    EXPECT_EQ(run.out, c.out) << c.args;
+  }
+  for (const char* help : {"/?", "'?'", "-?", "-H", "/h", "/Help", "--help"}) {
+    RunResult run = RunQuillet(dir.Path(), std::string(help) + " /BATCH", kToday);
+    EXPECT_EQ(run.exitStatus, 0) << help;
+    EXPECT_NE(run.out.find("Optional command line parameters:"), std::string::npos) << help;
+  }
+  EXPECT_FALSE(dir.Exists("QUILLET.CFG"));  // help and the missing-tafel message write nothing
+
+  // A tafel that cannot be read ends the run with the errno and a message naming it.
+  RunResult fatal = RunQuillet(dir.Path(), "SMITH.TT /BATCH", kToday);
+  EXPECT_EQ(fatal.exitStatus, EISDIR);
+  EXPECT_NE(fatal.err.find("SMITH.TT"), std::string::npos) << fatal.err;
+  EXPECT_NE(fatal.err.find("Is a directory"), std::string::npos) << fatal.err;
+}
+
+// The console lines of an in-process batch run.
+struct MemoryConsole : platform::ProgressSink {
+  std::string text;
+  void Line(std::string_view t) override { text.append(t).append("\n"); }
+  void Begin(std::string_view t) override { text.append(t); }
+  void Update(std::string_view) override {}
+  void End(std::string_view t) override { text.append(t).append("\n"); }
+};
+
+TEST(BatchRun, AFailedSaveIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  const std::string first = "N First\r\n", second = "N Second\r\n";
+  dir.Write("ONE.TT", first);
+  dir.Write("TWO.TT", second);
+  RunState state;
+  state.options = tafel::DefaultSetupOptions();
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(state.flags.wildcardGroup.size(), 2u);
+
+  // Every write beyond a few bytes fails, as on a full disk.
+  MemoryConsole console;
+  int status;
+  {
+    quillet::testing::ScopedFileSizeLimit limit(4);
+    status = RunBatch(state, console);
+  }
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(dir.Read("ONE.TT"), first);
+  EXPECT_EQ(dir.Read("TWO.TT"), second);
+  for (const char* name : {"ONE.TT", "TWO.TT"}) {
+    EXPECT_NE(console.text.find("Saving tiny tafel...\n" + SaveFailedLine(name, EFBIG) + "\n\n"), std::string::npos)
+        << console.text;
+  }
+  EXPECT_EQ(SaveFailedLine("ONE.TT", EFBIG), "Could not save ONE.TT: File too large.  The file is left unchanged.");
+  EXPECT_EQ(FilesBelow(dir.Path()).size(), 2u);  // no temporary file left behind
+}
+
+TEST(CommandLine, SwitchesAndTafelNames) {
+  TempDir dir;
+  dir.Write("SMITH.TT", "");
+  dir.Write("A.TT", "");
+  dir.Write("JONES", "");
+  dir.Write("JONES.TT", "");
+  dir.Write("LEE/inside", "");
+  dir.Write("LEE.TT", "");
+  dir.Write("tafels/x.tt", "");
+  ScopedChdir here(dir.Path());
+  names::CaseTable caseTable;
+
+  struct Case {
+    std::vector<std::string> parameters;
+    bool batch, match, save, given;
+    std::string tafel, reportDirectory;
+  };
+  const Case cases[] = {
+      {{"SMITH", "/BATCH"}, true, false, true, true, "SMITH.TT", ""},
+      {{"JONES", "/batch"}, true, false, true, true, "JONES", ""},     // a plain file JONES is used as it is
+      {{"LEE", "/Batch"}, true, false, true, true, "LEE.TT", ""},      // a folder LEE does not hide LEE.TT
+      {{"MISSING.TT", "A.TT"}, false, false, true, true, "A.TT", ""},  // the first name that exists wins
+      {{"A.TT", "SMITH.TT"}, false, false, true, true, "A.TT", ""},
+      {{"-BATCH"}, false, false, true, false, "-BATCH.TT", ""},
+      {{"/match", "/nosave", "SMITH"}, true, true, false, true, "SMITH.TT", ""},
+      {{"/reportdir=c:\\tt", "/BATCH"}, true, false, true, false, "", "C:\\TT\\"},
+      {{"/REPORTDIR=A:"}, false, false, true, false, "", "A:"},
+      {{"/REPORTDIR=", "/UNKNOWN"}, false, false, true, false, "", ""},
+      {{"/ReportDir=out\\", "/MONO"}, false, false, true, false, "", "OUT\\"},
+      {{"TAFELS\\*.TT"}, true, false, true, true, "TAFELS\\x.tt", ""},
+      {{"C:*.TT"}, false, false, true, false, "C:*.TT", ""},
+      {{dir.Path().string() + "/SMITH.TT", "/BATCH"}, true, false, true, true, dir.Path().string() + "/SMITH.TT", ""},
+  };
+  for (const Case& c : cases) {
+    RunFlags flags;
+    std::string shown;
+    for (const auto& p : c.parameters) shown += p + " ";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(ParseCommandLine(c.parameters, flags, caseTable), CommandLineRequest::kRun);
+    EXPECT_EQ(flags.batchMode, c.batch);
+    EXPECT_EQ(flags.matchMode, c.match);
+    EXPECT_EQ(flags.saveAfterBatch, c.save);
+    EXPECT_EQ(flags.tafelGiven, c.given);
+    if (c.given || !c.tafel.empty()) {
+      EXPECT_EQ(flags.tafelFileName, c.tafel);
+    }
+    EXPECT_EQ(flags.reportDirectory, c.reportDirectory);
+  }
+
+  RunFlags flags;
+  EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags, caseTable), CommandLineRequest::kShowHelp);
+  EXPECT_TRUE(flags.forceMono);
+  EXPECT_TRUE(flags.keepFont);
+  EXPECT_FALSE(flags.batchMode);  // nothing after the help switch is looked at
+  EXPECT_EQ(ParseCommandLine({"-h"}, flags, caseTable), CommandLineRequest::kRun);
+
+  RunFlags group;
+  ParseCommandLine({"*.tt"}, group, caseTable);
+  EXPECT_EQ(std::set<std::string>(group.wildcardGroup.begin(), group.wildcardGroup.end()),
+            (std::set<std::string>{"SMITH.TT", "A.TT", "JONES.TT", "LEE.TT"}));
+  EXPECT_EQ(group.wildcardPattern, "*.tt");
+  EXPECT_EQ(group.wildcardDirectory, "");
+  EXPECT_EQ(WildcardDirectory("C:*.TT"), "C:");
+  EXPECT_EQ(WildcardDirectory("C:\\TT\\*.TT"), "C:\\TT\\");
+}
+
+TEST(LineCapacity, FollowsFreeMemoryUpTo3521) {
+  EXPECT_EQ(LineCapacityForFreeMemory(400000), 3474);
+  EXPECT_EQ(LineCapacityForFreeMemory(10000000), 3521);
+  EXPECT_EQ(LineCapacityForFreeMemory(1000), 0);
+  EXPECT_EQ(ComputeLineCapacity(), 3521);
+}
+
+}  // namespace
+}  // namespace quillet::shell

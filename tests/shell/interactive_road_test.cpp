@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "screens_fixture.h"
+#include "shell/interactive_road.h"
+#include "support/temp_dir.h"
+#include "tui/keys.h"
+
+namespace quillet::shell {
+namespace {
+
+using quillet::testing::ReadFileBytes;
+
+TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
+  quillet::testing::TempDir dir;
+  quillet::testing::ScopedChdir inDir(dir.Path());
+  dir.Write("SMITH.TT", "N Ann Smith\r\n");
+  tui::MemoryToolkit m;
+  RunState state;
+  state.options = tafel::ReadConfiguration();  // as start-up does: creates the file
+  dir.Write("QUILLET.CFG", ReadFileBytes(dir.Path() / "QUILLET.CFG") + "kept after the record");
+  state.editlist.entries[0] = "CO";
+  state.editlist.entries[5] = "COUNTY";  // empty slots between are not written
+  state.flags.tafelGiven = true;  // "quillet SMITH": opened straight after the title screen
+  state.flags.tafelFileName = "SMITH.TT";
+  m.Press({'x', tui::KeyEsc});    // the title screen's key, then Esc in the main menu
+  RunInteractiveScreens(m.tk, state, "");
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
+
+  const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
+  ASSERT_EQ(config.size(), 2048u + 21);
+  EXPECT_EQ(config.substr(2048), "kept after the record");
+  EXPECT_EQ(tafel::DecodeSetupOptions(config).lastTafelFile.str(), "SMITH.TT");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\nCOUNTY\r\n");
+}
+
+}  // namespace
+}  // namespace quillet::shell

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "screens_fixture.h"
+#include "shell/load_screen.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+namespace {
+
+using namespace quillet::tui;
+namespace fs = std::filesystem;
+
+struct LoadScreenTest : ::testing::Test, ScreensFixture {
+  std::string MessageRow(int row) { return Trimmed(m.TextAt(26, row, 54)); }
+};
+
+TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
+  struct Case {
+    const char* typed;      // keys typed into the field, ending with the answers
+    std::string name;       // the accepted name, "" after Esc
+    bool create;
+  } cases[] = {
+      {"SMITH\r", "SMITH.TT", false},          // SMITH.TT exists
+      {"SMITH.TXT\r", "SMITH.TXT", false},     // another extension, taken as it is
+      {"JONES\ry", "JONES.TT", true},          // missing: created on y
+      {"JONES\rn\x1b", "", false},             // declined, then Esc
+      {"DATA\rY", "DATA.TT", true},            // a folder without a dot is DATA.TT
+      {".TT\r\x1b", "", false},                // refused without a word
+  };
+  dir.Write("SMITH.TT", "N Ann Smith\r\n");
+  dir.Write("SMITH.TXT", "");
+  fs::create_directory("DATA");
+  for (const Case& c : cases) {
+    Screens f;
+    f.m.Type(c.typed);
+    RunLoadScreen(f.session);
+    EXPECT_EQ(f.session.tafelFileName, c.name) << c.typed;
+    EXPECT_EQ(f.session.createNewTafel, c.create) << c.typed;
+    EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.typed;
+    if (!c.name.empty()) {
+      EXPECT_EQ(f.options.lastTafelFile.str(), c.name);
+    }
+  }
+}
+
+TEST_F(LoadScreenTest, ScreenTextAndTheCreateQuestion) {
+  m.Type("JONES\r");
+  EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
+  EXPECT_EQ(Trimmed(m.Row(1)), " Quillet v2.00 - Load Screen");
+  EXPECT_EQ(Trimmed(m.Row(25)), " F1=File Directory Window    ESC=Exit to Main Menu");
+  EXPECT_EQ(Trimmed(m.Row(5)), " Type the name of the tiny tafel file to edit and press ENTER");
+  EXPECT_EQ(Trimmed(m.Row(17)), "  - The date line (the W line) is updated.");
+  EXPECT_EQ(MessageRow(7), "JONES.TT does not exist.");
+  EXPECT_EQ(MessageRow(8), "Create it? (Y/N)");
+  EXPECT_EQ(m.AttrAt(26, 7), MakeAttr(m.tk.scheme.LightRed, m.tk.scheme.Blue));
+}
+
+TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
+  fs::create_directory("OLD.DIR");
+  m.Type("OLD.DIR\r");
+  EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(MessageRow(7), "OLD.DIR is the name of a subdirectory.");
+  EXPECT_EQ(MessageRow(8), "You must chose a different name.  Press any key.");
+  EXPECT_EQ(session.tafelFileName, "");
+
+  Screens f;
+  f.m.Type("OLD.DIR\r ");  // any key after the message: the field is edited again, empty
+  EXPECT_THROW(RunLoadScreen(f.session), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(Trimmed(f.m.TextAt(26, 7, 54)), "");
+  EXPECT_EQ(f.m.TextAt(2, 6, 3), "\xfa\xfa\xfa");
+}
+
+TEST_F(LoadScreenTest, OfferedNameIsTakenOrReplacedByTheFirstKey) {
+  dir.Write("OLDNAME.TT", "");
+  dir.Write("SMITH.TT", "");
+  options.lastTafelFile = "OLDNAME.TT";
+  m.Press(KeyEnter);
+  RunLoadScreen(session);
+  EXPECT_EQ(session.tafelFileName, "OLDNAME.TT");
+
+  Screens f;
+  f.options.lastTafelFile = "OLDNAME.TT";
+  f.m.Type("SMITH\r");
+  RunLoadScreen(f.session);
+  EXPECT_EQ(f.session.tafelFileName, "SMITH.TT");
+}
+
+TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
+  dir.Write("JONES.TT", "");
+  m.Press({KeyF1, KeyRight, KeyEnter});  // ".." first, then JONES.TT
+  m.Press(KeyEnter);                     // confirms the picked name in the field
+  RunLoadScreen(session);
+  EXPECT_EQ(session.tafelFileName, here + "JONES.TT");
+  EXPECT_FALSE(session.createNewTafel);
+}
+
+TEST_F(LoadScreenTest, CommandLineTafelIsTakenWithoutAKey) {
+  session.tafelGiven = true;
+  session.tafelFileName = "SMITH.TT";
+  RunLoadScreen(session);
+  EXPECT_EQ(session.tafelFileName, "SMITH.TT");
+  EXPECT_FALSE(session.tafelGiven);
+  EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
+}
+
+}  // namespace
+}  // namespace quillet::shell

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "screens_fixture.h"
+#include "shell/main_menu.h"
+#include "tui/keys.h"
+
+namespace quillet::shell {
+namespace {
+
+using namespace quillet::tui;
+
+struct MainMenuTest : ::testing::Test, ScreensFixture {
+  // The main menu's entries are on rows 11 to 16; the bar's pointer (character 16) at column 27.
+  int BarRow() const {
+    for (int row = 11; row <= 16; ++row)
+      if (m.display.shown.At(27, row).ch == 16) return row - 10;
+    return 0;
+  }
+};
+
+TEST_F(MainMenuTest, EscEndsAtOnceFromTheDrawnMenu) {
+  session.lineCapacity = 3474;
+  m.Press(KeyEsc);
+  RunMainMenu(session);
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  const auto& shown = m.display.shown;
+  EXPECT_EQ(Trimmed(platform::RowText(shown, 1)), " Quillet v2.00 - Main Menu");
+  EXPECT_EQ(Trimmed(platform::RowText(shown, 3)), " Maximum surname lines per TT = 3453");
+  EXPECT_EQ(Trimmed(platform::RowText(shown, 25)), " \x18\x19=Scroll    ENTER=Select    ESC=Exit Program");
+  EXPECT_EQ(platform::RowText(shown, 11).substr(27, 27), "1  Edit a Tiny Tafel       ");
+  EXPECT_EQ(BarRow(), 1);
+}
+
+TEST_F(MainMenuTest, BarComesBackOnTheEntryThatStartedASubScreen) {
+  struct Case {
+    std::vector<KeyCode> keys;  // ending back in the main menu, before its Esc
+    int bar;
+  } cases[] = {
+      {{'6', KeyEsc}, 6},                  // About: the viewer, left with Esc
+      {{'5', KeyEsc}, 5},                  // the information menu, left with Esc
+      {{'5', '2', KeyEsc, KeyEsc}, 5},     // a document from the information menu
+      {{KeyDown, KeyDown, KeyEnter}, 3},   // an entry not built yet does nothing
+      {{'1', KeyEsc}, 1},                  // the load screen, left with Esc
+  };
+  for (const Case& c : cases) {
+    Screens f;
+    for (KeyCode k : c.keys) f.m.Press(k);
+    f.m.Press(KeyEsc);
+    RunMainMenu(f.session);
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    int bar = 0;
+    for (int row = 11; row <= 16; ++row)
+      if (f.m.display.shown.At(27, row).ch == 16) bar = row - 10;
+    EXPECT_EQ(bar, c.bar) << c.keys.size() << " keys";
+    EXPECT_EQ(f.session.mainMenuSelection, c.bar);
+  }
+}
+
+TEST_F(MainMenuTest, InformationMenuShowsItsDocuments) {
+  m.Press({'5', '4'});  // TMS.DOC, then the viewer waits
+  EXPECT_THROW(RunMainMenu(session), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(Trimmed(m.Row(1)), " Viewing, TMS.DOC");
+  EXPECT_NE(m.Row(3).find("THE TAFEL MATCHING SYSTEM (TMS)"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, DocumentsInTheWorkingFolderWinAndMissingOnesSayWhich) {
+  dir.Write("ABOUT.DOC", "Our own about text\r\n");
+  m.Press(KeyEsc);
+  ViewShippedDocument(session, "ABOUT.DOC");
+  EXPECT_EQ(Trimmed(m.Row(3)), "Our own about text");
+
+  session.dataFolder = (dir.Path() / "nowhere").string();
+  m.Press(KeyEsc);
+  ViewShippedDocument(session, "VRNL.DOC");
+  EXPECT_EQ(m.TextAt(3, 12, 45), "The file VRNL.DOC could not be found on disk!");
+}
+
+TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
+  dir.Write("SMITH.TT", "N Ann Smith\r\n");
+  session.tafelGiven = true;
+  session.tafelFileName = "SMITH.TT";
+  m.Press(KeyEsc);  // only the menu after the tafel waits for a key
+  RunMainMenu(session);
+  EXPECT_FALSE(session.tafelGiven);
+  EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
+  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
+}
+
+}  // namespace
+}  // namespace quillet::shell

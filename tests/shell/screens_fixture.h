@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "shell/interactive_session.h"
+#include "support/temp_dir.h"
+#include "tafel/setup_options.h"
+#include "tui/memory_toolkit.h"
+
+namespace quillet::shell {
+
+// A memory toolkit and an interactive session; the shipped documents come from the source
+// tree's data folder (QUILLET_TEST_DATA).
+struct Screens {
+  tui::MemoryToolkit m;
+  tafel::SetupOptions options = tafel::DefaultSetupOptions();
+  names::NameCoding coding;
+  InteractiveSession session{m.tk, options, coding};
+
+  Screens() {
+    const char* data = std::getenv("QUILLET_TEST_DATA");
+    session.dataFolder = data ? data : "";
+  }
+  std::string Trimmed(std::string s) const { return TrimRight(std::move(s)); }
+  static std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+};
+
+// The same in a fresh working folder, for a test fixture.
+struct ScreensFixture : Screens {
+  quillet::testing::TempDir dir;
+  quillet::testing::ScopedChdir inDir{dir.Path()};
+  std::string here = std::filesystem::current_path().string() + "/";
+};
+
+}  // namespace quillet::shell

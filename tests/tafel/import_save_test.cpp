@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
+#include "tafel/import.h"
+#include "tafel/sort_save.h"
+
+namespace quillet::tafel {
+namespace {
+
+using quillet::testing::ScopedChdir;
+using quillet::testing::TempDir;
+
+platform::LocalTime Today() { return *platform::ParseLocalTime("1994-01-05T10:00"); }
+
+// Records the progress calls as text, to check what import reports and in which order.
+struct RecordingProgress : TafelProgress {
+  std::string log;
+  void ImportStarted(const std::string& name) override { log += "start " + name + ";"; }
+  void HeaderLineRead(int n) override { log += "h" + std::to_string(n) + ";"; }
+  void HeaderPassDone(int n) override { log += "lines " + std::to_string(n) + ";"; }
+  void SurnamePassStarted() override { log += "surnames;"; }
+  void SurnameLineRead(int n, int of) override { log += std::to_string(n) + "/" + std::to_string(of) + ";"; }
+  void SurnamePassDone(int n, int of) override { log += "done " + std::to_string(n) + "/" + std::to_string(of) + ";"; }
+  void SortStarted() override { log += "sort;"; }
+  void SortDone() override { log += "sorted;"; }
+};
+
+struct Imported {
+  TafelDocument document;
+  ImportResult result;
+  std::string progress;
+};
+
+Imported Import(const std::string& bytes, const SetupOptions& options = DefaultSetupOptions(), int capacity = kMaxLineCapacity) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  dir.Write("SMITH.TT", bytes);
+  platform::TextFileReader file;
+  EXPECT_EQ(file.Open("SMITH.TT"), 0);
+  Imported imported{TafelDocument(capacity), {}, {}};
+  RecordingProgress progress;
+  imported.result = ImportTafel(imported.document, file, options, names::NameCoding{}, Today(), progress);
+  imported.progress = progress.log;
+  return imported;
+}
+
+std::vector<std::string> Slots(const TafelDocument& document, int from, int to) {
+  std::vector<std::string> lines;
+  for (int slot = from; slot <= to; ++slot) lines.push_back(document.lines[slot].str());
+  return lines;
+}
+
+TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
+  const std::string tafel =
+      "N john SMITH\r\n"
+      "N Second Name\r\n"
+      "A 1\r\nA 2\r\nA 3\r\nA 4\r\nA 5\r\nA 6 dropped\r\n"
+      "R r1\r\nR r2\r\nR r3\r\nR r4 dropped\r\n"
+      "n lower-case kind\r\n"
+      "  S indented service\r\n"
+      "T " + std::string(45, 't') + "\r\n"
+      "Z 99 Old Program\r\n"
+      "S530 1850 1900 SMITH\\Boston/Salem\r\n"
+      "W 01 Jan 1980\r\n";
+  Imported imported = Import(tafel);
+  const TafelDocument& d = imported.document;
+  EXPECT_EQ(Slots(d, 1, 19), (std::vector<std::string>{
+                                 "N John Smith", "A 1", "A 2", "A 3", "A 4", "A 5", "T " + std::string(38, 't'),
+                                 "S indented service", "S", "S", "S", "S", "B", "C", "D", "F", "R r1", "R r2", "R r3"}));
+  EXPECT_EQ(imported.result.linesRead, 18);
+  EXPECT_EQ(imported.result.surnameCandidates, 1);
+  // The indented S line is a surname line for the second pass as well, taken apart by columns.
+  EXPECT_EQ(imported.result.surnamesImported, 2);
+  EXPECT_EQ(Slots(d, 20, d.lineCount), (std::vector<std::string>{"Z 2 Quillet v2.00",
+                                                                 "R120 nden ed s RVICE\\UNKNOWN/UNKNOWN",
+                                                                 "S530 1850 1900 SMITH\\Boston/Salem",
+                                                                 "W 05 Jan 1994"}));
+  EXPECT_FALSE(imported.result.TableFull());
+}
+
+TEST(ImportTafel, EmptyAndCounterOnlyFilesGiveAnEmptyTafel) {
+  for (const std::string bytes : {"", "Z 12 Quillet v2.00\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
+    Imported imported = Import(bytes);
+    EXPECT_EQ(imported.document.lineCount, 21);
+    EXPECT_EQ(imported.document.lines[1].str(), "N");
+    EXPECT_EQ(imported.document.lines[20].str(), "Z 0 Quillet v2.00");
+    EXPECT_EQ(imported.document.lines[21].str(), "W 05 Jan 1994");
+  }
+}
+
+TEST(ImportTafel, HighCharactersAreReplacedOnlyWhenSet) {
+  const std::string tafel = "R caf\x91 r\x82sum\x82\r\nS530 1850 1900 M\x9aLLER\\K\x94ln\r\n";
+  Imported cleaned = Import(tafel);
+  EXPECT_EQ(cleaned.document.lines[17].str(), "R caf* resume");
+  EXPECT_EQ(cleaned.document.lines[21].str(), "M460 1850 1900 MULLER\\Koln/UNKNOWN");
+
+  SetupOptions keep = DefaultSetupOptions();
+  keep.stripHighAscii = false;
+  Imported kept = Import(tafel, keep);
+  EXPECT_EQ(kept.document.lines[17].str(), "R caf\x91 r\x82sum\x82");
+  EXPECT_EQ(kept.document.lines[21].str().substr(15), "M\x9aLLER\\K\x94ln/UNKNOWN");
+}
+
+TEST(ImportTafel, ReportsProgressForEveryLine) {
+  Imported imported = Import("N Name\r\nS530 1850 1900 SMITH\r\n\r\nJ520 1850 1900 JONES\r\n");
+  EXPECT_EQ(imported.progress,
+            "start SMITH.TT;h1;h2;h3;h4;lines 4;surnames;1/2;2/2;done 2/2;sort;sorted;");
+}
+
+TEST(ImportTafel, FullTablesAreNoticed) {
+  // A table of 25 slots holds 4 surname lines.
+  const std::string four = "A000 1 A\nB000 2 B\nC000 3 C\nD000 4 D\n";
+  EXPECT_FALSE(Import(four + "N header after\n\n", DefaultSetupOptions(), 25).result.TableFull());
+  Imported full = Import(four + "N header\nE000 5 E\n\nF000 6 F\n", DefaultSetupOptions(), 25);
+  EXPECT_EQ(full.result.surnamesLeftOut, 2);
+  EXPECT_EQ(full.result.surnamesImported, 4);
+  EXPECT_EQ(full.document.lineCount, 25);
+  EXPECT_EQ(full.document.lines[25].str(), "W 05 Jan 1994");
+  // An indented header line counts as a surname line too.
+  EXPECT_EQ(Import(four + "  A indented\n", DefaultSetupOptions(), 25).result.surnamesLeftOut, 1);
+}
+
+TEST(ImportTafel, LongAndBinaryLinesNeverBreakTheTable) {
+  std::string binary;
+  for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
+  Imported imported = Import("N x\n" + std::string(5000, 'Q') + "\r\n" + std::string(3000, ' ') + "N cut off\n" + binary + binary);
+  const TafelDocument& d = imported.document;
+  EXPECT_EQ(d.lines[1].str(), "N X");
+  for (int slot = 1; slot <= d.lineCount; ++slot) EXPECT_LE(d.lines[slot].size(), 100u);
+  EXPECT_EQ(d.lines[d.lineCount].str(), "W 05 Jan 1994");
+}
+
+TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  TafelDocument document;
+  NewTafel(document, Today());
+  document.fileName = "SMITH.TT";
+  document.lines[1] = "N Jane Smith";
+  document.lines[2] = "A 1 High Street";
+  document.lines[3] = "A   ";
+  document.lines[17] = "R " + std::string(60, 'r');
+  document.lines[21] = "S530 1850 1900 SMITH\\" + std::string(80, 'p');
+  document.lines[22] = "";
+  document.lines[23] = "A352 1850 1900 ADAMS\\X/Y";
+  document.lineCount = 24;
+  RecordingProgress progress;
+  ASSERT_TRUE(SaveTafel(document, *platform::ParseLocalTime("2001-11-15T00:00"), progress).ok());
+  EXPECT_EQ(dir.Read("SMITH.TT"),
+            "N Jane Smith\r\nA 1 High Street\r\nR " + std::string(38, 'r') + "\r\n"
+            "Z 3 Quillet v2.00\r\n"
+            "\r\n"
+            "A352 1850 1900 ADAMS\\X/Y\r\n"
+            "S530 1850 1900 SMITH\\" + std::string(59, 'p') + "\r\n"
+            "W 15 Nov 2001\r\n");
+  EXPECT_EQ(document.lines[23].size(), 100u);  // memory keeps the whole line
+}
+
+TEST(SaveTafel, ImportOfASavedTafelGivesTheSameBytes) {
+  const std::string tafel =
+      "N Jane Smith\r\nA 1 High Street\r\nZ 3 Quillet v2.00\r\n"
+      "A352 1850 1900 ADAMS\\X/Y\r\nJ520 1700.1800:JONES\\Cardiff/UNKNOWN\r\nS530 1850 1900 SMITH,SMYTHE\\Boston/Salem\r\n"
+      "W 05 Jan 1994\r\n";
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  dir.Write("SMITH.TT", tafel);
+  platform::TextFileReader file;
+  ASSERT_EQ(file.Open("smith.tt"), 0);
+  TafelDocument document;
+  TafelProgress quiet;
+  ImportTafel(document, file, DefaultSetupOptions(), names::NameCoding{}, Today(), quiet);
+  ASSERT_TRUE(SaveTafel(document, Today(), quiet).ok());
+  EXPECT_EQ(dir.Read("SMITH.TT"), tafel);
+}
+
+TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  dir.Write("SMITH.TT", "old");
+  chmod((dir.Path() / "SMITH.TT").c_str(), 0444);
+  TafelDocument document;
+  NewTafel(document, Today());
+  document.fileName = "SMITH.TT";
+  TafelProgress quiet;
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  EXPECT_EQ(SaveTafel(document, Today(), quiet).errorCode, EACCES);
+  EXPECT_EQ(dir.Read("SMITH.TT"), "old");
+}
+
+}  // namespace
+}  // namespace quillet::tafel
