@@ -131,7 +131,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens a DOS-style name for reading: 0, or the errno when it cannot be opened.
+  // Opens a DOS-style name for reading: 0, or the errno when it cannot be opened. Only plain
+  // files are opened: a folder gives EISDIR, a pipe or device EINVAL.
   int Open(std::string_view dosName);
   // Open, strictly checked.
   void OpenOrThrow(std::string_view dosName);
@@ -157,7 +158,8 @@ class TextFileReader {
   bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
 };
 
-// The bytes of a whole file by its DOS-style name: 0, or the errno when it cannot be read.
+// The bytes of a whole plain file by its DOS-style name: 0, or the errno when it cannot be
+// opened (as TextFileReader::Open) or read.
 int ReadWholeFile(std::string_view dosName, std::string& bytes);
 
 // ---------------------------------------------------------------------------------------------
