@@ -79,7 +79,7 @@ struct FoundEntry {
   std::time_t modified = 0;   // last modification
 };
 
-// A search of one folder for the entries matching the last part of a specification
+// A search of one folder for the entries matching the last part of a search name
 // ("*.TT", "REPORTS\*.REP", "SMITH.TT"). As on DOS, plain and read-only files always match;
 // hidden, system and directory entries only when their bit is in the attribute mask. "." and
 // ".." come like other folders. Entries come in the file system's own order, unsorted; a
@@ -94,7 +94,7 @@ class DirectorySearch {
   DirectorySearch& operator=(const DirectorySearch&) = delete;
 
   // Starts the search; false when nothing matches or the folder cannot be read.
-  bool First(std::string_view specification, std::uint8_t attributes, FoundEntry& entry);
+  bool First(std::string_view searchName, std::uint8_t attributes, FoundEntry& entry);
   // The next matching entry; false when there is none.
   bool Next(FoundEntry& entry);
 
@@ -103,8 +103,8 @@ class DirectorySearch {
   std::unique_ptr<State> state_;
 };
 
-// Every entry a search for specification finds, in search order.
-std::vector<FoundEntry> ListDirectory(std::string_view specification, std::uint8_t attributes);
+// Every entry a search for searchName finds, in search order.
+std::vector<FoundEntry> ListDirectory(std::string_view searchName, std::uint8_t attributes);
 
 // ---------------------------------------------------------------------------------------------
 // File tests
