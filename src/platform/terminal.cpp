@@ -134,6 +134,7 @@ struct Terminal::State {
   const char* resetCursorStyle = nullptr;  // Se
   int cursorStyle = -1;
   int cursorVisibility = -1;
+  std::deque<KeyEvent> pending;  // keys decoded by KeyWaiting, not yet read
 };
 
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
@@ -355,11 +356,25 @@ void Terminal::Show(const ScreenBuffer& screen) {
 }
 
 KeyEvent Terminal::WaitKey() {
+  State& s = *state_;
+  if (!s.pending.empty()) {
+    const KeyEvent key = s.pending.front();
+    s.pending.pop_front();
+    return key;
+  }
   for (;;) {
-    if (auto key = state_->decoder->Decode()) return *key;
+    if (auto key = s.decoder->Decode()) return *key;
   }
 }
 
-bool Terminal::KeyWaiting() { return state_->bytes->Waiting(); }
+bool Terminal::KeyWaiting() {
+  State& s = *state_;
+  // Decode what has arrived, so that a dropped sequence (a key without a code) does not count
+  // as a waiting key and leave the caller blocked in WaitKey.
+  while (s.pending.empty() && s.bytes->Waiting()) {
+    if (auto key = s.decoder->Decode()) s.pending.push_back(*key);
+  }
+  return !s.pending.empty();
+}
 
 }  // namespace quillet::platform
