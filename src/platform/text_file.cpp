@@ -11,21 +11,31 @@ namespace quillet::platform {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 32 * 1024;
 constexpr char kCtrlZ = 26;
 
+// Opens a plain file for reading. Folders, pipes and devices are refused at once (a pipe would
+// otherwise wait for a writer for ever): EISDIR for a folder, EINVAL for the others.
 int OpenForReading(std::string_view dosName, int& fd) {
   std::string path = ResolveDosName(dosName);
-  fd = open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  int code = 0;
+  if (fstat(fd, &info) != 0) {
+    code = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    code = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    code = EINVAL;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = errno;
+  }
+  if (code != 0) {
     close(fd);
     fd = -1;
-    return code;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -54,10 +64,10 @@ void TextFileReader::Close() {
 
 bool TextFileReader::FillBuffer() {
   if (endOfText_ || fd_ < 0) return false;
-  if (buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
   ssize_t got;
   do {
-    got = read(fd_, buffer_.data(), buffer_.size());
+    got = read(fd_, buffer_.get(), kBufferSize);
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw FatalFileError(fileName_, errno);
   position_ = 0;
@@ -76,8 +86,8 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
   bool any = false;  // a byte of this line was seen
   for (;;) {
     if (position_ == filled_ && !FillBuffer()) return any;
-    const char* begin = buffer_.data() + position_;
-    const char* end = buffer_.data() + filled_;
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
     const char* stop = begin;
     while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
     if (stop != begin) {

@@ -69,6 +69,7 @@ int RunInteractive(RunState& state) {
   }
   // The terminal goes back to the shell before the exit screen, so its lines stay visible.
   terminal->Restore();
+  if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the exit screen starts on a clear screen
   WriteExitScreen(std::cout);
   return 0;
 #else

@@ -1,5 +1,6 @@
 #include "shell/interactive_road.h"
 
+#include "match/editlist.h"
 #include "shell/main_menu.h"
 #include "shell/title_screen.h"
 #include "tafel/setup_options.h"
@@ -25,7 +26,7 @@ void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string&
   flags.createNewTafel = session.createNewTafel;
   flags.tafelFileName = session.tafelFileName;
 
-  // EDITLIST.TXT is rewritten here (match::SaveEditlist) once the Editlist joins the run state.
+  match::SaveEditlist(state.editlist);
   tafel::WriteConfiguration(state.options, tafel::MissingConfiguration::kCreateWithDefaults);
 }
 

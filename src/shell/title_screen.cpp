@@ -9,11 +9,11 @@ namespace {
 
 // The program's name in single-line box characters, five rows of 58 characters.
 const char* const logo[5] = {
-    "   \xda\xc4\xc4\xc4\xc4\xc4\xbf  \xb3     \xb3  \xc4\xc2\xc4  \xb3       \xb3       \xda\xc4\xc4\xc4\xc4\xc4  \xc4\xc4\xc2\xc4\xc4   ",
-    "   \xb3     \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xb3         \xb3     ",
-    "   \xb3     \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xc3\xc4\xc4\xc4      \xb3     ",
-    "   \xb3   \xbf \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xb3         \xb3     ",
-    "   \xc0\xc4\xc4\xc4\xc1\xc4\xd9  \xc0\xc4\xc4\xc4\xc4\xc4\xd9  \xc4\xc1\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4    \xb3     ",
+    " \xda\xc4\xc4\xc4\xc4\xc4\xbf  \xb3     \xb3  \xc4\xc2\xc4  \xb3       \xb3       \xda\xc4\xc4\xc4\xc4\xc4  \xc4\xc4\xc2\xc4\xc4     ",
+    " \xb3     \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xb3         \xb3       ",
+    " \xb3     \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xc3\xc4\xc4\xc4      \xb3       ",
+    " \xb3   \xbf \xb3  \xb3     \xb3   \xb3   \xb3       \xb3       \xb3         \xb3       ",
+    " \xc0\xc4\xc4\xc4\xc1\xc4\xd9  \xc0\xc4\xc4\xc4\xc4\xc4\xd9  \xc4\xc1\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4    \xb3       ",
 };
 
 // The title screen picks raw colours itself, like the other start-up screens.
@@ -42,8 +42,8 @@ void ShowTitleScreen(tui::Toolkit& tk) {
 
 void WriteExitScreen(std::ostream& out) {
   out << VersionLine() << " - editor, cleaner and matcher for Tiny Tafels.\n"
-      << "Your settings are kept in QUILLET.CFG and your place corrections in EDITLIST.TXT.\n"
-      << "Quillet is free software under the MIT licence; \"quillet /?\" lists the batch options.\n"
+      << "Settings are kept in QUILLET.CFG, place corrections in EDITLIST.TXT.\n"
+      << "Free software under the MIT licence.  \"quillet /?\" lists the batch options.\n"
       << "Report problems and suggestions to the Quillet project's issue tracker.\n"
       << std::flush;
 }

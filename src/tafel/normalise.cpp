@@ -13,32 +13,37 @@ constexpr std::size_t kWorkingCapacity = 255;
 void RemoveEvery(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
 
 void ReplaceSeparators(std::string& text) {
-  std::replace(text.begin(), text.end(), '/', ' ');
-  std::replace(text.begin(), text.end(), '\\', ' ');
+  for (char& c : text) {
+    if (c == '/' || c == '\\') c = ' ';
+  }
 }
 
-std::string Trim(std::string_view text) { return names::StripChar('B', ' ', text); }
+std::string_view Trim(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
 
-// Removes a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0".
-void StripSurnameNumber(std::string& text) {
+// Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
+std::string_view StripSurnameNumber(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   std::string lastWord;
-  if (end != std::string::npos) {
+  if (end != std::string_view::npos) {
     std::size_t start = text.find_last_of(' ', end);
-    start = start == std::string::npos ? 0 : start + 1;
+    start = start == std::string_view::npos ? 0 : start + 1;
     lastWord = text.substr(start, end - start + 1);
   }
   RemoveEvery(lastWord, '(');
   RemoveEvery(lastWord, ')');
   if (IsPositiveNumber(lastWord)) {
     std::size_t blank = text.find_last_of(' ');
-    text.erase(blank == std::string::npos ? 0 : blank);
-    return;
+    return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
   std::size_t dash = text.find_last_of('-');
-  if (dash == std::string::npos) return;
-  bool endsInZero = text.size() >= 2 && text.compare(text.size() - 2, 2, "-0") == 0;
-  if (IsPositiveNumber(std::string_view(text).substr(dash + 1)) || endsInZero) text.erase(dash);
+  if (dash == std::string_view::npos) return text;
+  bool endsInZero = text.size() >= 2 && text.substr(text.size() - 2) == "-0";
+  if (IsPositiveNumber(text.substr(dash + 1)) || endsInZero) return text.substr(0, dash);
+  return text;
 }
 
 }  // namespace
@@ -70,36 +75,39 @@ bool IsPositiveNumber(std::string_view text) {
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
   SurnameLine fields;
-  std::string line(text.substr(0, kWorkingCapacity));
-  if (line.size() < 16) line.append(16, ' ');
-
-  // The fixed columns; the old code in columns 1-4 is not read.
-  fields.earliestYear = line.substr(5, 4);
-  fields.earliestMark = line.substr(9, 1);
-  fields.latestYear = line.substr(10, 4);
-  fields.latestMark = line.substr(14, 1);
-  if (fields.earliestYear.str() == "    ") fields.earliestYear.clear();
-  if (fields.latestYear.str() == "    ") fields.latestYear.clear();
-  line.erase(0, 15);
-
-  if (options.stripSurnameNumbers) StripSurnameNumber(line);
-
-  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = line.find('\\');
-  if (separator == std::string::npos) separator = line.find('/');
-  std::string surnames = line.substr(0, separator);
-  fields.surnames = surnames;
-  line.erase(0, separator == std::string::npos ? line.size() : separator);
-  if (!line.empty() && line[0] == '\\') {
-    line.erase(0, 1);
-    std::size_t slash = line.find('/');
-    fields.earliestPlace = line.substr(0, slash);
-    if (slash != std::string::npos) fields.latestPlace = line.substr(slash + 1);
-  } else if (!line.empty() && line[0] == '/') {
-    fields.latestPlace = line.substr(1);
+  text = text.substr(0, kWorkingCapacity);
+  std::string padded;
+  if (text.size() < 16) {
+    padded.assign(text).append(16, ' ');
+    text = padded;
   }
 
-  surnames = Trim(fields.surnames);
+  // The fixed columns; the old code in columns 1-4 is not read.
+  fields.earliestYear = text.substr(5, 4);
+  fields.earliestMark = text.substr(9, 1);
+  fields.latestYear = text.substr(10, 4);
+  fields.latestMark = text.substr(14, 1);
+  if (fields.earliestYear.str() == "    ") fields.earliestYear.clear();
+  if (fields.latestYear.str() == "    ") fields.latestYear.clear();
+  std::string_view rest = text.substr(15);
+
+  if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
+
+  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
+  std::size_t separator = rest.find('\\');
+  if (separator == std::string_view::npos) separator = rest.find('/');
+  fields.surnames = rest.substr(0, separator);
+  rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
+  if (!rest.empty() && rest[0] == '\\') {
+    rest.remove_prefix(1);
+    std::size_t slash = rest.find('/');
+    fields.earliestPlace = rest.substr(0, slash);
+    if (slash != std::string_view::npos) fields.latestPlace = rest.substr(slash + 1);
+  } else if (!rest.empty() && rest[0] == '/') {
+    fields.latestPlace = rest.substr(1);
+  }
+
+  std::string surnames(Trim(fields.surnames.str()));
   if (options.upperOnLoad) surnames = names::UpperCase(surnames, coding.caseTable);
   ReplaceSeparators(surnames);
   if (options.stripUnneeded) {
@@ -119,7 +127,7 @@ SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& opti
   }
 
   for (auto* place : {&fields.earliestPlace, &fields.latestPlace}) {
-    std::string value = Trim(*place);
+    std::string value(Trim(place->str()));
     if (value.empty()) value = options.unknownPlace;
     ReplaceSeparators(value);
     *place = value;

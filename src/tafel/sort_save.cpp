@@ -1,6 +1,8 @@
 #include "tafel/sort_save.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillet::tafel {
 
@@ -8,39 +10,38 @@ namespace {
 
 constexpr std::size_t kSortKeyWidth = 26;
 
-// The bytes of both texts as unsigned codes, a prefix before the longer text.
-bool KeyLess(std::string_view a, std::string_view b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
+// The bytes of both texts as unsigned codes, a prefix before the longer text: the order of
+// string_view, whose character comparison is that of unsigned char.
+bool KeyLess(std::string_view a, std::string_view b) { return a < b; }
 
-void SortRange(LineTable& lines, int lo, int hi) {
+// A surname line while it is sorted: its key (a view into its slot's text, which stays where
+// it is until the sort is over) and the slot it came from.
+struct SortEntry {
+  std::string_view key;
+  int slot;
+};
+
+void SortRange(std::vector<SortEntry>& entries, int lo, int hi) {
   // The smaller part is sorted by recursion, the larger by the loop, so the depth stays small;
   // the two parts are disjoint, so the order of the result is that of plain recursion.
   while (lo < hi) {
     int i = lo;
     int j = hi;
-    const std::string pivot = lines[(lo + hi) / 2].str();
-    const std::string_view pivotKey = SortKey(pivot);
+    const std::string_view pivot = entries[static_cast<std::size_t>((lo + hi) / 2)].key;
     do {
-      while (KeyLess(SortKey(lines[i]), pivotKey)) ++i;
-      while (KeyLess(pivotKey, SortKey(lines[j]))) --j;
+      while (KeyLess(entries[static_cast<std::size_t>(i)].key, pivot)) ++i;
+      while (KeyLess(pivot, entries[static_cast<std::size_t>(j)].key)) --j;
       if (i <= j) {
-        if (i != j) std::swap(lines[i], lines[j]);
+        std::swap(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]);
         ++i;
         --j;
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j) SortRange(lines, lo, j);
+      if (lo < j) SortRange(entries, lo, j);
       lo = i;
     } else {
-      if (i < hi) SortRange(lines, i, hi);
+      if (i < hi) SortRange(entries, i, hi);
       hi = j;
     }
   }
@@ -55,12 +56,29 @@ std::string TrimEnd(std::string_view text) {
 
 std::string_view SortKey(std::string_view line) {
   std::string_view rest = line.size() > 15 ? line.substr(15) : std::string_view();
-  if (rest.find('\\') != std::string_view::npos) rest = rest.substr(0, rest.find_first_of(",\\"));
+  std::size_t comma = std::string_view::npos;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\\') return rest.substr(0, std::min({i, comma, kSortKeyWidth}));
+    if (rest[i] == ',' && comma == std::string_view::npos) comma = i;
+  }
   return rest.substr(0, kSortKeyWidth);
 }
 
 void SortSurnameLines(TafelDocument& document) {
-  if (document.lineCount > kFirstSurnameSlot + 2) SortRange(document.lines, kFirstSurnameSlot, document.lineCount - 1);
+  if (document.lineCount <= kFirstSurnameSlot + 2) return;
+  // The quicksort runs over the keys; the lines are moved into their new slots at the end.
+  std::vector<SortEntry> entries;
+  entries.reserve(static_cast<std::size_t>(document.SurnameCount()));
+  for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
+    entries.push_back({SortKey(document.lines[slot].str()), slot});
+  }
+  SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
+  std::vector<TafelLine> sorted;
+  sorted.reserve(entries.size());
+  for (const SortEntry& entry : entries) sorted.push_back(std::move(document.lines[entry.slot]));
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    document.lines[kFirstSurnameSlot + static_cast<int>(i)] = std::move(sorted[i]);
+  }
 }
 
 std::string TafelFileBytes(const TafelDocument& document) {

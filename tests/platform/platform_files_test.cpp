@@ -216,7 +216,8 @@ TEST(TextFiles, LineEndsAndCtrlZ) {
 TEST(TextFiles, LongLinesCutAndCrLfAcrossTheReadBuffer) {
   TempDir dir;
   ScopedChdir here(dir.Path());
-  // The CR falls on the last byte of the first 64 KiB read and its LF on the first of the next.
+  // The CR falls on the last byte of one read of the buffer and its LF on the first of the next
+  // (for any buffer size that divides 64 KiB).
   std::string first(64 * 1024 - 1, 'x');
   dir.Write("BIG.TT", first + "\r\nsecond\r\n" + std::string(5000, 'y') + "z\n");
   auto lines = ReadAllLines("BIG.TT", 100);
@@ -242,6 +243,10 @@ TEST(TextFiles, OpenFailuresGiveTheErrno) {
   TextFileReader reader;
   EXPECT_EQ(reader.Open("NONE.TT"), ENOENT);
   EXPECT_EQ(reader.Open("FOLDER"), EISDIR);
+  ASSERT_EQ(mkfifo((dir.Path() / "pipe.tt").c_str(), 0600), 0);
+  EXPECT_EQ(reader.Open("PIPE.TT"), EINVAL);  // refused at once instead of waiting for a writer
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile("PIPE.TT", bytes), EINVAL);
   EXPECT_FALSE(reader.IsOpen());
   try {
     reader.OpenOrThrow("NONE.TT");

@@ -18,6 +18,8 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   RunState state;
   state.options = tafel::ReadConfiguration();  // as start-up does: creates the file
   dir.Write("QUILLET.CFG", ReadFileBytes(dir.Path() / "QUILLET.CFG") + "kept after the record");
+  state.editlist.entries[0] = "CO";
+  state.editlist.entries[5] = "COUNTY";  // empty slots between are not written
   state.flags.tafelGiven = true;  // "quillet SMITH": opened straight after the title screen
   state.flags.tafelFileName = "SMITH.TT";
   m.Press({'x', tui::KeyEsc});    // the title screen's key, then Esc in the main menu
@@ -29,6 +31,7 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   ASSERT_EQ(config.size(), 2048u + 21);
   EXPECT_EQ(config.substr(2048), "kept after the record");
   EXPECT_EQ(tafel::DecodeSetupOptions(config).lastTafelFile.str(), "SMITH.TT");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\nCOUNTY\r\n");
 }
 
 }  // namespace

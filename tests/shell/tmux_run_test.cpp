@@ -34,7 +34,10 @@ struct Tmux {
   std::string socket = "quillet-test-" + std::to_string(::getpid());
   std::string Command(const std::string& args) const { return "tmux -L " + socket + " " + args; }
   int Run(const std::string& args) const { return std::system((Command(args) + " >/dev/null 2>&1").c_str()); }
-  std::string Screen() const { return Capture(Command("capture-pane -p -t quillet")); }
+  // The visible screen; with history also the lines scrolled off it.
+  std::string Screen(bool history = false) const {
+    return Capture(Command(std::string("capture-pane -p ") + (history ? "-S - " : "") + "-t quillet"));
+  }
   // Waits (a generous while, for slow machines) until the screen shows text.
   bool WaitFor(const std::string& text) const {
     for (int i = 0; i < 200; ++i) {
@@ -72,13 +75,14 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
   tmux.Run("send-keys -t quillet Escape");
   ASSERT_TRUE(tmux.WaitFor("Pane is dead")) << tmux.Screen();
-  const std::string exitScreen = tmux.Screen();
+  const std::string exitScreen = tmux.Screen(true);
   EXPECT_NE(exitScreen.find("Quillet 2.00"), std::string::npos) << exitScreen;
   EXPECT_NE(exitScreen.find("status 0"), std::string::npos) << exitScreen;
 
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);
   EXPECT_EQ(config[0], 1);  // a new file holds the defaults
+  EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
 }
 
 }  // namespace

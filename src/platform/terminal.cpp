@@ -1,0 +1,364 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/cp437.h"
+
+namespace quillet::platform {
+namespace {
+
+volatile std::sig_atomic_t terminalResized = 0;
+// The open terminal, for the fatal-signal handler only: a signal can come at any moment and
+// has no other way to reach it.
+Terminal* openTerminal = nullptr;
+
+void OnResize(int) { terminalResized = 1; }
+
+constexpr int fatalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+void OnFatalSignal(int sig) {
+  if (openTerminal) openTerminal->Restore();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// The keyboard: bytes from standard input, waiting with poll. A window resize interrupts the
+// wait; the terminal redraws and the wait goes on.
+class StdinBytes : public ByteSource {
+ public:
+  explicit StdinBytes(Terminal& terminal, bool (Terminal::*onResize)()) : terminal_(terminal), onResize_(onResize) {}
+  int ReadByte(int timeoutMs) override {
+    for (;;) {
+      if (terminalResized) {
+        terminalResized = 0;
+        (terminal_.*onResize_)();
+      }
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = poll(&in, 1, timeoutMs);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return -1;
+      unsigned char byte = 0;
+      const ssize_t got = read(STDIN_FILENO, &byte, 1);
+      if (got == 1) return byte;
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      throw TerminalGone();  // end of input: the terminal has gone
+    }
+  }
+  bool Waiting() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return poll(&in, 1, 0) > 0;
+  }
+
+ private:
+  Terminal& terminal_;
+  bool (Terminal::*onResize_)();
+};
+
+// The display's colours 0-7 (black, blue, green, cyan, red, magenta, brown, light grey) as curses colours.
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+enum class ColourMode { none, eight, sixteen };
+
+// Plain ASCII stand-ins for a locale that cannot show the Unicode glyphs.
+chtype AsciiStandIn(std::uint8_t code) {
+  switch (code) {
+    case 179: case 186: return '|';
+    case 196: case 205: return '-';
+    case 176: case 177: case 178: case 219: case 220: case 221: case 222: case 223: case 254: return '#';
+    case 250: case 249: case 7: return '.';
+    case 16: case 26: return '>';
+    case 17: case 27: return '<';
+    case 24: case 30: return '^';
+    case 25: case 31: return 'v';
+    case 0: case 255: return ' ';
+    default:
+      if (code >= 180 && code <= 218) return '+';  // corners and junctions of the box characters
+      return code >= 32 && code < 127 ? code : '?';
+  }
+}
+
+// DECSCUSR cursor styles.
+constexpr int cursorBlinkingBlock = 1;
+constexpr int cursorBlinkingUnderline = 3;
+
+const char* StringCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+bool LocaleVariablesUnset() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct Terminal::State {
+  SCREEN* screen = nullptr;
+  std::unique_ptr<StdinBytes> bytes;
+  std::unique_ptr<KeyDecoder> decoder;
+  termios savedModes{};
+  bool haveSavedModes = false;
+  bool utf8 = true;
+  ColourMode colourMode = ColourMode::none;
+  bool restored = false;
+
+  ScreenBuffer shown;  // what the terminal shows now
+  bool shownValid = false;
+  ScreenBuffer last;   // the last frame the program asked to show
+  bool haveLast = false;
+  bool tooSmall = false;
+
+  const char* setCursorStyle = nullptr;  // Ss
+  const char* resetCursorStyle = nullptr;  // Se
+  int cursorStyle = -1;
+  int cursorVisibility = -1;
+};
+
+bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
+  if (!HaveTerminal()) {
+    error = "Quillet needs a terminal for its screens. To clean a tafel without one, run: quillet /BATCH NAME.TT";
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  // Without any locale setting (a bare ssh session) the terminal is taken to be UTF-8, as
+  // terminals are today, rather than showing every box character as a stand-in.
+  if (!LocaleIsUtf8() && LocaleVariablesUnset()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  auto state = std::make_unique<Terminal::State>();
+  state->utf8 = LocaleIsUtf8();
+  state->haveSavedModes = tcgetattr(STDIN_FILENO, &state->savedModes) == 0;
+
+  // Our own resize handler, installed before ncurses starts so that it does not install one.
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, nullptr);
+
+  state->screen = newterm(nullptr, stdout, stdin);
+  if (state->screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    error = std::string("Quillet cannot use the terminal type \"") + (term ? term : "") +
+            "\". Set TERM to your terminal's type (for example xterm-256color).";
+    signal(SIGWINCH, SIG_DFL);
+    return nullptr;
+  }
+  set_term(state->screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // we decode the key sequences ourselves
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = !(noColour && *noColour);
+  if (colourWanted && has_colors() && start_color() == OK && COLORS >= 8) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      state->colourMode = ColourMode::sixteen;
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(cursesColour[fg & 7] + (fg & 8)),
+                    cursesColour[bg]);
+        }
+      }
+    } else if (COLOR_PAIRS >= 64) {
+      // Pair 0 is the terminal's own (light grey on black on a console); the combination it
+      // stands for, 7 on 0, swaps places with 0 on 0.
+      state->colourMode = ColourMode::eight;
+      for (int pair = 1; pair < 64; ++pair) {
+        const int combination = pair == 7 ? 0 : pair;
+        init_pair(static_cast<short>(pair), cursesColour[combination % 8], cursesColour[combination / 8]);
+      }
+    }
+  }
+
+  state->setCursorStyle = StringCapability("Ss");
+  state->resetCursorStyle = StringCapability("Se");
+
+  auto terminal = std::unique_ptr<Terminal>(new Terminal(std::move(state)));
+  Terminal::State& s = *terminal->state_;
+  s.bytes = std::make_unique<StdinBytes>(*terminal, &Terminal::HandleResize);
+  KeyDecoderOptions options;
+  options.escDelayMs = EscDelayFromEnvironment();
+  const char* backspace = StringCapability("kbs");
+  options.backspaceSendsDel = !(backspace && std::strcmp(backspace, "\b") == 0);
+  s.decoder = std::make_unique<KeyDecoder>(*s.bytes, options);
+  const std::pair<const char*, std::uint8_t> keyCapabilities[] = {
+      {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},
+      {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcuu1", 72}, {"kcud1", 80},
+      {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82},
+      {"kdch1", 83}, {"kcbt", 15},  {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117},
+  };
+  for (const auto& [name, scanCode] : keyCapabilities) {
+    if (const char* sequence = StringCapability(name)) s.decoder->AddSequence(sequence, scanCode);
+  }
+
+  openTerminal = terminal.get();
+  struct sigaction fatal {};
+  fatal.sa_handler = OnFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  for (int sig : fatalSignals) sigaction(sig, &fatal, nullptr);
+
+  erase();
+  refresh();
+  terminal->HandleResize();
+  return terminal;
+}
+
+Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Terminal::~Terminal() {
+  Restore();
+  if (state_->screen) delscreen(state_->screen);
+}
+
+void Terminal::Restore() {
+  State& s = *state_;
+  if (s.restored) return;
+  s.restored = true;
+  if (openTerminal == this) openTerminal = nullptr;
+  for (int sig : fatalSignals) signal(sig, SIG_DFL);
+  signal(SIGWINCH, SIG_DFL);
+  if (s.resetCursorStyle) putp(s.resetCursorStyle);
+  curs_set(1);
+  // A terminal without an alternate screen (the Linux console) would keep the program's last
+  // screen under the shell prompt: clear it.
+  if (!StringCapability("rmcup")) {
+    erase();
+    refresh();
+  }
+  endwin();
+  if (s.haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &s.savedModes);
+  std::fflush(stdout);
+}
+
+bool Terminal::HasColour() const { return state_->colourMode != ColourMode::none; }
+
+bool Terminal::HandleResize() {
+  State& s = *state_;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  s.tooSmall = LINES < screenRows || COLS < screenColumns;
+  s.shownValid = false;
+  Redraw();
+  return true;
+}
+
+void Terminal::Redraw() {
+  State& s = *state_;
+  if (s.restored) return;
+  erase();
+  if (s.tooSmall) {
+    curs_set(0);
+    s.cursorVisibility = 0;
+    const std::string notice = "Quillet needs a terminal of at least 80x25. Please make this one larger (now " +
+                               std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
+    mvaddnstr(0, 0, notice.c_str(), COLS);
+    refresh();
+    return;
+  }
+  if (s.haveLast) {
+    const ScreenBuffer frame = s.last;
+    Show(frame);
+  } else {
+    refresh();
+  }
+}
+
+void Terminal::Show(const ScreenBuffer& screen) {
+  State& s = *state_;
+  s.last = screen;
+  s.haveLast = true;
+  if (s.restored || s.tooSmall) return;
+
+  for (int row = 1; row <= screenRows; ++row) {
+    for (int col = 1; col <= screenColumns; ++col) {
+      const Cell cell = screen.At(col, row);
+      if (s.shownValid && s.shown.At(col, row) == cell) continue;
+      const int fg = cell.attr & 0x0F;
+      const int bg = (cell.attr >> 4) & 0x07;
+      attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+      short pair = 0;
+      std::uint8_t ch = cell.ch;
+      switch (s.colourMode) {
+        case ColourMode::sixteen: pair = static_cast<short>(1 + bg * 16 + fg); break;
+        case ColourMode::eight: {
+          const int combination = bg * 8 + (fg & 7);
+          pair = static_cast<short>(combination == 0 ? 7 : combination == 7 ? 0 : combination);
+          if (fg & 8) attrs |= A_BOLD;
+          break;
+        }
+        case ColourMode::none:
+          if (bg != 0) attrs |= A_REVERSE;
+          if (fg & 8) attrs |= A_BOLD;
+          if (fg == bg) ch = ' ';  // black on black (shadows) stays dark without colour
+          break;
+      }
+      bool written = false;
+      if (s.utf8) {
+        wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+        cchar_t wide;
+        if (setcchar(&wide, text, attrs, pair, nullptr) == OK) {
+          written = mvadd_wch(row - 1, col - 1, &wide) == OK || (row == screenRows && col == screenColumns);
+        }
+      }
+      if (!written) mvaddch(row - 1, col - 1, AsciiStandIn(ch) | attrs | COLOR_PAIR(pair));
+    }
+  }
+  s.shown = screen;
+  s.shownValid = true;
+
+  const CursorState& cursor = screen.cursor;
+  const int visibility = cursor.Hidden() ? 0 : (s.setCursorStyle || cursor.bottom - cursor.top <= 1 ? 1 : 2);
+  if (visibility != s.cursorVisibility) {
+    curs_set(visibility);
+    s.cursorVisibility = visibility;
+  }
+  move(cursor.row - 1, cursor.column - 1);
+  refresh();
+  if (visibility != 0 && s.setCursorStyle) {
+    const int style = cursor.bottom - cursor.top <= 1 ? cursorBlinkingUnderline : cursorBlinkingBlock;
+    if (style != s.cursorStyle) {
+      putp(tparm(s.setCursorStyle, style));
+      std::fflush(stdout);
+      s.cursorStyle = style;
+    }
+  }
+}
+
+KeyEvent Terminal::WaitKey() {
+  for (;;) {
+    if (auto key = state_->decoder->Decode()) return *key;
+  }
+}
+
+bool Terminal::KeyWaiting() { return state_->bytes->Waiting(); }
+
+}  // namespace quillet::platform

@@ -1,0 +1,44 @@
+// A small program for the terminal test: it draws a frame with box characters and colours
+// through the toolkit on the real terminal, then shows each key it reads until "q". After it has
+// given the terminal back it writes "ended" into the file named by its argument.
+#include <cstdio>
+#include <string>
+
+#include "platform/terminal.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+#include "tui/toolkit.h"
+
+using namespace quillet;
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto terminal = platform::OpenTerminal(error);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  tui::Toolkit tk(*terminal, *terminal);
+  tui::StartToolkit(tk, false);
+  tui::DrawScreenFrame(tk, "Quillet v2.00 - Terminal Check", "", "q=Quit");
+  tui::OpenWindow(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
+  tui::WriteAt(tk, 12, 6, tk.scheme.Yellow, tk.scheme.Red, "Glyphs: \x01\x7F\x82\xE1\xB0\xDB READY");
+  tui::WriteAt(tk, 12, 8, tk.scheme.Yellow + 128, tk.scheme.Red, "blinking");
+  tui::GotoXY(tk, 12, 10);
+  tui::CursorUnderline(tk);
+  for (;;) {
+    const tui::KeyCode key = tui::ReadKey(tk);
+    if (key == 'q') break;
+    tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red,
+                 "KEY " + std::to_string(key) + (tk.highCharTyped ? " TYPED" : "") + "         ");
+  }
+  tui::CloseWindow(tk);
+  terminal->Restore();
+  if (argc > 1) {
+    if (FILE* done = std::fopen(argv[1], "w")) {
+      std::fputs("ended", done);
+      std::fclose(done);
+    }
+  }
+  return 0;
+}
