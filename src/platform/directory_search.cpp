@@ -41,7 +41,7 @@ struct DirectorySearch::State {
   DIR* folder = nullptr;
   std::string pattern;
   std::uint8_t attributes = 0;
-  // A specification without wildcards names one entry, found at First.
+  // A search name without wildcards names one entry, found at First.
   bool single = false;
 
   ~State() {
@@ -52,17 +52,17 @@ struct DirectorySearch::State {
 DirectorySearch::DirectorySearch() = default;
 DirectorySearch::~DirectorySearch() = default;
 
-bool DirectorySearch::First(std::string_view specification, std::uint8_t attributes, FoundEntry& entry) {
+bool DirectorySearch::First(std::string_view searchName, std::uint8_t attributes, FoundEntry& entry) {
   state_ = std::make_unique<State>();
   state_->attributes = attributes;
-  std::size_t cut = specification.find_last_of("\\/");
-  std::string folderName = cut == std::string_view::npos ? "." : ResolveDosName(specification.substr(0, cut + 1));
-  std::string pattern(cut == std::string_view::npos ? specification : specification.substr(cut + 1));
+  std::size_t cut = searchName.find_last_of("\\/");
+  std::string folderName = cut == std::string_view::npos ? "." : ResolveDosName(searchName.substr(0, cut + 1));
+  std::string pattern(cut == std::string_view::npos ? searchName : searchName.substr(cut + 1));
   if (pattern.empty()) return false;
 
   if (!HasWildcard(pattern)) {
     state_->single = true;
-    std::string resolved = ResolveDosName(specification);
+    std::string resolved = ResolveDosName(searchName);
     std::size_t slash = resolved.find_last_of('/');
     std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : resolved.substr(0, slash));
@@ -92,11 +92,11 @@ bool DirectorySearch::Next(FoundEntry& entry) {
   return false;
 }
 
-std::vector<FoundEntry> ListDirectory(std::string_view specification, std::uint8_t attributes) {
+std::vector<FoundEntry> ListDirectory(std::string_view searchName, std::uint8_t attributes) {
   std::vector<FoundEntry> entries;
   DirectorySearch search;
   FoundEntry entry;
-  for (bool more = search.First(specification, attributes, entry); more; more = search.Next(entry)) {
+  for (bool more = search.First(searchName, attributes, entry); more; more = search.Next(entry)) {
     entries.push_back(entry);
   }
   return entries;

@@ -79,7 +79,7 @@ struct FoundEntry {
   std::time_t modified = 0;   // last modification
 };
 
-// A search of one folder for the entries matching the last part of a specification
+// A search of one folder for the entries matching the last part of a search name
 // ("*.TT", "REPORTS\*.REP", "SMITH.TT"). As on DOS, plain and read-only files always match;
 // hidden, system and directory entries only when their bit is in the attribute mask. "." and
 // ".." come like other folders. Entries come in the file system's own order, unsorted; a
@@ -94,7 +94,7 @@ class DirectorySearch {
   DirectorySearch& operator=(const DirectorySearch&) = delete;
 
   // Starts the search; false when nothing matches or the folder cannot be read.
-  bool First(std::string_view specification, std::uint8_t attributes, FoundEntry& entry);
+  bool First(std::string_view searchName, std::uint8_t attributes, FoundEntry& entry);
   // The next matching entry; false when there is none.
   bool Next(FoundEntry& entry);
 
@@ -103,8 +103,8 @@ class DirectorySearch {
   std::unique_ptr<State> state_;
 };
 
-// Every entry a search for specification finds, in search order.
-std::vector<FoundEntry> ListDirectory(std::string_view specification, std::uint8_t attributes);
+// Every entry a search for searchName finds, in search order.
+std::vector<FoundEntry> ListDirectory(std::string_view searchName, std::uint8_t attributes);
 
 // ---------------------------------------------------------------------------------------------
 // File tests
@@ -131,7 +131,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens a DOS-style name for reading: 0, or the errno when it cannot be opened.
+  // Opens a DOS-style name for reading: 0, or the errno when it cannot be opened. Only plain
+  // files are opened: a folder gives EISDIR, a pipe or device EINVAL.
   int Open(std::string_view dosName);
   // Open, strictly checked.
   void OpenOrThrow(std::string_view dosName);
@@ -157,7 +158,8 @@ class TextFileReader {
   bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
 };
 
-// The bytes of a whole file by its DOS-style name: 0, or the errno when it cannot be read.
+// The bytes of a whole plain file by its DOS-style name: 0, or the errno when it cannot be
+// opened (as TextFileReader::Open) or read.
 int ReadWholeFile(std::string_view dosName, std::string& bytes);
 
 // ---------------------------------------------------------------------------------------------

@@ -14,18 +14,28 @@ namespace {
 constexpr std::size_t kBufferSize = 32 * 1024;
 constexpr char kCtrlZ = 26;
 
+// Opens a plain file for reading. Folders, pipes and devices are refused at once (a pipe would
+// otherwise wait for a writer for ever): EISDIR for a folder, EINVAL for the others.
 int OpenForReading(std::string_view dosName, int& fd) {
   std::string path = ResolveDosName(dosName);
-  fd = open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  int code = 0;
+  if (fstat(fd, &info) != 0) {
+    code = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    code = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    code = EINVAL;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    code = errno;
+  }
+  if (code != 0) {
     close(fd);
     fd = -1;
-    return code;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace

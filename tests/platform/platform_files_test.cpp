@@ -243,6 +243,10 @@ TEST(TextFiles, OpenFailuresGiveTheErrno) {
   TextFileReader reader;
   EXPECT_EQ(reader.Open("NONE.TT"), ENOENT);
   EXPECT_EQ(reader.Open("FOLDER"), EISDIR);
+  ASSERT_EQ(mkfifo((dir.Path() / "pipe.tt").c_str(), 0600), 0);
+  EXPECT_EQ(reader.Open("PIPE.TT"), EINVAL);  // refused at once instead of waiting for a writer
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile("PIPE.TT", bytes), EINVAL);
   EXPECT_FALSE(reader.IsOpen());
   try {
     reader.OpenOrThrow("NONE.TT");
