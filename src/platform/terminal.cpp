@@ -140,7 +140,7 @@ bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   if (!HaveTerminal()) {
-    error = "Quillet needs a terminal for its screens. To clean a tafel without one, run: quillet /BATCH NAME.TT";
+    error = "Quillet needs a terminal for its screens (standard input and output are not one).";
     return nullptr;
   }
   std::setlocale(LC_ALL, "");
@@ -155,6 +155,7 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   // Our own resize handler, installed before ncurses starts so that it does not install one.
   struct sigaction resize {};
   resize.sa_handler = OnResize;
+  resize.sa_flags = SA_RESTART;  // file reads go on through a resize; the key wait (poll) wakes up
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
 
