@@ -13,7 +13,7 @@ std::string_view AfterFixedColumns(std::string_view line) {
   return line.size() > 15 ? line.substr(15) : std::string_view();
 }
 
-std::vector<std::string> PlaceWords(const PlaceField& place) {
+std::vector<std::string> WordsOf(const PlaceField& place) {
   std::vector<std::string> words;
   const int count = names::WordCount(place.str());
   for (int k = 1; k <= count; ++k) words.push_back(names::Words(place.str(), k, 1));
@@ -25,6 +25,12 @@ bool ShareAWord(const std::vector<std::string>& a, const std::vector<std::string
     if (std::find(b.begin(), b.end(), word) != b.end()) return true;
   }
   return false;
+}
+
+std::uint64_t WordMask(const std::vector<std::string>& words) {
+  std::uint64_t mask = 0;
+  for (const auto& word : words) mask |= std::uint64_t{1} << (std::hash<std::string>{}(word) % 64);
+  return mask;
 }
 
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
@@ -129,15 +135,28 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
   return false;
 }
 
-bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
+PlaceWords WordsOfPlaces(const PlacePair& places) {
+  PlaceWords words{WordsOf(places.earliest), WordsOf(places.latest)};
+  words.earliestMask = WordMask(words.earliest);
+  words.latestMask = WordMask(words.latest);
+  return words;
+}
+
+bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
+                        const PlaceWords& otherWords, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
-  const auto otherEarliest = PlaceWords(other.earliest);
-  const auto otherLatest = PlaceWords(other.latest);
-  for (const PlaceField* mine : {&user.earliest, &user.latest}) {
-    const auto words = PlaceWords(*mine);
-    if (ShareAWord(words, otherEarliest) || ShareAWord(words, otherLatest)) return true;
-  }
-  return false;
+  const auto share = [](const std::vector<std::string>& a, std::uint64_t aMask,
+                        const std::vector<std::string>& b, std::uint64_t bMask) {
+    return (aMask & bMask) != 0 && ShareAWord(a, b);
+  };
+  return share(userWords.earliest, userWords.earliestMask, otherWords.earliest, otherWords.earliestMask) ||
+         share(userWords.earliest, userWords.earliestMask, otherWords.latest, otherWords.latestMask) ||
+         share(userWords.latest, userWords.latestMask, otherWords.earliest, otherWords.earliestMask) ||
+         share(userWords.latest, userWords.latestMask, otherWords.latest, otherWords.latestMask);
+}
+
+bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
+  return PartialPlacesMatch(user, WordsOfPlaces(user), other, WordsOfPlaces(other), blankPlacesMatch);
 }
 
 }  // namespace quillet::match

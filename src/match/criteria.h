@@ -85,4 +85,17 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
 // place.
 bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch);
 
+// The words of both places, so that a run splits each prepared place only once.
+struct PlaceWords {
+  std::vector<std::string> earliest;
+  std::vector<std::string> latest;
+  // One bit per word (from its hash) of each place: places whose masks share no bit share no
+  // word, which settles most comparisons without comparing texts.
+  std::uint64_t earliestMask = 0;
+  std::uint64_t latestMask = 0;
+};
+PlaceWords WordsOfPlaces(const PlacePair& places);
+bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
+                        const PlaceWords& otherWords, bool blankPlacesMatch);
+
 }  // namespace quillet::match

@@ -34,6 +34,26 @@ void NameCandidates(const MatchEngine& engine, const OtherLine& other, std::vect
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+// One preparation of a place field as PreparePlaces makes it, through the engine's table.
+void PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
+  if (place.empty()) return;  // stays empty
+  if (const auto known = engine.preparedPlaces.find(std::string_view(place.str()));
+      known != engine.preparedPlaces.end()) {
+    place = known->second;
+    return;
+  }
+  std::string text = place.str();
+  PreparePlace(place, engine.rules, *engine.caseTable);
+  if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
+  if (engine.preparedPlaces.size() >= MatchEngine::kPreparedPlaceLimit) engine.preparedPlaces.clear();
+  engine.preparedPlaces.emplace(std::move(text), place.str());
+}
+
+void PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
+  PrepareKnownPlace(engine, places.earliest);
+  PrepareKnownPlace(engine, places.latest);
+}
+
 }  // namespace
 
 void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
@@ -60,6 +80,7 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
   engine.userLines.assign(userLines.begin(), userLines.end());
   engine.userPlaces.resize(userLines.size());
+  engine.userPlaceWords.resize(userLines.size());
   engine.userPlacesReady.assign(userLines.size(), 0);
   for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
     const std::string& line = userLines[i];
@@ -90,21 +111,33 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
   // nothing, every later one would change nothing either, so it is not repeated.
   PlacePair otherPlaces = other.places;
   bool otherPlacesSettled = false;
+  PlaceWords otherWords;
+  bool otherWordsReady = false;
 
   for (const int i : candidates) {
     if (criteria.compareYears && !YearsMatch(otherYears, engine.userYears[i])) continue;
     if (criteria.comparePlaces) {
       if (!engine.userPlacesReady[i]) {
         engine.userPlaces[i] = UserPlaces(engine.userLines[i]);
-        PreparePlaces(engine.userPlaces[i], criteria, engine.rules, *engine.caseTable);
+        PrepareKnownPlaces(engine, engine.userPlaces[i]);
+        if (!criteria.completePlaceMatch) engine.userPlaceWords[i] = WordsOfPlaces(engine.userPlaces[i]);
         engine.userPlacesReady[i] = 1;
       }
       if (!otherPlacesSettled) {
         const PlacePair before = otherPlaces;
-        PreparePlaces(otherPlaces, criteria, engine.rules, *engine.caseTable);
+        PrepareKnownPlaces(engine, otherPlaces);
         otherPlacesSettled = SamePlaces(before, otherPlaces);
+        if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
+          otherWords = WordsOfPlaces(otherPlaces);
+          otherWordsReady = true;
+        }
       }
-      if (!ComparePrepared(criteria, engine.userPlaces[i], otherPlaces)) continue;
+      const bool placesMatch =
+          criteria.completePlaceMatch
+              ? CompletePlacesMatch(engine.userPlaces[i], otherPlaces, criteria.blankPlacesMatch)
+              : PartialPlacesMatch(engine.userPlaces[i], engine.userPlaceWords[i], otherPlaces,
+                                   otherWords, criteria.blankPlacesMatch);
+      if (!placesMatch) continue;
     }
     onMatch(other, i);
   }

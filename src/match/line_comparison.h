@@ -21,20 +21,29 @@
 #include "match/criteria.h"
 #include "match/editlist.h"
 #include "names/case_table.h"
+#include "tafel/document.h"
 
 namespace quillet::match {
 
 // The other person's line after processing (the normal form the user's own lines get on
 // import): the parts that are compared and the processed line the report shows.
 struct OtherLine {
-  std::string asRead;     // the line as read, trimmed
-  std::string processed;  // rebuilt from the fields below
+  std::string asRead;  // the line as read, trimmed
+  // The fields as the processing left them; the processed line is rebuilt from them only when
+  // it is shown (ProcessedLine), as most lines never match.
+  tafel::SurnameLine fields;
+  mutable std::string processed;        // ProcessedLine's result, once built
+  mutable bool processedBuilt = false;  // cleared whenever the fields change
+  // The parts that are compared.
   std::string soundex;
   std::string surnames;
   std::string earliestYear;
   std::string latestYear;
   PlacePair places;
 };
+
+// The other line rebuilt in the fixed columns from its processed fields.
+const std::string& ProcessedLine(const OtherLine& other);
 
 // The run's counters. Comparisons reach billions on large collections, so the counts are
 // 64-bit (the files-read count is shown as a 16-bit figure).
@@ -60,6 +69,7 @@ struct MatchEngine {
   // The user's places, prepared (and stripped of blanks for the complete comparison) the first
   // time a pair reaches the place test; the same every time, since they start from the line.
   std::vector<PlacePair> userPlaces;
+  std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
   std::vector<char> userPlacesReady;
 
   struct TextHash {
@@ -69,6 +79,12 @@ struct MatchEngine {
   using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
   Index byPiece;    // each spelling piece of each user line
+
+  // Place preparation depends on nothing but the text, and collections repeat their places
+  // ("Barnwell Co., SC") thousands of times: each text is prepared once and looked up after.
+  // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
+  static constexpr std::size_t kPreparedPlaceLimit = 8192;
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
 };
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,

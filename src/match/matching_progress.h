@@ -17,9 +17,9 @@ class MatchingProgress {
 
   virtual void FileStarted(std::string_view /*fileName*/) {}
   virtual void LineRead(const MatchCounters& /*counters*/) {}
-  // An other line about to be compared with the user's lines, as read and processed.
-  virtual void Comparing(std::string_view /*asRead*/, std::string_view /*processed*/,
-                         const MatchCounters& /*counters*/) {}
+  // An other line about to be compared with the user's lines (ProcessedLine gives its
+  // processed form).
+  virtual void Comparing(const OtherLine& /*other*/, const MatchCounters& /*counters*/) {}
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}

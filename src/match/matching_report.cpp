@@ -123,7 +123,13 @@ class ReportRun {
     reader_.ReadLine(raw_);
     ++counters_.linesRead;
     progress_.LineRead(counters_);
-    line_ = names::StripChar('B', ' ', raw_);
+    // Trimmed without a new string for each of the many lines of a collection.
+    const auto first = raw_.find_first_not_of(' ');
+    if (first == std::string::npos) {
+      line_.clear();
+    } else {
+      line_.assign(raw_, first, raw_.find_last_not_of(' ') - first + 1);
+    }
   }
 
   void ReadTafel() {
@@ -170,7 +176,7 @@ class ReportRun {
 
   void CompareLine() {
     if (!ProcessOtherLine(line_, options_, coding_, other_)) return;
-    progress_.Comparing(other_.asRead, other_.processed, counters_);
+    progress_.Comparing(other_, counters_);
     comparer_(other_, counters_, [this](const OtherLine& other, int userIndex) {
       WriteMatch(other, userIndex);
     });
@@ -192,7 +198,7 @@ class ReportRun {
       tafelStarted_ = true;
     }
     if (options_.match.includeUnprocessed) report_.Line(other.asRead);
-    report_.Line(other.processed);
+    report_.Line(ProcessedLine(other));
     report_.Line(userLines_[static_cast<std::size_t>(userIndex)]);
     report_.Line("");
     ++counters_.matchesFound;

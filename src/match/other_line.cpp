@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "match/matching_report.h"
 #include "names/high_ascii.h"
 #include "tafel/normalise.h"
@@ -12,13 +14,14 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
   normalise.stripUnneeded = options.stripUnneeded;
   normalise.spacesUnneeded = options.spacesUnneeded;
   // unknownPlace stays empty: an empty place of another person's line stays empty.
-  const tafel::SurnameLine fields =
-      options.stripHighAscii
-          ? tafel::ParseSurnameLine(names::ReplaceHighAscii(asRead), normalise, coding)
-          : tafel::ParseSurnameLine(asRead, normalise, coding);
+  const bool highAscii = options.stripHighAscii &&
+                         std::any_of(asRead.begin(), asRead.end(), [](char c) { return c & 0x80; });
+  other.fields = highAscii ? tafel::ParseSurnameLine(names::ReplaceHighAscii(asRead), normalise, coding)
+                           : tafel::ParseSurnameLine(asRead, normalise, coding);
+  other.processedBuilt = false;
+  const tafel::SurnameLine& fields = other.fields;
   if (fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
   other.asRead.assign(asRead);
-  other.processed = names::CountedString<255>(tafel::RebuildSurnameLine(fields)).str();
   other.soundex = fields.soundex.str();
   other.surnames = fields.surnames.str();
   other.earliestYear = fields.earliestYear.str();
@@ -26,6 +29,14 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
   other.places.earliest = fields.earliestPlace.str();
   other.places.latest = fields.latestPlace.str();
   return true;
+}
+
+const std::string& ProcessedLine(const OtherLine& other) {
+  if (!other.processedBuilt) {
+    other.processed = names::CountedString<255>(tafel::RebuildSurnameLine(other.fields)).str();
+    other.processedBuilt = true;
+  }
+  return other.processed;
 }
 
 }  // namespace quillet::match

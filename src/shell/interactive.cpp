@@ -8,16 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/terminal.h"
 #include "shell/help_screen.h"
 #include "shell/interactive_road.h"
 #include "shell/title_screen.h"
 #include "tui/form.h"
 #include "tui/toolkit.h"
 
-#if __has_include("platform/terminal.h")
-#include "platform/terminal.h"
-#define QUILLET_HAVE_TERMINAL 1
-#endif
 
 namespace quillet::shell {
 namespace {
@@ -55,7 +52,6 @@ int ReadOneKey() {
 }  // namespace
 
 int RunInteractive(RunState& state) {
-#ifdef QUILLET_HAVE_TERMINAL
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = platform::OpenTerminal(error);
   if (!terminal) {
@@ -85,11 +81,6 @@ int RunInteractive(RunState& state) {
   if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the exit screen starts on a clear screen
   WriteExitScreen(std::cout);
   return 0;
-#else
-  (void)state;
-  std::cerr << "The interactive Quillet program needs a terminal and is not available in this build.\n";
-  return 1;
-#endif
 }
 
 void ShowCommandLineHelp() {

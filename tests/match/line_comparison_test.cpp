@@ -52,7 +52,7 @@ OtherLine RandomOtherLine(std::mt19937& random) {
   other.latestYear = names::StripChar('B', ' ', Pick(random, kYears));
   other.places.earliest = Pick(random, kPlaces);
   other.places.latest = Pick(random, kPlaces);
-  other.asRead = other.processed = other.surnames;
+  other.asRead = other.surnames;
   return other;
 }
 

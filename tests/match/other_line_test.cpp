@@ -45,7 +45,7 @@ TEST(OtherLineProcessing, GivesTheNormalFormOfImport) {
     const bool compared = ProcessOtherLine(c.asRead, Options(c.cleaning), kCoding, other);
     EXPECT_EQ(compared, *c.processed != '\0') << c.asRead;
     if (compared) {
-      EXPECT_EQ(other.processed, c.processed) << c.asRead;
+      EXPECT_EQ(ProcessedLine(other), c.processed) << c.asRead;
       EXPECT_EQ(other.asRead, c.asRead);
     }
   }
