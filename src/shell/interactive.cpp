@@ -12,6 +12,7 @@
 #include "shell/help_screen.h"
 #include "shell/interactive_road.h"
 #include "shell/title_screen.h"
+#include "tui/form.h"
 #include "tui/toolkit.h"
 
 
@@ -61,7 +62,19 @@ int RunInteractive(RunState& state) {
   {
     tui::Toolkit tk(*terminal, *terminal);
     tui::StartToolkit(tk, state.flags.forceMono);
-    RunInteractiveScreens(tk, state);
+    tk.caseTable = state.coding.caseTable;
+    try {
+      RunInteractiveScreens(tk, state);
+    } catch (const tui::FormAbort& abort) {
+      // The form engine stopped the program: its message was on the screen; repeat it below.
+      terminal->Restore();
+      std::cerr << abort.what() << "\n";
+      return 0;
+    } catch (const platform::TerminalGone& gone) {
+      terminal->Restore();
+      std::cerr << "quillet: " << gone.what() << "\n";
+      return 1;
+    }
   }
   // The terminal goes back to the shell before the exit screen, so its lines stay visible.
   terminal->Restore();
