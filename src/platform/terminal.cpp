@@ -134,13 +134,14 @@ struct Terminal::State {
   const char* resetCursorStyle = nullptr;  // Se
   int cursorStyle = -1;
   int cursorVisibility = -1;
+  std::deque<KeyEvent> pending;  // keys decoded by KeyWaiting, not yet read
 };
 
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   if (!HaveTerminal()) {
-    error = "Quillet needs a terminal for its screens. To clean a tafel without one, run: quillet /BATCH NAME.TT";
+    error = "Quillet needs a terminal for its screens (standard input and output are not one).";
     return nullptr;
   }
   std::setlocale(LC_ALL, "");
@@ -155,6 +156,7 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   // Our own resize handler, installed before ncurses starts so that it does not install one.
   struct sigaction resize {};
   resize.sa_handler = OnResize;
+  resize.sa_flags = SA_RESTART;  // file reads go on through a resize; the key wait (poll) wakes up
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
 
@@ -354,11 +356,25 @@ void Terminal::Show(const ScreenBuffer& screen) {
 }
 
 KeyEvent Terminal::WaitKey() {
+  State& s = *state_;
+  if (!s.pending.empty()) {
+    const KeyEvent key = s.pending.front();
+    s.pending.pop_front();
+    return key;
+  }
   for (;;) {
-    if (auto key = state_->decoder->Decode()) return *key;
+    if (auto key = s.decoder->Decode()) return *key;
   }
 }
 
-bool Terminal::KeyWaiting() { return state_->bytes->Waiting(); }
+bool Terminal::KeyWaiting() {
+  State& s = *state_;
+  // Decode what has arrived, so that a dropped sequence (a key without a code) does not count
+  // as a waiting key and leave the caller blocked in WaitKey.
+  while (s.pending.empty() && s.bytes->Waiting()) {
+    if (auto key = s.decoder->Decode()) s.pending.push_back(*key);
+  }
+  return !s.pending.empty();
+}
 
 }  // namespace quillet::platform

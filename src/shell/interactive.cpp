@@ -8,15 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/terminal.h"
 #include "shell/help_screen.h"
 #include "shell/interactive_road.h"
 #include "shell/title_screen.h"
+#include "tui/form.h"
 #include "tui/toolkit.h"
 
-#if __has_include("platform/terminal.h")
-#include "platform/terminal.h"
-#define QUILLET_HAVE_TERMINAL 1
-#endif
 
 namespace quillet::shell {
 namespace {
@@ -54,7 +52,6 @@ int ReadOneKey() {
 }  // namespace
 
 int RunInteractive(RunState& state) {
-#ifdef QUILLET_HAVE_TERMINAL
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = platform::OpenTerminal(error);
   if (!terminal) {
@@ -65,18 +62,25 @@ int RunInteractive(RunState& state) {
   {
     tui::Toolkit tk(*terminal, *terminal);
     tui::StartToolkit(tk, state.flags.forceMono);
-    RunInteractiveScreens(tk, state);
+    tk.caseTable = state.coding.caseTable;
+    try {
+      RunInteractiveScreens(tk, state);
+    } catch (const tui::FormAbort& abort) {
+      // The form engine stopped the program: its message was on the screen; repeat it below.
+      terminal->Restore();
+      std::cerr << abort.what() << "\n";
+      return 0;
+    } catch (const platform::TerminalGone& gone) {
+      terminal->Restore();
+      std::cerr << "quillet: " << gone.what() << "\n";
+      return 1;
+    }
   }
   // The terminal goes back to the shell before the exit screen, so its lines stay visible.
   terminal->Restore();
   if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the exit screen starts on a clear screen
   WriteExitScreen(std::cout);
   return 0;
-#else
-  (void)state;
-  std::cerr << "The interactive Quillet program needs a terminal and is not available in this build.\n";
-  return 1;
-#endif
 }
 
 void ShowCommandLineHelp() {

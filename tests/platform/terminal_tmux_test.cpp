@@ -30,10 +30,10 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // pseudo-terminal, so this needs neither a terminal nor standard input.
 class TmuxPane {
  public:
-  TmuxPane(const std::string& term, const std::string& doneFile)
+  TmuxPane(const std::string& term, const std::string& doneFile, const std::string& environment = "")
       : tmux_("tmux -L quillet-test-" + std::to_string(getpid()) + " -f /dev/null") {
     const std::string program = std::string(QUILLET_TERMINAL_CHECK) + " " + doneFile;
-    Output(tmux_ + " new-session -d -s check -x 100 -y 30 'env TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " + program +
+    Output(tmux_ + " new-session -d -s check -x 100 -y 30 'env TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " + environment + " " + program +
            "' 2>&1");
     Output(tmux_ + " set-window-option -t check remain-on-exit on 2>&1");
   }
@@ -112,6 +112,19 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     EXPECT_EQ(pane.Capture().find("Terminal Check"), std::string::npos) << term << ": the screen was given back\n"
                                                                          << pane.Capture();
   }
+}
+
+TEST(TerminalTmuxTest, NoColorShowsTheScreenInReverseAndBold) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  quillet::testing::TempDir dir;
+  TmuxPane pane("tmux-256color", dir / "done", "NO_COLOR=1");
+  ASSERT_TRUE(pane.WaitFor("READY")) << pane.Capture();
+  const std::string coloured = pane.Capture(true);
+  for (const char* colour : {"41m", "44m", "45m", "31m", "37m", "38;5"}) {
+    EXPECT_EQ(coloured.find(colour), std::string::npos) << colour << " in\n" << coloured;
+  }
+  EXPECT_NE(coloured.find("\x1b[7m"), std::string::npos) << "the title bar in reverse video\n" << coloured;
+  pane.Keys("q");
 }
 
 }  // namespace
