@@ -32,7 +32,8 @@ std::string Capture(const std::string& command) {
 
 struct Tmux {
   std::string socket = "quillet-test-" + std::to_string(::getpid());
-  std::string Command(const std::string& args) const { return "tmux -L " + socket + " " + args; }
+  // A server of its own, also when the tests themselves run inside tmux.
+  std::string Command(const std::string& args) const { return "env -u TMUX tmux -L " + socket + " " + args; }
   int Run(const std::string& args) const { return std::system((Command(args) + " >/dev/null 2>&1").c_str()); }
   // The visible screen; with history also the lines scrolled off it.
   std::string Screen(bool history = false) const {
