@@ -26,15 +26,8 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
     tafel::ParseSurnameLine(asRead, normalise, coding, other.fields);
   }
   other.processedBuilt = false;
-  const tafel::SurnameLine& fields = other.fields;
-  if (fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
-  other.asRead.assign(asRead);
-  other.soundex = fields.soundex.str();
-  other.surnames = fields.surnames.str();
-  other.earliestYear = fields.earliestYear.str();
-  other.latestYear = fields.latestYear.str();
-  other.places.earliest = fields.earliestPlace.str();
-  other.places.latest = fields.latestPlace.str();
+  if (other.fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
+  other.asRead = asRead;
   return true;
 }
 

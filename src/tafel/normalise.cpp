@@ -1,6 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "names/text.h"
 
@@ -19,6 +20,12 @@ struct FieldBuffer {
 
   std::string_view View() const { return {text, size}; }
 };
+
+// Position of the first c, or npos: memchr is much quicker than a loop over the bytes.
+std::size_t Find(std::string_view text, char c) {
+  const void* found = std::memchr(text.data(), c, text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
 
 std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
@@ -118,15 +125,15 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
 
   // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = rest.find('\\');
-  if (separator == std::string_view::npos) separator = rest.find('/');
+  std::size_t separator = Find(rest, '\\');
+  if (separator == std::string_view::npos) separator = Find(rest, '/');
   const std::string_view surnameText = rest.substr(0, std::min(separator, kFieldCapacity));
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
   std::string_view earliestPlace;
   std::string_view latestPlace;
   if (!rest.empty() && rest[0] == '\\') {
     rest.remove_prefix(1);
-    std::size_t slash = rest.find('/');
+    std::size_t slash = Find(rest, '/');
     earliestPlace = rest.substr(0, slash);
     if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
   } else if (!rest.empty() && rest[0] == '/') {

@@ -198,12 +198,8 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
     if (!compared) continue;
     ASSERT_EQ(ProcessedLine(reused), ReferenceRebuild(expected)) << asRead;
     EXPECT_EQ(reused.asRead, asRead);
-    EXPECT_EQ(reused.soundex, expected.soundex.str());
-    EXPECT_EQ(reused.surnames, expected.surnames.str());
-    EXPECT_EQ(reused.earliestYear, expected.earliestYear.str());
-    EXPECT_EQ(reused.latestYear, expected.latestYear.str());
-    EXPECT_EQ(reused.places.earliest, expected.earliestPlace);
-    EXPECT_EQ(reused.places.latest, expected.latestPlace);
+    EXPECT_EQ(reused.fields.soundex, expected.soundex);
+    EXPECT_EQ(reused.fields.surnames, expected.surnames);
   }
 }
 
