@@ -18,6 +18,7 @@
 #include <deque>
 
 #include "platform/cp437.h"
+#include "platform/terminfo_keys.h"
 
 namespace quillet::platform {
 namespace {
@@ -210,15 +211,7 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   const char* backspace = StringCapability("kbs");
   options.backspaceSendsDel = !(backspace && std::strcmp(backspace, "\b") == 0);
   s.decoder = std::make_unique<KeyDecoder>(*s.bytes, options);
-  const std::pair<const char*, std::uint8_t> keyCapabilities[] = {
-      {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},
-      {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcuu1", 72}, {"kcud1", 80},
-      {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82},
-      {"kdch1", 83}, {"kcbt", 15},  {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117},
-  };
-  for (const auto& [name, scanCode] : keyCapabilities) {
-    if (const char* sequence = StringCapability(name)) s.decoder->AddSequence(sequence, scanCode);
-  }
+  for (const KeySequence& key : TerminfoKeys()) s.decoder->AddSequence(key.bytes, key.scanCode);
 
   openTerminal = terminal.get();
   struct sigaction fatal {};

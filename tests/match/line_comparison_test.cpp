@@ -134,5 +134,24 @@ TEST(IndexedComparison, PreparesTheOtherPlacesAsOftenAsTheDefinition) {
   }
 }
 
+// The complete comparison takes the blanks out of the very fields it prepared, so the next
+// preparation starts without them: A B becomes AB, which AB=Z then turns into Z.
+TEST(IndexedComparison, CompleteComparisonRemovesBlanksFromThePreparedFields) {
+  const std::vector<std::string> userLines = {"S530 1850 1850 SMITH\\Q", "S530 1850 1850 SMITH\\Z"};
+  Editlist list = EditlistFromLines(std::vector<std::string>{"AB=Z"});
+  UseEditlistForMatching(list);
+  MatchCriteria criteria;
+  criteria.matchBySoundex = criteria.comparePlaces = criteria.completePlaceMatch = true;
+  criteria.useEditlist = true;
+  OtherLine other;
+  other.soundex = "S530";
+  other.places.earliest = "A B";
+  MatchEngine engine = BuildMatchEngine(userLines, criteria, kCoding.caseTable, list);
+  std::vector<int> found;
+  MatchCounters counters;
+  CompareOtherLine(engine, other, counters, [&](const OtherLine&, int i) { found.push_back(i); });
+  EXPECT_EQ(found, (std::vector<int>{1}));
+}
+
 }  // namespace
 }  // namespace quillet::match
