@@ -13,11 +13,25 @@ std::string_view AfterFixedColumns(std::string_view line) {
   return line.size() > 15 ? line.substr(15) : std::string_view();
 }
 
-std::vector<std::string> WordsOf(const PlaceField& place) {
-  std::vector<std::string> words;
-  const int count = names::WordCount(place.str());
-  for (int k = 1; k <= count; ++k) words.push_back(names::Words(place.str(), k, 1));
-  return words;
+// The words of a place as Words gives them one by one (runs of non-blanks; the last one runs
+// to the end of the text), in one pass into strings that keep their room.
+void WordsOf(const PlaceField& place, std::vector<std::string>& words) {
+  const std::string_view text = place;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) break;
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ') ++end;
+    std::size_t next = end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    if (next == text.size()) end = next;  // the last word keeps what follows it
+    if (count == words.size()) words.emplace_back();
+    words[count++].assign(text.substr(i, end - i));
+    i = next;
+  }
+  words.resize(count);
 }
 
 bool ShareAWord(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -46,12 +60,18 @@ std::string UserSurnameText(std::string_view userLine, const names::CaseTable& c
 
 std::vector<std::string_view> SurnamePieces(std::string_view surnames) {
   std::vector<std::string_view> pieces;
+  SurnamePieces(surnames, pieces);
+  return pieces;
+}
+
+void SurnamePieces(std::string_view surnames, std::vector<std::string_view>& pieces) {
+  pieces.clear();
   std::size_t start = 0;
   for (;;) {
     const auto comma = surnames.find(',', start);
     if (comma == std::string_view::npos) {
       pieces.push_back(surnames.substr(start));  // the piece the appended comma ends
-      return pieces;
+      return;
     }
     pieces.push_back(surnames.substr(start, comma - start));
     start = comma + 1;
@@ -115,16 +135,28 @@ PlacePair UserPlaces(std::string_view userLine) {
 
 void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
                   const names::CaseTable& caseTable) {
-  std::string text;
-  for (const char c : names::UpperCase(place.str(), caseTable)) {
+  char text[PlaceField::capacity];
+  std::size_t size = 0;
+  for (char c : place.str()) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : names::UpperCaseChar(c, caseTable);
     if (c == '.' || c == '?' || c == '"') continue;
-    text += (c == ',' || c == '(' || c == ')') ? ' ' : c;
+    text[size++] = (c == ',' || c == '(' || c == ')') ? ' ' : c;
   }
-  place = names::StripChar('B', ' ', text);
-  if (!place.empty()) ApplyEditlist(place, rules);
+  std::size_t start = 0;
+  while (start < size && text[start] == ' ') ++start;
+  while (size > start && text[size - 1] == ' ') --size;
+  place = std::string_view(text + start, size - start);
+  if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
 }
 
-void RemoveBlanks(PlaceField& place) { place = names::StripChar('A', ' ', place.str()); }
+void RemoveBlanks(PlaceField& place) {
+  char text[PlaceField::capacity];
+  std::size_t size = 0;
+  for (const char c : place.str()) {
+    if (c != ' ') text[size++] = c;
+  }
+  if (size != place.size()) place = std::string_view(text, size);
+}
 
 bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
@@ -135,10 +167,16 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
   return false;
 }
 
-PlaceWords WordsOfPlaces(const PlacePair& places) {
-  PlaceWords words{WordsOf(places.earliest), WordsOf(places.latest)};
+void WordsOfPlaces(const PlacePair& places, PlaceWords& words) {
+  WordsOf(places.earliest, words.earliest);
+  WordsOf(places.latest, words.latest);
   words.earliestMask = WordMask(words.earliest);
   words.latestMask = WordMask(words.latest);
+}
+
+PlaceWords WordsOfPlaces(const PlacePair& places) {
+  PlaceWords words;
+  WordsOfPlaces(places, words);
   return words;
 }
 

@@ -6,10 +6,6 @@ namespace quillet::match {
 
 namespace {
 
-bool SamePlaces(const PlacePair& a, const PlacePair& b) {
-  return a.earliest == b.earliest && a.latest == b.latest;
-}
-
 bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {
   return criteria.completePlaceMatch ? CompletePlacesMatch(user, other, criteria.blankPlacesMatch)
                                      : PartialPlacesMatch(user, other, criteria.blankPlacesMatch);
@@ -17,8 +13,8 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 
 // The user lines that can pass the name criterion, in slot order: an index list itself, or the
 // merged lists of several spelling pieces in `merged`.
-std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& other,
-                                    std::vector<int>& merged) {
+std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other) {
+  std::vector<int>& merged = engine.merged;
   const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
     const auto found = index.find(key);
     return found == index.end() ? nullptr : &found->second;
@@ -27,7 +23,8 @@ std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& 
     const auto* list = listOf(engine.bySoundex, other.fields.soundex.str());
     return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  const auto pieces = SurnamePieces(other.fields.surnames.str());
+  std::vector<std::string_view>& pieces = engine.pieces;
+  SurnamePieces(other.fields.surnames.str(), pieces);
   if (pieces.size() == 1) {
     const auto* list = listOf(engine.byPiece, pieces.front());
     return list ? std::span<const int>(*list) : std::span<const int>();
@@ -41,24 +38,39 @@ std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& 
   return merged;
 }
 
-// One preparation of a place field as PreparePlaces makes it, through the engine's table.
-void PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
-  if (place.empty()) return;  // stays empty
+// One preparation of a place field as PreparePlaces makes it; true when it changed the
+// place. With Editlist rules it goes through the engine's table of prepared texts; without
+// them a preparation is one pass over the text, cheaper than a look-up.
+bool PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
+  if (place.empty()) return false;  // stays empty
+  if (engine.rules.empty()) {
+    const std::size_t size = place.size();
+    char before[PlaceField::capacity];
+    std::copy(place.str().begin(), place.str().end(), before);
+    PreparePlace(place, engine.rules, *engine.caseTable);
+    if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
+    return place.str() != std::string_view(before, size);
+  }
   if (const auto known = engine.preparedPlaces.find(std::string_view(place.str()));
       known != engine.preparedPlaces.end()) {
+    const bool changed = known->second != place.str();
     place = known->second;
-    return;
+    return changed;
   }
   std::string text = place.str();
   PreparePlace(place, engine.rules, *engine.caseTable);
   if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
   if (engine.preparedPlaces.size() >= MatchEngine::kPreparedPlaceLimit) engine.preparedPlaces.clear();
+  const bool changed = text != place.str();
   engine.preparedPlaces.emplace(std::move(text), place.str());
+  return changed;
 }
 
-void PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
-  PrepareKnownPlace(engine, places.earliest);
-  PrepareKnownPlace(engine, places.latest);
+// Both places; true when either changed.
+bool PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
+  const bool earliest = PrepareKnownPlace(engine, places.earliest);
+  const bool latest = PrepareKnownPlace(engine, places.latest);
+  return earliest || latest;
 }
 
 }  // namespace
@@ -108,17 +120,18 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
-  thread_local std::vector<int> merged;
-  const std::span<const int> candidates = NameCandidates(engine, other, merged);
+  const std::span<const int> candidates = NameCandidates(engine, other);
   if (candidates.empty()) return;
 
   const MatchCriteria& criteria = engine.criteria;
   const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
   // The other line's places as the pairs so far have left them. Once a preparation changes
   // nothing, every later one would change nothing either, so it is not repeated.
-  PlacePair otherPlaces{other.fields.earliestPlace, other.fields.latestPlace};
+  PlacePair& otherPlaces = engine.otherPlaces;
+  otherPlaces.earliest = other.fields.earliestPlace.str();
+  otherPlaces.latest = other.fields.latestPlace.str();
   bool otherPlacesSettled = false;
-  PlaceWords otherWords;
+  PlaceWords& otherWords = engine.otherWords;
   bool otherWordsReady = false;
 
   for (const int i : candidates) {
@@ -131,11 +144,9 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
         engine.userPlacesReady[i] = 1;
       }
       if (!otherPlacesSettled) {
-        const PlacePair before = otherPlaces;
-        PrepareKnownPlaces(engine, otherPlaces);
-        otherPlacesSettled = SamePlaces(before, otherPlaces);
+        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
-          otherWords = WordsOfPlaces(otherPlaces);
+          WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;
         }
       }

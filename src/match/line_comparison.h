@@ -82,6 +82,13 @@ struct MatchEngine {
   // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
   static constexpr std::size_t kPreparedPlaceLimit = 8192;
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
+
+  // Room reused from line to line: the other line's places and their words, and the merged
+  // candidate lists of several spelling pieces.
+  PlacePair otherPlaces;
+  PlaceWords otherWords;
+  std::vector<std::string_view> pieces;
+  std::vector<int> merged;
 };
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
