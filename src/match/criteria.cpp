@@ -138,7 +138,11 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   char text[PlaceField::capacity];
   std::size_t size = 0;
   for (char c : place.str()) {
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : names::UpperCaseChar(c, caseTable);
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (static_cast<unsigned char>(c) > 'z') {
+      c = names::UpperCaseChar(c, caseTable);
+    }
     if (c == '.' || c == '?' || c == '"') continue;
     text[size++] = (c == ',' || c == '(' || c == ')') ? ' ' : c;
   }

@@ -117,6 +117,10 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   return engine;
 }
 
+bool HasNameCandidates(MatchEngine& engine, const OtherLine& other) {
+  return !NameCandidates(engine, other).empty();
+}
+
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());

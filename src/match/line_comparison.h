@@ -10,6 +10,7 @@
 // are handed over in slot order, and the other line's places are prepared again for each pair
 // that reaches the place test, from the result of the previous preparation.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -31,6 +32,12 @@ struct OtherLine {
   // The line as read, trimmed: it stays where the run read it, valid while the line is
   // compared (a match that shows it writes it out at once).
   std::string_view asRead;
+  // With stripHighAscii, what the processing reads is a copy of the line with the characters
+  // above 127 replaced (the first replacedLength characters of replaced).
+  std::array<char, 255> replaced{};
+  std::size_t replacedLength = 0;
+  bool highAsciiReplaced = false;
+  bool stripSurnameNumbers = false;  // as the processing was asked to
   // The fields as the processing left them; the comparison reads the soundex code, surnames,
   // years and places, and the processed line is rebuilt from them only when it is shown
   // (ProcessedLine), as most lines never match.
@@ -93,6 +100,10 @@ struct MatchEngine {
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
                              const names::CaseTable& caseTable, const Editlist& editlist);
+
+// True when some user line can pass the name criterion for the other line (only its
+// surnames and code are read): a line without candidates matches nothing.
+bool HasNameCandidates(MatchEngine& engine, const OtherLine& other);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.

@@ -27,6 +27,11 @@ std::size_t Find(std::string_view text, char c) {
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
+std::size_t FindLast(std::string_view text, char c) {
+  const void* found = ::memrchr(text.data(), c, text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
+
 std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
@@ -61,12 +66,12 @@ bool LastWordIsPositiveNumber(std::string_view text) {
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
   if (LastWordIsPositiveNumber(text)) {
-    std::size_t blank = text.find_last_of(' ');
+    std::size_t blank = FindLast(text, ' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
-  std::size_t dash = text.find_last_of('-');
+  std::size_t dash = FindLast(text, '-');
   if (dash == std::string_view::npos) return text;
-  bool endsInZero = text.size() >= 2 && text.substr(text.size() - 2) == "-0";
+  bool endsInZero = text.size() >= 2 && text[text.size() - 2] == '-' && text.back() == '0';
   if (IsPositiveNumber(text.substr(dash + 1)) || endsInZero) return text.substr(0, dash);
   return text;
 }
@@ -100,18 +105,75 @@ bool IsPositiveNumber(std::string_view text) {
   return value >= 1 && value <= 32767;
 }
 
-void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                      SurnameLine& fields) {
-  text = text.substr(0, std::min(text.size(), kWorkingCapacity));
-  char padded[32];
-  if (text.size() < 16) {
-    std::copy(text.begin(), text.end(), padded);
-    std::fill_n(padded + text.size(), 16, ' ');
-    text = std::string_view(padded, text.size() + 16);
-  }
+namespace {
 
-  // The fixed columns; the old code in columns 1-4 is not read. A year of four blanks is none;
-  // a missing year takes the other one, and one still missing is written as four blanks.
+// Where the parts of a line lie: the line cut to the working text (and padded), the surname
+// text before the first separator (cut at 50) and the two place texts after it.
+struct LineLayout {
+  char padded[32];
+  std::string_view text;
+  std::string_view surnames;
+  std::string_view earliestPlace;
+  std::string_view latestPlace;
+};
+
+void LayOut(std::string_view text, const NormaliseOptions& options, LineLayout& layout) {
+  text = text.substr(0, std::min(text.size(), kWorkingCapacity));
+  if (text.size() < 16) {
+    std::copy(text.begin(), text.end(), layout.padded);
+    std::fill_n(layout.padded + text.size(), 16, ' ');
+    text = std::string_view(layout.padded, text.size() + 16);
+  }
+  layout.text = text;
+  std::string_view rest = text.substr(15);
+  if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
+
+  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
+  std::size_t separator = Find(rest, '\\');
+  if (separator == std::string_view::npos) separator = Find(rest, '/');
+  layout.surnames = rest.substr(0, std::min(separator, kFieldCapacity));
+  rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
+  layout.earliestPlace = {};
+  layout.latestPlace = {};
+  if (!rest.empty() && rest[0] == '\\') {
+    rest.remove_prefix(1);
+    std::size_t slash = Find(rest, '/');
+    layout.earliestPlace = rest.substr(0, slash);
+    if (slash != std::string_view::npos) layout.latestPlace = rest.substr(slash + 1);
+  } else if (!rest.empty() && rest[0] == '/') {
+    layout.latestPlace = rest.substr(1);
+  }
+}
+
+// Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
+// characters (and then blanks) taken out when asked; the code of the first of them.
+void FillSurnames(const LineLayout& layout, const NormaliseOptions& options, const names::NameCoding& coding,
+                  SurnameLine& fields) {
+  FieldBuffer surnames;
+  const bool stripUnneeded = options.stripUnneeded;
+  const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
+  for (char c : Trim(layout.surnames)) {
+    if (options.upperOnLoad) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (static_cast<unsigned char>(c) > 'z') {
+        c = names::UpperCaseChar(c, coding.caseTable);
+      }
+    }
+    if (c == '/' || c == '\\') c = ' ';
+    if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
+    if (stripBlanks && c == ' ') continue;
+    surnames.text[surnames.size++] = c;
+  }
+  fields.surnames = surnames.View();
+  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
+}
+
+// The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four
+// blanks is none; a missing year takes the other one, and one still missing is written as
+// four blanks.
+void FillYearsAndPlaces(const LineLayout& layout, const NormaliseOptions& options, SurnameLine& fields) {
+  const std::string_view text = layout.text;
   std::string_view earliestYear = text.substr(5, 4);
   std::string_view latestYear = text.substr(10, 4);
   if (earliestYear == "    ") earliestYear = latestYear;
@@ -120,43 +182,31 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   fields.latestYear = latestYear;
   fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
   fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
-  std::string_view rest = text.substr(15);
+  PreparePlaceField(layout.earliestPlace, options.unknownPlace, fields.earliestPlace);
+  PreparePlaceField(layout.latestPlace, options.unknownPlace, fields.latestPlace);
+}
 
-  if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
+}  // namespace
 
-  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = Find(rest, '\\');
-  if (separator == std::string_view::npos) separator = Find(rest, '/');
-  const std::string_view surnameText = rest.substr(0, std::min(separator, kFieldCapacity));
-  rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
-  std::string_view earliestPlace;
-  std::string_view latestPlace;
-  if (!rest.empty() && rest[0] == '\\') {
-    rest.remove_prefix(1);
-    std::size_t slash = Find(rest, '/');
-    earliestPlace = rest.substr(0, slash);
-    if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
-  } else if (!rest.empty() && rest[0] == '/') {
-    latestPlace = rest.substr(1);
-  }
+void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                      SurnameLine& fields) {
+  LineLayout layout;
+  LayOut(text, options, layout);
+  FillSurnames(layout, options, coding, fields);
+  FillYearsAndPlaces(layout, options, fields);
+}
 
-  // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
-  // characters (and then blanks) taken out when asked.
-  FieldBuffer surnames;
-  const bool stripUnneeded = options.stripUnneeded;
-  const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
-  for (char c : Trim(surnameText)) {
-    if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
-    if (c == '/' || c == '\\') c = ' ';
-    if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
-    if (stripBlanks && c == ' ') continue;
-    surnames.text[surnames.size++] = c;
-  }
-  fields.surnames = surnames.View();
-  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields) {
+  LineLayout layout;
+  LayOut(text, options, layout);
+  FillSurnames(layout, options, coding, fields);
+}
 
-  PreparePlaceField(earliestPlace, options.unknownPlace, fields.earliestPlace);
-  PreparePlaceField(latestPlace, options.unknownPlace, fields.latestPlace);
+void ParseYearsAndPlaces(std::string_view text, const NormaliseOptions& options, SurnameLine& fields) {
+  LineLayout layout;
+  LayOut(text, options, layout);
+  FillYearsAndPlaces(layout, options, fields);
 }
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {

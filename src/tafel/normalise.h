@@ -32,6 +32,12 @@ SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& opti
 // collection are normalised without allocating.
 void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
                       SurnameLine& fields);
+// ParseSurnameLine in two steps, for matching runs over long collections, in which most lines
+// are only looked up by their name: the surnames and their code, then the years, marks and
+// places. Both steps together fill the fields exactly as ParseSurnameLine does.
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields);
+void ParseYearsAndPlaces(std::string_view text, const NormaliseOptions& options, SurnameLine& fields);
 
 // The line in the fixed column layout, not cut: code, blank, years and marks, surnames, then
 // "\" earliest place and "/" latest place when they are not empty. An empty code is written as
