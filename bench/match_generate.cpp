@@ -11,8 +11,9 @@
 // syllables, so that their soundex codes spread over thousands of codes as real names do, and
 // they are drawn with a long tail (a few names are common, most are rare: the rank of a name is
 // log-uniform, the frequency law of surnames); years are a birth year from 1600 to 1900 and a
-// latest year up to 150 years on; places are invented counties of a pool of 3,000 in one of
-// 60 states or countries, written in the usual ways. The user's tafel is drawn the same way, so
+// latest year up to 150 years on; places are invented counties of a pool of 3,000, each in one
+// of 60 states or countries, written in the usual ways ("Barnwell Co., SC", "Barnwell County,
+// SC", "Barnwell, SC", "SC"). The user's tafel is drawn the same way, so
 // most of its lines find a few others with the same code, years and a shared place word.
 //
 // "heavy" writes the older, unrealistic collections instead: 20,000 surnames of two or three
@@ -120,8 +121,9 @@ struct RealisticPools {
 };
 
 std::string RealisticPlace(std::mt19937& random, const RealisticPools& pools) {
-  const std::string county = pools.counties[random() % pools.counties.size()];
-  const std::string region = Pick(random, kRegions);
+  const std::size_t which = random() % pools.counties.size();
+  const std::string& county = pools.counties[which];
+  const std::string region = kRegions[which % std::size(kRegions)];  // a county lies in one region
   switch (random() % 8) {
     case 0: return "";
     case 1: return region;
