@@ -6,6 +6,19 @@ namespace quillet::match {
 
 namespace {
 
+constexpr int kCodeNumbers = 26 * 1000;
+
+// The number of a soundex code (a capital and three digits), -1 for any other text.
+int CodeNumber(std::string_view code) {
+  if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') return -1;
+  int number = code[0] - 'A';
+  for (std::size_t i = 1; i < 4; ++i) {
+    if (code[i] < '0' || code[i] > '9') return -1;
+    number = number * 10 + (code[i] - '0');
+  }
+  return number;
+}
+
 bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {
   return criteria.completePlaceMatch ? CompletePlacesMatch(user, other, criteria.blankPlacesMatch)
                                      : PartialPlacesMatch(user, other, criteria.blankPlacesMatch);
@@ -20,7 +33,12 @@ std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other)
     return found == index.end() ? nullptr : &found->second;
   };
   if (engine.criteria.matchBySoundex) {
-    const auto* list = listOf(engine.bySoundex, other.fields.soundex.str());
+    const std::string& code = other.fields.soundex.str();
+    if (const int number = CodeNumber(code); number >= 0) {
+      const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
+      return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
+    }
+    const auto* list = listOf(engine.bySoundex, code);
     return list ? std::span<const int>(*list) : std::span<const int>();
   }
   std::vector<std::string_view>& pieces = engine.pieces;
@@ -113,6 +131,16 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     for (const auto piece : pieces) engine.byPiece[std::string(piece)].push_back(i);
+  }
+  if (criteria.matchBySoundex) {
+    engine.bySoundexCode.assign(kCodeNumbers, {});
+    for (const auto& [key, list] : engine.bySoundex) {
+      if (const int number = CodeNumber(key); number >= 0) {
+        engine.bySoundexCode[static_cast<std::size_t>(number)] = {static_cast<std::uint32_t>(engine.codeSlots.size()),
+                                                                  static_cast<std::uint32_t>(list.size())};
+        engine.codeSlots.insert(engine.codeSlots.end(), list.begin(), list.end());
+      }
+    }
   }
   return engine;
 }

@@ -82,6 +82,15 @@ struct MatchEngine {
   };
   using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
+  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
+  // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
+  // each list starts in codeSlots and how long it is.
+  struct SlotRange {
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<SlotRange> bySoundexCode;
+  std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
   // Place preparation depends on nothing but the text, and collections repeat their places

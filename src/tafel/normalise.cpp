@@ -1,6 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "names/text.h"
@@ -147,19 +148,38 @@ void LayOut(std::string_view text, const NormaliseOptions& options, LineLayout& 
 
 // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
 // characters (and then blanks) taken out when asked; the code of the first of them.
+// What a surname character up to "z" becomes, for each combination of the cleaning options
+// (bit 0 upper case, bit 1 unneeded characters out, bit 2 blanks out as well): the character
+// itself, or -1 when it is taken out. Characters above "z" go through the case table.
+constexpr std::array<std::array<short, 'z' + 1>, 8> kSurnameCharacters = [] {
+  std::array<std::array<short, 'z' + 1>, 8> tables{};
+  for (int options = 0; options < 8; ++options) {
+    for (int i = 0; i <= 'z'; ++i) {
+      char c = static_cast<char>(i);
+      if ((options & 1) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c == '/' || c == '\\') c = ' ';
+      const bool unneeded = (options & 2) && (c == '(' || c == ')' || c == '"' || c == '?');
+      const bool blank = (options & 2) && (options & 4) && c == ' ';
+      tables[options][i] = unneeded || blank ? short{-1} : static_cast<short>(c);
+    }
+  }
+  return tables;
+}();
+
 void FillSurnames(const LineLayout& layout, const NormaliseOptions& options, const names::NameCoding& coding,
                   SurnameLine& fields) {
-  FieldBuffer surnames;
   const bool stripUnneeded = options.stripUnneeded;
   const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
+  const auto& table = kSurnameCharacters[(options.upperOnLoad ? 1 : 0) | (stripUnneeded ? 2 : 0) | (stripBlanks ? 4 : 0)];
+  FieldBuffer surnames;
   for (char c : Trim(layout.surnames)) {
-    if (options.upperOnLoad) {
-      if (c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
-      } else if (static_cast<unsigned char>(c) > 'z') {
-        c = names::UpperCaseChar(c, coding.caseTable);
-      }
+    if (static_cast<unsigned char>(c) <= 'z') {
+      const short mapped = table[static_cast<unsigned char>(c)];
+      if (mapped >= 0) surnames.text[surnames.size++] = static_cast<char>(mapped);
+      continue;
     }
+    // Above "z": the case table may map it to any character, which is then cleaned as above.
+    if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
     if (c == '/' || c == '\\') c = ' ';
     if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
     if (stripBlanks && c == ' ') continue;

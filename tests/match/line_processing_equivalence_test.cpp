@@ -129,7 +129,7 @@ std::string RandomLine(std::mt19937& random) {
   };
   if (random() % 8 == 0) {
     std::string noise(random() % 300, ' ');
-    const std::string bytes = "AZaz09 \\/()\"?-,.:*_'\x81\x82\x9A\xE1\xFF";
+    const std::string bytes = "AZaz09 \\/()\"?-,.:*_'{~\x7F\x81\x82\x9A\xE1\xFF";
     for (char& c : noise) c = bytes[random() % bytes.size()];
     return noise;
   }
@@ -138,7 +138,7 @@ std::string RandomLine(std::mt19937& random) {
           pick({"1900", "    ", "9999", ""}) + pick({" ", "*", "?", ""});
   line += pick({"SMITH", "smith, Jones", " (SMITH)? ", "VAN DYKE", "\"O'BRIEN\"", "M\x81LLER", "",
                 ",SMITH", "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0", "SMITH 0", "12", "(12)",
-                "-SMITH", "SMITH-JONES 40000", "SMITH\\/", "A/B", "\xE1\x82LISE",
+                "-SMITH", "SMITH-JONES 40000", "SM{TH", "SMITH\\/", "A/B", "\xE1\x82LISE",
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   line += pick({"", "\\", "/", "\\Barnwell Co., SC", "\\ Boston /Salem ", "/Salem", "\\/", "\\A\\B/C/D",
                 "\\Salem/Boston 01970", "\\ ", "/ (12)"});
@@ -148,7 +148,8 @@ std::string RandomLine(std::mt19937& random) {
 
 TEST(LineProcessing, NormalisationEqualsTheStepsOneByOne) {
   names::NameCoding withTable;
-  withTable.caseTable = names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1", "\x9A(/"});
+  withTable.caseTable =
+      names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1{", "\x9A(/?"});
   withTable.convertAccents = true;
   const std::string unknownPlaces[] = {"", "UNKNOWN", "A/B\\C", std::string(60, 'U')};
   std::mt19937 random(1994);
