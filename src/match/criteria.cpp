@@ -1,6 +1,7 @@
 #include "match/criteria.h"
 
 #include <algorithm>
+#include <array>
 
 #include "names/text.h"
 
@@ -46,6 +47,19 @@ std::uint64_t WordMask(const std::vector<std::string>& words) {
   for (const auto& word : words) mask |= std::uint64_t{1} << (std::hash<std::string>{}(word) % 64);
   return mask;
 }
+
+// What a place character up to "z" becomes: in capitals, "," "(" ")" blanks, and -1 for the
+// characters taken out (". ? and the quotation mark).
+constexpr std::array<short, 'z' + 1> kPlaceCharacters = [] {
+  std::array<short, 'z' + 1> table{};
+  for (int i = 0; i <= 'z'; ++i) {
+    char c = static_cast<char>(i);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == ',' || c == '(' || c == ')') c = ' ';
+    table[static_cast<std::size_t>(i)] = c == '.' || c == '?' || c == '"' ? short{-1} : static_cast<short>(c);
+  }
+  return table;
+}();
 
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
 
@@ -138,11 +152,12 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   char text[PlaceField::capacity];
   std::size_t size = 0;
   for (char c : place.str()) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    } else if (static_cast<unsigned char>(c) > 'z') {
-      c = names::UpperCaseChar(c, caseTable);
+    if (static_cast<unsigned char>(c) <= 'z') {
+      const short mapped = kPlaceCharacters[static_cast<unsigned char>(c)];
+      if (mapped >= 0) text[size++] = static_cast<char>(mapped);
+      continue;
     }
+    c = names::UpperCaseChar(c, caseTable);  // the case table may give any character
     if (c == '.' || c == '?' || c == '"') continue;
     text[size++] = (c == ',' || c == '(' || c == ')') ? ' ' : c;
   }

@@ -204,5 +204,44 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
   }
 }
 
+TEST(LineProcessing, PlacePreparationEqualsTheStepsOneByOne) {
+  // Upper case, ". ? and quotation marks out, "," "(" ")" blanks, trimmed, the Editlist; then
+  // for the complete comparison every blank out, and for the partial one the words one by one.
+  const names::CaseTable table =
+      names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82{", "\x9A.,"});
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO", "COUNTY", "CO=COUNTY", "ST=SAINT", "A B=C"});
+  UseEditlistForMatching(list);
+  const auto rules = EditlistRules(list);
+  const std::string bytes = "ABCOSTUNYaco ,.()?\"{~\x81\x82\x9A";
+  std::mt19937 random(50);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 60, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    const bool withRules = random() % 2;
+    const std::span<const EditlistRule> applied = withRules ? std::span<const EditlistRule>(rules) : std::span<const EditlistRule>();
+
+    std::string cleaned;
+    for (const char c : names::UpperCase(PlaceField(text).str(), table)) {
+      if (c == '.' || c == '?' || c == '"') continue;
+      cleaned += c == ',' || c == '(' || c == ')' ? ' ' : c;
+    }
+    PlaceField expected = Trimmed(cleaned);
+    if (!expected.empty()) ApplyEditlist(expected, applied);
+
+    PlaceField place = text;
+    PreparePlace(place, applied, table);
+    ASSERT_EQ(place, expected) << "place \"" << text << "\"";
+
+    PlaceField withoutBlanks = place;
+    RemoveBlanks(withoutBlanks);
+    EXPECT_EQ(withoutBlanks.str(), names::StripChar('A', ' ', place.str()));
+    const std::string cut = PlaceField(text).str();  // words of the raw text: blanks at its ends
+    const PlaceWords words = WordsOfPlaces(PlacePair{cut, place});
+    std::vector<std::string> expectedWords;
+    for (int k = 1; k <= names::WordCount(cut); ++k) expectedWords.push_back(names::Words(cut, k, 1));
+    EXPECT_EQ(words.earliest, expectedWords) << "place \"" << text << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace quillet::match
