@@ -178,6 +178,45 @@ struct SaveOutcome {
 // finds it).
 SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
 
+// Many saves committed together, as a batch run makes them: the same safe save as
+// SaveFileSafely, with the flush to disk shared. Add writes a file's new bytes to its temporary
+// file at once (and reports at once what fails there); Commit flushes every temporary file
+// written since the last commit in one pass, then renames each over its file. Until then the
+// old file is untouched; a save that fails at Commit leaves its old file as it was.
+class SaveGroup {
+ public:
+  // limit: how many saves may wait for a commit (see Full).
+  explicit SaveGroup(std::size_t limit = 64);
+  // Saves that were never committed are dropped: their temporary files are removed and their
+  // files left as they were.
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+
+  // A save that could not be finished: the name as given to Add, and the errno.
+  struct Failure {
+    std::string fileName;
+    int errorCode;
+  };
+
+  // Writes bytes to a temporary file beside the file dosName names. A failure here leaves
+  // nothing behind and is returned at once.
+  SaveOutcome Add(std::string_view dosName, std::string_view bytes);
+  // True when as many saves wait as the limit allows: time to Commit.
+  bool Full() const;
+  // True when a waiting save will replace the file dosName opens (the same file, also through
+  // a link): read it only after Commit.
+  bool Replaces(std::string_view dosName) const;
+  bool Empty() const;
+  // Flushes and renames every waiting save; the saves that failed, in the order they were added.
+  std::vector<Failure> Commit();
+
+ private:
+  struct Pending;
+  std::vector<Pending> pending_;
+  std::size_t limit_;
+};
+
 // The system's text for an errno ("Permission denied").
 std::string ErrorText(int errorCode);
 

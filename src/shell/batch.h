@@ -5,6 +5,7 @@
 // and saved back unless "/NOSAVE". Progress goes to the console as plain lines. Neither
 // QUILLET.CFG nor EDITLIST.TXT is written.
 
+#include "platform/files.h"
 #include "platform/progress.h"
 #include "shell/run_flags.h"
 
@@ -22,8 +23,8 @@ enum class BatchFileOutcome {
 // opened or read throws platform::FatalFileError.
 int RunBatch(RunState& state, platform::ProgressSink& console);
 
-// One tafel: state.flags.tafelFileName.
-BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console);
+// One tafel: state.flags.tafelFileName. Its save joins saves, to be committed by the caller.
+BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves);
 
 // The console line for a failed save or a tafel too large to save.
 std::string SaveFailedLine(const std::string& fileName, int errorCode);

@@ -1,6 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "names/text.h"
 
@@ -10,13 +11,7 @@ namespace {
 
 constexpr std::size_t kWorkingCapacity = 255;
 
-void RemoveEvery(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
-
-void ReplaceSeparators(std::string& text) {
-  for (char& c : text) {
-    if (c == '/' || c == '\\') c = ' ';
-  }
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string_view Trim(std::string_view text) {
   std::size_t start = text.find_first_not_of(' ');
@@ -24,18 +19,24 @@ std::string_view Trim(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+// The last word of text (the blank-separated run before trailing blanks) reads as a surname
+// count once its brackets are dropped: "12", "(12)".
+bool LastWordIsCount(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  if (end == std::string_view::npos) return false;
+  std::size_t start = text.find_last_of(' ', end);
+  start = start == std::string_view::npos ? 0 : start + 1;
+  char word[kWorkingCapacity];
+  std::size_t length = 0;
+  for (char c : text.substr(start, end - start + 1)) {
+    if (c != '(' && c != ')') word[length++] = c;
+  }
+  return IsPositiveNumber(std::string_view(word, length));
+}
+
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  std::string lastWord;
-  if (end != std::string_view::npos) {
-    std::size_t start = text.find_last_of(' ', end);
-    start = start == std::string_view::npos ? 0 : start + 1;
-    lastWord = text.substr(start, end - start + 1);
-  }
-  RemoveEvery(lastWord, '(');
-  RemoveEvery(lastWord, ')');
-  if (IsPositiveNumber(lastWord)) {
+  if (LastWordIsCount(text)) {
     std::size_t blank = text.find_last_of(' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
@@ -44,6 +45,17 @@ std::string_view StripSurnameNumber(std::string_view text) {
   bool endsInZero = text.size() >= 2 && text.substr(text.size() - 2) == "-0";
   if (IsPositiveNumber(text.substr(dash + 1)) || endsInZero) return text.substr(0, dash);
   return text;
+}
+
+// A place field: trimmed, the unknown place when empty, "/" and "\\" made blanks.
+template <std::size_t N>
+void SetPlace(names::CountedString<N>& place, std::string_view text, const std::string& unknownPlace) {
+  std::string_view value = Trim(text.substr(0, N));
+  if (value.empty()) value = unknownPlace;
+  char repaired[N];
+  std::size_t length = std::min(value.size(), N);
+  for (std::size_t i = 0; i < length; ++i) repaired[i] = IsSeparator(value[i]) ? ' ' : value[i];
+  place = std::string_view(repaired, length);
 }
 
 }  // namespace
@@ -73,85 +85,98 @@ bool IsPositiveNumber(std::string_view text) {
   return value >= 1 && value <= 32767;
 }
 
-SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
-  SurnameLine fields;
+void ParseSurnameLineInto(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                          SurnameLine& fields) {
   text = text.substr(0, kWorkingCapacity);
-  std::string padded;
+  char padded[16];
   if (text.size() < 16) {
-    padded.assign(text).append(16, ' ');
-    text = padded;
+    std::fill(std::copy(text.begin(), text.end(), padded), padded + 16, ' ');
+    text = std::string_view(padded, 16);
   }
 
   // The fixed columns; the old code in columns 1-4 is not read.
-  fields.earliestYear = text.substr(5, 4);
-  fields.earliestMark = text.substr(9, 1);
-  fields.latestYear = text.substr(10, 4);
-  fields.latestMark = text.substr(14, 1);
-  if (fields.earliestYear.str() == "    ") fields.earliestYear.clear();
-  if (fields.latestYear.str() == "    ") fields.latestYear.clear();
+  std::string_view earliestYear = text.substr(5, 4), latestYear = text.substr(10, 4);
+  if (earliestYear == "    ") earliestYear = {};
+  if (latestYear == "    ") latestYear = {};
+  if (earliestYear.empty()) earliestYear = latestYear.empty() ? std::string_view("    ") : latestYear;
+  if (latestYear.empty()) latestYear = earliestYear;
+  fields.earliestYear = earliestYear;
+  fields.latestYear = latestYear;
+  for (auto [mark, c] : {std::pair{&fields.earliestMark, text[9]}, std::pair{&fields.latestMark, text[14]}}) {
+    if (std::string_view(" .:*").find(c) == std::string_view::npos) c = ' ';
+    *mark = std::string_view(&c, 1);
+  }
   std::string_view rest = text.substr(15);
 
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
 
-  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
+  // Surnames up to the first "\\" (or, without one, the first "/"); the places after it.
   std::size_t separator = rest.find('\\');
   if (separator == std::string_view::npos) separator = rest.find('/');
-  fields.surnames = rest.substr(0, separator);
+  std::string_view surnames = rest.substr(0, separator);
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
+  std::string_view earliestPlace, latestPlace;
   if (!rest.empty() && rest[0] == '\\') {
     rest.remove_prefix(1);
     std::size_t slash = rest.find('/');
-    fields.earliestPlace = rest.substr(0, slash);
-    if (slash != std::string_view::npos) fields.latestPlace = rest.substr(slash + 1);
+    earliestPlace = rest.substr(0, slash);
+    if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
   } else if (!rest.empty() && rest[0] == '/') {
-    fields.latestPlace = rest.substr(1);
+    latestPlace = rest.substr(1);
   }
 
-  std::string surnames(Trim(fields.surnames.str()));
-  if (options.upperOnLoad) surnames = names::UpperCase(surnames, coding.caseTable);
-  ReplaceSeparators(surnames);
-  if (options.stripUnneeded) {
-    for (char c : {'(', ')', '"', '?'}) RemoveEvery(surnames, c);
-    if (options.spacesUnneeded) RemoveEvery(surnames, ' ');
+  // The surnames as the options direct: capitals, separators made blanks, unneeded characters
+  // dropped, one character at a time.
+  constexpr std::size_t kSurnamesWidth = decltype(fields.surnames)::capacity;
+  char repaired[kSurnamesWidth];
+  std::size_t length = 0;
+  for (char c : Trim(surnames.substr(0, kSurnamesWidth))) {
+    if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
+    if (IsSeparator(c)) c = ' ';
+    if (options.stripUnneeded &&
+        (c == '(' || c == ')' || c == '"' || c == '?' || (options.spacesUnneeded && c == ' '))) {
+      continue;
+    }
+    repaired[length++] = c;
   }
-  fields.surnames = surnames;
+  fields.surnames = std::string_view(repaired, length);
   fields.soundex = names::SurnameSoundex(fields.surnames, coding);
 
-  if (fields.earliestYear.empty() && !fields.latestYear.empty()) fields.earliestYear = fields.latestYear;
-  if (fields.latestYear.empty() && !fields.earliestYear.empty()) fields.latestYear = fields.earliestYear;
-  if (fields.earliestYear.empty()) fields.earliestYear = "    ";
-  if (fields.latestYear.empty()) fields.latestYear = "    ";
+  SetPlace(fields.earliestPlace, earliestPlace, options.unknownPlace);
+  SetPlace(fields.latestPlace, latestPlace, options.unknownPlace);
+}
 
-  for (auto* mark : {&fields.earliestMark, &fields.latestMark}) {
-    if (std::string_view(" .:*").find(mark->str()) == std::string_view::npos) *mark = " ";
-  }
-
-  for (auto* place : {&fields.earliestPlace, &fields.latestPlace}) {
-    std::string value(Trim(place->str()));
-    if (value.empty()) value = options.unknownPlace;
-    ReplaceSeparators(value);
-    *place = value;
-  }
+SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
+  SurnameLine fields;
+  ParseSurnameLineInto(text, options, coding, fields);
   return fields;
 }
 
-std::string RebuildSurnameLine(const SurnameLine& fields) {
-  std::string line = fields.soundex.empty() ? std::string("    ") : fields.soundex.str();
+void RebuildSurnameLineInto(const SurnameLine& fields, std::string& line) {
+  line.clear();
+  line += fields.soundex.empty() ? std::string_view("    ") : std::string_view(fields.soundex);
   line += ' ';
   line += fields.earliestYear.str();
   line += fields.earliestMark.str();
   line += fields.latestYear.str();
   line += fields.latestMark.str();
   line += fields.surnames.str();
-  if (!fields.earliestPlace.empty()) line += "\\" + fields.earliestPlace.str();
-  if (!fields.latestPlace.empty()) line += "/" + fields.latestPlace.str();
+  if (!fields.earliestPlace.empty()) line.append(1, '\\').append(fields.earliestPlace.str());
+  if (!fields.latestPlace.empty()) line.append(1, '/').append(fields.latestPlace.str());
+}
+
+std::string RebuildSurnameLine(const SurnameLine& fields) {
+  std::string line;
+  RebuildSurnameLineInto(fields, line);
   return line;
 }
 
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
                           const names::NameCoding& coding) {
-  document.surnameLine = ParseSurnameLine(document.lines[slot], options, coding);
-  document.lines[slot] = RebuildSurnameLine(document.surnameLine);
+  ParseSurnameLineInto(document.lines[slot], options, coding, document.surnameLine);
+  static thread_local std::string line;
+  RebuildSurnameLineInto(document.surnameLine, line);
+  document.lines[slot] = line;
 }
 
 }  // namespace quillet::tafel

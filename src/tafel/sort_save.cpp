@@ -98,12 +98,29 @@ std::string TafelFileBytes(const TafelDocument& document) {
   return bytes;
 }
 
-platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress) {
-  progress.SaveStarted();
+namespace {
+
+// The W and Z lines renewed and the surname lines sorted: the bytes to save.
+std::string RenewedFileBytes(TafelDocument& document, const platform::LocalTime& today) {
   UpdateDateLine(document, today);
   UpdateCounterLine(document);
   SortSurnameLines(document);
-  platform::SaveOutcome outcome = platform::SaveFileSafely(document.fileName, TafelFileBytes(document));
+  return TafelFileBytes(document);
+}
+
+}  // namespace
+
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress,
+                                platform::SaveGroup& group) {
+  progress.SaveStarted();
+  platform::SaveOutcome outcome = group.Add(document.fileName, RenewedFileBytes(document, today));
+  progress.SaveDone();
+  return outcome;
+}
+
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress) {
+  progress.SaveStarted();
+  platform::SaveOutcome outcome = platform::SaveFileSafely(document.fileName, RenewedFileBytes(document, today));
   progress.SaveDone();
   return outcome;
 }
