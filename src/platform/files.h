@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quillet::platform {
@@ -143,7 +144,8 @@ class TextFileReader {
   // The next line without its line end; false at the end of the text. A line longer than
   // maxLength keeps its first maxLength bytes and the rest is skipped.
   bool ReadLine(std::string& line, std::size_t maxLength = std::string::npos);
-  // Back to the start of the file, for a second pass.
+  // Back to the start of the file, for a second pass. A text that fit in the buffer is read
+  // again from it, so both passes see the same bytes.
   void Rewind();
 
  private:
@@ -156,6 +158,8 @@ class TextFileReader {
   std::size_t filled_ = 0;
   bool endOfText_ = false;
   bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
+  std::size_t fills_ = 0;      // reads that brought bytes since the file's start
+  bool wholeText_ = false;     // the buffer holds the whole text, from the file's start to its end
 };
 
 // The bytes of a whole plain file by its DOS-style name: 0, or the errno when it cannot be
@@ -213,8 +217,12 @@ class SaveGroup {
 
  private:
   struct Pending;
+  // Closes handles on replaced files on a helper thread (the one of the last commit is waited for).
+  void ReleaseOldFiles(std::vector<int> fds);
+
   std::vector<Pending> pending_;
   std::size_t limit_;
+  std::thread releaser_;
 };
 
 // The system's text for an errno ("Permission denied").

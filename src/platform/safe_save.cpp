@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 namespace quillet::platform {
 
@@ -30,6 +32,12 @@ namespace quillet::platform {
 // each temporary file of that file system is flushed on its own with fsync, so that only the
 // saves whose own data could not be written fail. A group of one save (SaveFileSafely) uses
 // fsync: a single file is cheaper to flush alone than the whole file system.
+//
+// Replacing a file also frees the old one, and on some file systems (ext4 mounted with
+// discard) that waits for the disk as well. A group therefore keeps a handle on each old file
+// across its rename and lets a helper thread close those handles, which frees the old files
+// while the run goes on with the next tafels. By then every old file has been replaced by
+// its flushed new copy, so this only decides when the space of the old copies comes back.
 
 namespace {
 
@@ -74,6 +82,20 @@ int FlushFileSystem(int fd) {
 #endif
 }
 
+// A handle that keeps a file's contents alive after its name is taken by another file.
+int HoldFile(const std::string& path) {
+#ifdef O_PATH
+  return open(path.c_str(), O_PATH | O_CLOEXEC);
+#else
+  (void)path;
+  return -1;
+#endif
+}
+
+void CloseAll(const std::vector<int>& fds) {
+  for (int fd : fds) close(fd);
+}
+
 void FlushFolder(const std::string& folder) {
   int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
@@ -103,6 +125,17 @@ SaveGroup::~SaveGroup() {
   for (Pending& save : pending_) {
     if (save.fd >= 0) close(save.fd);
     unlink(save.temporary.c_str());
+  }
+  if (releaser_.joinable()) releaser_.join();
+}
+
+void SaveGroup::ReleaseOldFiles(std::vector<int> fds) {
+  if (releaser_.joinable()) releaser_.join();
+  if (fds.empty()) return;
+  try {
+    releaser_ = std::thread(CloseAll, std::move(fds));
+  } catch (const std::system_error&) {
+    CloseAll(fds);  // no thread to spare: free them here
   }
 }
 
@@ -186,11 +219,15 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
   // Then each file replaced by its flushed temporary file.
   std::vector<Failure> failures;
   std::vector<std::string> folders;
+  std::vector<int> oldFiles;
+  const bool holdOldFiles = pending_.size() > 1;
   for (Pending& save : pending_) {
     int code = save.errorCode;
     if (close(save.fd) != 0 && code == 0) code = errno;
     save.fd = -1;
+    int oldFile = code == 0 && holdOldFiles && save.replacesFile ? HoldFile(save.target) : -1;
     if (code == 0 && rename(save.temporary.c_str(), save.target.c_str()) != 0) code = errno;
+    if (oldFile >= 0) oldFiles.push_back(oldFile);
     if (code != 0) {
       unlink(save.temporary.c_str());
       failures.push_back({save.fileName, code});
@@ -200,6 +237,7 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
   }
   pending_.clear();
   for (const std::string& folder : folders) FlushFolder(folder);
+  ReleaseOldFiles(std::move(oldFiles));
   return failures;
 }
 

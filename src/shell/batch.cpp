@@ -44,11 +44,11 @@ bool CommitSaves(platform::SaveGroup& saves, platform::ProgressSink& console) {
 
 }  // namespace
 
-BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves) {
+BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves,
+                              tafel::TafelDocument& document) {
   const RunFlags& flags = state.flags;
   platform::TextFileReader file;
   file.OpenOrThrow(flags.tafelFileName);
-  tafel::TafelDocument document(flags.lineCapacity);
   tafel::BatchTafelProgress progress(console);
   platform::LocalTime today = platform::CurrentLocalTime();
   tafel::ImportResult imported = tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
@@ -82,10 +82,11 @@ int RunBatch(RunState& state, platform::ProgressSink& console) {
   // before the next tafel is matched; otherwise saves wait to share a flush, and a tafel that
   // a waiting save replaces (the same file under another name) is read only after the commit.
   platform::SaveGroup saves(flags.matchMode ? 1 : kSavesPerFlush);
+  tafel::TafelDocument document(flags.lineCapacity);  // one table for every tafel: its lines keep their room
   bool anyFailed = false;
   auto runOne = [&] {
     if (saves.Replaces(flags.tafelFileName)) anyFailed |= CommitSaves(saves, console);
-    anyFailed |= RunBatchFile(state, console, saves) != BatchFileOutcome::kDone;
+    anyFailed |= RunBatchFile(state, console, saves, document) != BatchFileOutcome::kDone;
     if (saves.Full()) anyFailed |= CommitSaves(saves, console);
   };
   try {
