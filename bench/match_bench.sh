@@ -37,6 +37,12 @@ floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
 printf 'collection: %s surname lines, %s bytes\n' "$lines" "$(cat COLL*.TXT | wc -c)"
 printf 'wc -l: %.3f s\n' "$floor"
 
+# Reading and processing every other line without any pair to compare: the part of a run that
+# does not depend on the user's tafel.
+cp SOUNDEX.CFG QUILLET.CFG
+took=$(best_of_three "$build/quillet" NONE.TT /MATCH /NOSAVE)
+printf 'no pairs: %.3f s, %.1fx wc -l, peak memory %d KB\n' "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)"
+
 for setup in SOUNDEX SPELLING; do
   cp "$setup.CFG" QUILLET.CFG
   took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)

@@ -1,6 +1,7 @@
 // Writes the files of a matching benchmark into a folder: collections of invented tafels
 // (COLL1.TXT, COLL2.TXT, ...) holding the given number of surname lines in tafels of 30 to 300
-// lines, a user tafel USER.TT of 3,500 surname lines, an EDITLIST.TXT, and one QUILLET.CFG per
+// lines, a user tafel USER.TT of 3,500 surname lines (and NONE.TT, one line that matches
+// nothing), an EDITLIST.TXT, and one QUILLET.CFG per
 // matching set-up (SOUNDEX.CFG: soundex codes, years, partial places; SPELLING.CFG: spellings,
 // complete places, Editlist). Everything is made up from syllables; a fixed seed repeats it.
 //
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
   user << "N The Benchmark User\r\nA 1 Test Road\r\nZ 3500\r\n";
   for (int i = 0; i < 3500; ++i) user << SurnameLine(random, surnames, coding) << "\r\n";
   user << "W 05 Jan 1994\r\n";
+
+  // A tafel whose one line matches nothing: its run costs the reading and processing of every
+  // other line and no comparison.
+  std::ofstream(folder + "/NONE.TT", std::ios::binary)
+      << "N Nobody\r\nZ 1\r\nQ200 1850 1850 QQQQQQ\r\nW 05 Jan 1994\r\n";
 
   std::ofstream(folder + "/EDITLIST.TXT", std::ios::binary)
       << "CO\r\nCOUNTY\r\nNORTH CAROLINA=NC\r\nSOUTH CAROLINA=SC\r\nST=SAINT\r\nCO=COUNTY\r\n";

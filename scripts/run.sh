@@ -10,9 +10,9 @@ demo="$root/build/demo"
 if [ ! -d "$demo" ]; then
   mkdir -p "$demo"
   cp -r "$root/data/demo/." "$demo/"
-  # The documents and the case table, as an installed Quillet finds them in its data folder.
-  cp "$root"/data/*.DOC "$root/data/ALPHABET.DAT" "$demo/"
 fi
+# The documents and the case table, as an installed Quillet finds them in its data folder.
+cp "$root"/data/*.DOC "$root/data/ALPHABET.DAT" "$demo/"
 cd "$demo"
 if [ $# -eq 0 ]; then
   set -- PENHALLW.TT

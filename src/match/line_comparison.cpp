@@ -15,23 +15,30 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
                                      : PartialPlacesMatch(user, other, criteria.blankPlacesMatch);
 }
 
-// The user lines that can pass the name criterion, in slot order.
-void NameCandidates(const MatchEngine& engine, const OtherLine& other, std::vector<int>& out) {
-  out.clear();
+// The user lines that can pass the name criterion, in slot order: an index list itself, or the
+// merged lists of several spelling pieces in `merged`.
+std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& other,
+                                    std::vector<int>& merged) {
+  const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : &found->second;
+  };
   if (engine.criteria.matchBySoundex) {
-    if (const auto found = engine.bySoundex.find(std::string_view(other.soundex));
-        found != engine.bySoundex.end()) {
-      out = found->second;
-    }
-    return;
+    const auto* list = listOf(engine.bySoundex, other.fields.soundex.str());
+    return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  for (const auto piece : SurnamePieces(other.surnames)) {
-    if (const auto found = engine.byPiece.find(piece); found != engine.byPiece.end()) {
-      out.insert(out.end(), found->second.begin(), found->second.end());
-    }
+  const auto pieces = SurnamePieces(other.fields.surnames.str());
+  if (pieces.size() == 1) {
+    const auto* list = listOf(engine.byPiece, pieces.front());
+    return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  merged.clear();
+  for (const auto piece : pieces) {
+    if (const auto* list = listOf(engine.byPiece, piece)) merged.insert(merged.end(), list->begin(), list->end());
+  }
+  std::sort(merged.begin(), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  return merged;
 }
 
 // One preparation of a place field as PreparePlaces makes it, through the engine's table.
@@ -101,15 +108,15 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
-  thread_local std::vector<int> candidates;
-  NameCandidates(engine, other, candidates);
+  thread_local std::vector<int> merged;
+  const std::span<const int> candidates = NameCandidates(engine, other, merged);
   if (candidates.empty()) return;
 
   const MatchCriteria& criteria = engine.criteria;
-  const YearRange otherYears = OtherYearRange(other.earliestYear, other.latestYear);
+  const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
   // The other line's places as the pairs so far have left them. Once a preparation changes
   // nothing, every later one would change nothing either, so it is not repeated.
-  PlacePair otherPlaces = other.places;
+  PlacePair otherPlaces{other.fields.earliestPlace, other.fields.latestPlace};
   bool otherPlacesSettled = false;
   PlaceWords otherWords;
   bool otherWordsReady = false;

@@ -18,6 +18,7 @@
 #include <deque>
 
 #include "platform/cp437.h"
+#include "platform/terminfo_keys.h"
 
 namespace quillet::platform {
 namespace {
@@ -134,6 +135,7 @@ struct Terminal::State {
   const char* resetCursorStyle = nullptr;  // Se
   int cursorStyle = -1;
   int cursorVisibility = -1;
+  std::deque<KeyEvent> pending;  // keys decoded by KeyWaiting, not yet read
 };
 
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
@@ -209,15 +211,7 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   const char* backspace = StringCapability("kbs");
   options.backspaceSendsDel = !(backspace && std::strcmp(backspace, "\b") == 0);
   s.decoder = std::make_unique<KeyDecoder>(*s.bytes, options);
-  const std::pair<const char*, std::uint8_t> keyCapabilities[] = {
-      {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},   {"kf7", 65},
-      {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcuu1", 72}, {"kcud1", 80},
-      {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82},
-      {"kdch1", 83}, {"kcbt", 15},  {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117},
-  };
-  for (const auto& [name, scanCode] : keyCapabilities) {
-    if (const char* sequence = StringCapability(name)) s.decoder->AddSequence(sequence, scanCode);
-  }
+  for (const KeySequence& key : TerminfoKeys()) s.decoder->AddSequence(key.bytes, key.scanCode);
 
   openTerminal = terminal.get();
   struct sigaction fatal {};
@@ -355,11 +349,25 @@ void Terminal::Show(const ScreenBuffer& screen) {
 }
 
 KeyEvent Terminal::WaitKey() {
+  State& s = *state_;
+  if (!s.pending.empty()) {
+    const KeyEvent key = s.pending.front();
+    s.pending.pop_front();
+    return key;
+  }
   for (;;) {
-    if (auto key = state_->decoder->Decode()) return *key;
+    if (auto key = s.decoder->Decode()) return *key;
   }
 }
 
-bool Terminal::KeyWaiting() { return state_->bytes->Waiting(); }
+bool Terminal::KeyWaiting() {
+  State& s = *state_;
+  // Decode what has arrived, so that a dropped sequence (a key without a code) does not count
+  // as a waiting key and leave the caller blocked in WaitKey.
+  while (s.pending.empty() && s.bytes->Waiting()) {
+    if (auto key = s.decoder->Decode()) s.pending.push_back(*key);
+  }
+  return !s.pending.empty();
+}
 
 }  // namespace quillet::platform

@@ -70,6 +70,10 @@ int RunInteractive(RunState& state) {
       terminal->Restore();
       std::cerr << abort.what() << "\n";
       return 0;
+    } catch (const platform::TerminalGone& gone) {
+      terminal->Restore();
+      std::cerr << "quillet: " << gone.what() << "\n";
+      return 1;
     }
   }
   // The terminal goes back to the shell before the exit screen, so its lines stay visible.

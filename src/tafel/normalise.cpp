@@ -1,7 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
 
 #include "names/text.h"
 
@@ -10,33 +10,57 @@ namespace quillet::tafel {
 namespace {
 
 constexpr std::size_t kWorkingCapacity = 255;
+constexpr std::size_t kFieldCapacity = 50;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// The fields are worked on in buffers on the stack and assigned once, into strings that keep
+// their room from line to line: normalising the lines of a long collection allocates nothing.
+struct FieldBuffer {
+  char text[kWorkingCapacity];
+  std::size_t size = 0;
 
-std::string_view Trim(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+  std::string_view View() const { return {text, size}; }
+};
+
+// Position of the first c, or npos: memchr is much quicker than a loop over the bytes.
+std::size_t Find(std::string_view text, char c) {
+  const void* found = std::memchr(text.data(), c, text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
-// The last word of text (the blank-separated run before trailing blanks) reads as a surname
-// count once its brackets are dropped: "12", "(12)".
-bool LastWordIsCount(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return false;
-  std::size_t start = text.find_last_of(' ', end);
-  start = start == std::string_view::npos ? 0 : start + 1;
-  char word[kWorkingCapacity];
-  std::size_t length = 0;
-  for (char c : text.substr(start, end - start + 1)) {
-    if (c != '(' && c != ')') word[length++] = c;
+std::string_view Trim(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  return text.substr(start, end - start);
+}
+
+// A place as a field holds it: cut at 50, trimmed, the unknown place when that leaves nothing,
+// every "/" and "\" a blank.
+void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
+  place = Trim(place.substr(0, kFieldCapacity));
+  if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
+  FieldBuffer value;
+  for (const char c : place) value.text[value.size++] = c == '/' || c == '\\' ? ' ' : c;
+  field = value.View();
+}
+
+// The last word of a text with every "(" and ")" removed is a positive number.
+bool LastWordIsPositiveNumber(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  std::size_t start = end;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  FieldBuffer word;
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] != '(' && text[i] != ')') word.text[word.size++] = text[i];
   }
-  return IsPositiveNumber(std::string_view(word, length));
+  return IsPositiveNumber(word.View());
 }
 
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
-  if (LastWordIsCount(text)) {
+  if (LastWordIsPositiveNumber(text)) {
     std::size_t blank = text.find_last_of(' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
@@ -47,16 +71,7 @@ std::string_view StripSurnameNumber(std::string_view text) {
   return text;
 }
 
-// A place field: trimmed, the unknown place when empty, "/" and "\\" made blanks.
-template <std::size_t N>
-void SetPlace(names::CountedString<N>& place, std::string_view text, const std::string& unknownPlace) {
-  std::string_view value = Trim(text.substr(0, N));
-  if (value.empty()) value = unknownPlace;
-  char repaired[N];
-  std::size_t length = std::min(value.size(), N);
-  for (std::size_t i = 0; i < length; ++i) repaired[i] = IsSeparator(value[i]) ? ' ' : value[i];
-  place = std::string_view(repaired, length);
-}
+bool IsInterestMark(char c) { return c == ' ' || c == '.' || c == ':' || c == '*'; }
 
 }  // namespace
 
@@ -85,97 +100,100 @@ bool IsPositiveNumber(std::string_view text) {
   return value >= 1 && value <= 32767;
 }
 
-void ParseSurnameLineInto(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                          SurnameLine& fields) {
-  text = text.substr(0, kWorkingCapacity);
-  char padded[16];
+void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                      SurnameLine& fields) {
+  text = text.substr(0, std::min(text.size(), kWorkingCapacity));
+  char padded[32];
   if (text.size() < 16) {
-    std::fill(std::copy(text.begin(), text.end(), padded), padded + 16, ' ');
-    text = std::string_view(padded, 16);
+    std::copy(text.begin(), text.end(), padded);
+    std::fill_n(padded + text.size(), 16, ' ');
+    text = std::string_view(padded, text.size() + 16);
   }
 
-  // The fixed columns; the old code in columns 1-4 is not read.
-  std::string_view earliestYear = text.substr(5, 4), latestYear = text.substr(10, 4);
-  if (earliestYear == "    ") earliestYear = {};
-  if (latestYear == "    ") latestYear = {};
-  if (earliestYear.empty()) earliestYear = latestYear.empty() ? std::string_view("    ") : latestYear;
-  if (latestYear.empty()) latestYear = earliestYear;
+  // The fixed columns; the old code in columns 1-4 is not read. A year of four blanks is none;
+  // a missing year takes the other one, and one still missing is written as four blanks.
+  std::string_view earliestYear = text.substr(5, 4);
+  std::string_view latestYear = text.substr(10, 4);
+  if (earliestYear == "    ") earliestYear = latestYear;
+  if (latestYear == "    ") latestYear = earliestYear;
   fields.earliestYear = earliestYear;
   fields.latestYear = latestYear;
-  for (auto [mark, c] : {std::pair{&fields.earliestMark, text[9]}, std::pair{&fields.latestMark, text[14]}}) {
-    if (std::string_view(" .:*").find(c) == std::string_view::npos) c = ' ';
-    *mark = std::string_view(&c, 1);
-  }
+  fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
+  fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
   std::string_view rest = text.substr(15);
 
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
 
-  // Surnames up to the first "\\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = rest.find('\\');
-  if (separator == std::string_view::npos) separator = rest.find('/');
-  std::string_view surnames = rest.substr(0, separator);
+  // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
+  std::size_t separator = Find(rest, '\\');
+  if (separator == std::string_view::npos) separator = Find(rest, '/');
+  const std::string_view surnameText = rest.substr(0, std::min(separator, kFieldCapacity));
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
-  std::string_view earliestPlace, latestPlace;
+  std::string_view earliestPlace;
+  std::string_view latestPlace;
   if (!rest.empty() && rest[0] == '\\') {
     rest.remove_prefix(1);
-    std::size_t slash = rest.find('/');
+    std::size_t slash = Find(rest, '/');
     earliestPlace = rest.substr(0, slash);
     if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
   } else if (!rest.empty() && rest[0] == '/') {
     latestPlace = rest.substr(1);
   }
 
-  // The surnames as the options direct: capitals, separators made blanks, unneeded characters
-  // dropped, one character at a time.
-  constexpr std::size_t kSurnamesWidth = decltype(fields.surnames)::capacity;
-  char repaired[kSurnamesWidth];
-  std::size_t length = 0;
-  for (char c : Trim(surnames.substr(0, kSurnamesWidth))) {
+  // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
+  // characters (and then blanks) taken out when asked.
+  FieldBuffer surnames;
+  const bool stripUnneeded = options.stripUnneeded;
+  const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
+  for (char c : Trim(surnameText)) {
     if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
-    if (IsSeparator(c)) c = ' ';
-    if (options.stripUnneeded &&
-        (c == '(' || c == ')' || c == '"' || c == '?' || (options.spacesUnneeded && c == ' '))) {
-      continue;
-    }
-    repaired[length++] = c;
+    if (c == '/' || c == '\\') c = ' ';
+    if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
+    if (stripBlanks && c == ' ') continue;
+    surnames.text[surnames.size++] = c;
   }
-  fields.surnames = std::string_view(repaired, length);
-  fields.soundex = names::SurnameSoundex(fields.surnames, coding);
+  fields.surnames = surnames.View();
+  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
 
-  SetPlace(fields.earliestPlace, earliestPlace, options.unknownPlace);
-  SetPlace(fields.latestPlace, latestPlace, options.unknownPlace);
+  PreparePlaceField(earliestPlace, options.unknownPlace, fields.earliestPlace);
+  PreparePlaceField(latestPlace, options.unknownPlace, fields.latestPlace);
 }
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
   SurnameLine fields;
-  ParseSurnameLineInto(text, options, coding, fields);
+  ParseSurnameLine(text, options, coding, fields);
   return fields;
 }
 
-void RebuildSurnameLineInto(const SurnameLine& fields, std::string& line) {
-  line.clear();
-  line += fields.soundex.empty() ? std::string_view("    ") : std::string_view(fields.soundex);
+void RebuildSurnameLine(const SurnameLine& fields, std::string& line) {
+  line.assign(fields.soundex.empty() ? std::string_view("    ") : std::string_view(fields.soundex));
   line += ' ';
   line += fields.earliestYear.str();
   line += fields.earliestMark.str();
   line += fields.latestYear.str();
   line += fields.latestMark.str();
   line += fields.surnames.str();
-  if (!fields.earliestPlace.empty()) line.append(1, '\\').append(fields.earliestPlace.str());
-  if (!fields.latestPlace.empty()) line.append(1, '/').append(fields.latestPlace.str());
+  if (!fields.earliestPlace.empty()) {
+    line += '\\';
+    line += fields.earliestPlace.str();
+  }
+  if (!fields.latestPlace.empty()) {
+    line += '/';
+    line += fields.latestPlace.str();
+  }
 }
 
 std::string RebuildSurnameLine(const SurnameLine& fields) {
   std::string line;
-  RebuildSurnameLineInto(fields, line);
+  RebuildSurnameLine(fields, line);
   return line;
 }
 
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
                           const names::NameCoding& coding) {
-  ParseSurnameLineInto(document.lines[slot], options, coding, document.surnameLine);
-  static thread_local std::string line;
-  RebuildSurnameLineInto(document.surnameLine, line);
+  ParseSurnameLine(document.lines[slot], options, coding, document.surnameLine);
+  static thread_local std::string line;  // keeps its room from line to line
+  RebuildSurnameLine(document.surnameLine, line);
   document.lines[slot] = line;
 }
 

@@ -46,13 +46,14 @@ std::string RandomUserLine(std::mt19937& random) {
 
 OtherLine RandomOtherLine(std::mt19937& random) {
   OtherLine other;
-  other.surnames = Pick(random, kSurnames);
-  other.soundex = names::SurnameSoundex(other.surnames, kCoding);
-  other.earliestYear = names::StripChar('B', ' ', Pick(random, kYears));
-  other.latestYear = names::StripChar('B', ' ', Pick(random, kYears));
-  other.places.earliest = Pick(random, kPlaces);
-  other.places.latest = Pick(random, kPlaces);
-  other.asRead = other.surnames;
+  const char* const surnames = Pick(random, kSurnames);
+  other.fields.surnames = surnames;
+  other.fields.soundex = names::SurnameSoundex(other.fields.surnames, kCoding);
+  other.fields.earliestYear = names::StripChar('B', ' ', Pick(random, kYears));
+  other.fields.latestYear = names::StripChar('B', ' ', Pick(random, kYears));
+  other.fields.earliestPlace = Pick(random, kPlaces);
+  other.fields.latestPlace = Pick(random, kPlaces);
+  other.asRead = surnames;
   return other;
 }
 
@@ -121,10 +122,10 @@ TEST(IndexedComparison, PreparesTheOtherPlacesAsOftenAsTheDefinition) {
     criteria.completePlaceMatch = complete;
     criteria.useEditlist = true;
     OtherLine other;
-    other.soundex = "S530";
-    other.surnames = "SMITH";
-    other.earliestYear = other.latestYear = "1850";
-    other.places.earliest = "BBBB";
+    other.fields.soundex = "S530";
+    other.fields.surnames = "SMITH";
+    other.fields.earliestYear = other.fields.latestYear = "1850";
+    other.fields.earliestPlace = "BBBB";
     MatchEngine engine = BuildMatchEngine(userLines, criteria, kCoding.caseTable, list);
     std::vector<int> found;
     MatchCounters counters;
@@ -132,6 +133,25 @@ TEST(IndexedComparison, PreparesTheOtherPlacesAsOftenAsTheDefinition) {
     EXPECT_EQ(found, (std::vector<int>{3}));
     EXPECT_EQ(counters.comparisons, 4);
   }
+}
+
+// The complete comparison takes the blanks out of the very fields it prepared, so the next
+// preparation starts without them: A B becomes AB, which AB=Z then turns into Z.
+TEST(IndexedComparison, CompleteComparisonRemovesBlanksFromThePreparedFields) {
+  const std::vector<std::string> userLines = {"S530 1850 1850 SMITH\\Q", "S530 1850 1850 SMITH\\Z"};
+  Editlist list = EditlistFromLines(std::vector<std::string>{"AB=Z"});
+  UseEditlistForMatching(list);
+  MatchCriteria criteria;
+  criteria.matchBySoundex = criteria.comparePlaces = criteria.completePlaceMatch = true;
+  criteria.useEditlist = true;
+  OtherLine other;
+  other.fields.soundex = "S530";
+  other.fields.earliestPlace = "A B";
+  MatchEngine engine = BuildMatchEngine(userLines, criteria, kCoding.caseTable, list);
+  std::vector<int> found;
+  MatchCounters counters;
+  CompareOtherLine(engine, other, counters, [&](const OtherLine&, int i) { found.push_back(i); });
+  EXPECT_EQ(found, (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -297,6 +298,39 @@ TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
   }
 }
 
+// The matching screen's abort: asked once per surname line, it stops the run after that line;
+// the report keeps what was written, the tafel's end lines are not written and no further file
+// is read.
+TEST_F(MatchingReportTest, AnAbortStopsAfterTheCurrentLine) {
+  class AbortAfter : public MatchingProgress {
+   public:
+    explicit AbortAfter(int lines) : lines_(lines) {}
+    bool AbortRequested() override { return --lines_ == 0; }
+    void FileStarted(std::string_view name) override { files += std::string(name) + ";"; }
+
+    std::string files;
+
+   private:
+    int lines_;
+  };
+  const std::string tafel = CrLf({"N Other", "Z 3", "S530 1801 1801 SMITH", "S530 1802 1802 SMITH",
+                                  "S530 1803 1803 SMITH"});
+  dir_.Write("A.TXT", tafel);
+  dir_.Write("B.TXT", tafel);
+  AbortAfter progress(2);
+  const auto outcome = RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"),
+                                         kCoding, Editlist{}, progress);
+  EXPECT_TRUE(outcome.aborted);
+  EXPECT_EQ(outcome.counters.matchesFound, 2);
+  EXPECT_EQ(outcome.counters.tafelsCompared, 0);
+  EXPECT_EQ(outcome.counters.filesRead, 1);
+  EXPECT_EQ(std::count(progress.files.begin(), progress.files.end(), ';'), 1);
+  const std::string report = dir_.Read("MATCH.REP");
+  EXPECT_NE(report.find("S530 1802 1802 SMITH\r\nS530 1850 1850 SMITH\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("1803"), std::string::npos);
+  EXPECT_EQ(report.find("End of Matches"), std::string::npos);
+}
+
 TEST(BatchMatching, NamesTheReportAfterTheTafelOfAWildcardGroup) {
   const struct {
     const char* spec;
@@ -331,6 +365,36 @@ TEST(BatchMatching, NamesTheReportAfterTheTafelOfAWildcardGroup) {
   PrepareBatchMatching(options, list, "", "", "A.TT");
   EXPECT_EQ(list.editlistCount, 2);
   EXPECT_EQ(list.entries[0].str(), "CO");
+}
+
+// Bytes of any kind: pieces of tafel lines mixed with binary garbage and every kind of line
+// end. The run reads it all without failing (the sanitizer build checks the memory use).
+TEST_F(MatchingReportTest, ReadsBinaryGarbageWithoutHarm) {
+  std::mt19937 random(77);
+  const std::string pieces[] = {"N ", "Z ", "W ", "--- ", "S530 1850 1850 SMITH", "\\", "/", ",", "(12)",
+                                "\r", "\n", "\r\n", std::string(1, '\0'), "\x1a", "\xff\xfe", "    ",
+                                std::string(300, 'A')};
+  std::string bytes;
+  while (bytes.size() < 200000) {
+    if (random() % 3 == 0) {
+      bytes += static_cast<char>(random() % 256);
+    } else {
+      bytes += pieces[random() % std::size(pieces)];
+    }
+  }
+  dir_.Write("JUNK.TXT", bytes);
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO=COUNTY", "A=AA", "\\=/", "N"});
+  UseEditlistForMatching(list);
+  for (const bool complete : {false, true}) {
+    tafel::SetupOptions options = MatchSettings("JUNK.TXT");
+    options.match.compareYears = options.match.comparePlaces = options.match.useEditlist = true;
+    options.match.blankPlacesMatch = true;
+    options.match.completePlaceMatch = complete;
+    options.match.includeUnprocessed = true;
+    const auto outcome = Run(UserTafel({"S530 1850 1850 SMITH\\A/B", "     1850 1850 ,X"}), options, list);
+    EXPECT_EQ(outcome.counters.filesRead, 1);
+    EXPECT_GT(outcome.counters.linesRead, 1000);
+  }
 }
 
 // Random collections: the run with the indexed comparison writes the same report, byte for

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
 #include <set>
 
 #include "platform/cp437.h"
@@ -38,6 +40,17 @@ TEST(Cp437Test, EveryCodeHasItsOwnGlyphAndHighCodesComeBack) {
   EXPECT_EQ(UnicodeToCp437(U'☺'), -1) << "control glyphs are not typed as control codes";
   EXPECT_EQ(UnicodeToCp437(U'€'), -1);
   EXPECT_EQ(UnicodeToCp437(U'β'), 225);
+}
+
+// A glyph that the terminal counts as two columns wide (or none) would shift the rest of its row.
+TEST(Cp437Test, EveryGlyphTakesOneColumn) {
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = before ? before : "C";
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)))), 1) << "code " << code;
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(Cp437Test, Utf8RoundTrip) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/key_decoder.h"
+#include "platform/terminfo_keys.h"
 
 namespace quillet::platform {
 namespace {
@@ -140,6 +141,38 @@ TEST(KeyDecoderTest, TerminfoSequencesComeFirstAndBackspaceFollowsKbs) {
   EXPECT_EQ(Describe(decoder.Decode()), "scan 15");
   EXPECT_EQ(Describe(decoder.Decode()), "char 8");
   EXPECT_EQ(Describe(decoder.Decode()), "char 127");
+}
+
+// The sequences that the terminals' own entries define arrive as their keys, with the entry's
+// strings added the way the terminal back end adds them; xterm's and tmux's also without them
+// (for a TERM that names another terminal).
+TEST(KeyDecoderTest, TerminfoEntriesOfTheCommonTerminals) {
+  struct Case {
+    const char* term;
+    bool builtInAlone;
+  } cases[] = {{"xterm-256color", true}, {"tmux-256color", true}, {"screen-256color", true}, {"screen", true},
+               {"linux", false}};
+  for (const Case& c : cases) {
+    const auto keys = TerminfoKeysOf(c.term);
+    if (!keys) {
+      ADD_FAILURE() << "no terminfo entry for " << c.term;
+      continue;
+    }
+    EXPECT_GE(keys->size(), 20u) << c.term;
+    for (const bool withEntry : {true, false}) {
+      if (!withEntry && !c.builtInAlone) continue;
+      for (const KeySequence& key : *keys) {
+        ScriptedBytes bytes(key.bytes);
+        KeyDecoder decoder(bytes);
+        if (withEntry) {
+          for (const KeySequence& k : *keys) decoder.AddSequence(k.bytes, k.scanCode);
+        }
+        EXPECT_EQ(Describe(decoder.Decode()), Describe(Scan(key.scanCode)))
+            << c.term << (withEntry ? "" : " (built-in table)") << " scan code " << int(key.scanCode);
+        EXPECT_TRUE(bytes.Empty()) << c.term << " scan code " << int(key.scanCode);
+      }
+    }
+  }
 }
 
 TEST(KeyDecoderTest, EscDelayFromTheEnvironment) {

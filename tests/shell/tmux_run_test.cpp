@@ -32,16 +32,17 @@ std::string Capture(const std::string& command) {
 
 struct Tmux {
   std::string socket = "quillet-test-" + std::to_string(::getpid());
-  std::string Command(const std::string& args) const { return "tmux -L " + socket + " " + args; }
+  // A server of its own, also when the tests themselves run inside tmux.
+  std::string Command(const std::string& args) const { return "env -u TMUX tmux -L " + socket + " " + args; }
   int Run(const std::string& args) const { return std::system((Command(args) + " >/dev/null 2>&1").c_str()); }
   // The visible screen; with history also the lines scrolled off it.
   std::string Screen(bool history = false) const {
     return Capture(Command(std::string("capture-pane -p ") + (history ? "-S - " : "") + "-t quillet"));
   }
-  // Waits (a generous while, for slow machines) until the screen shows text.
-  bool WaitFor(const std::string& text) const {
-    for (int i = 0; i < 200; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
+  // Waits (a generous while, for slow and sanitizer builds) until the screen shows text.
+  bool WaitFor(const std::string& text, bool history = false) const {
+    for (int i = 0; i < 1200; ++i) {
+      if (Screen(history).find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -58,9 +59,11 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   fs::copy_file(fs::path(data) / "ABOUT.DOC", dir.Path() / "ABOUT.DOC");
 
   Tmux tmux;
-  // remain-on-exit keeps the pane after the program ends, to read the exit screen.
+  // remain-on-exit keeps the pane after the program ends, to read the exit screen; the shell
+  // around the program writes its exit status there (tmux itself does not always).
   ASSERT_EQ(tmux.Run("-f /dev/null new-session -d -s quillet -x 80 -y 25 -c '" + dir.Path().string() +
-                     "' 'env LANG=C.UTF-8 TERM=tmux-256color " + binary + "'"),
+                     "' 'env LANG=C.UTF-8 TERM=tmux-256color sh -c \"" + binary +
+                     "; echo quillet ended with status \\$?\"'"),
             0);
   tmux.Run("set-option -t quillet remain-on-exit on");
   tmux.Run("set-option -s escape-time 0");
@@ -74,10 +77,12 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   tmux.Run("send-keys -t quillet Escape");
   ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
   tmux.Run("send-keys -t quillet Escape");
-  ASSERT_TRUE(tmux.WaitFor("Pane is dead")) << tmux.Screen();
+  // The exit screen, then the end of the program (a leak check may take a while).
+  ASSERT_TRUE(tmux.WaitFor("quillet ended with status", true)) << tmux.Screen(true);
   const std::string exitScreen = tmux.Screen(true);
   EXPECT_NE(exitScreen.find("Quillet 2.00"), std::string::npos) << exitScreen;
-  EXPECT_NE(exitScreen.find("status 0"), std::string::npos) << exitScreen;
+  EXPECT_NE(exitScreen.find("issue tracker."), std::string::npos) << exitScreen;
+  EXPECT_NE(exitScreen.find("quillet ended with status 0\n"), std::string::npos) << exitScreen;
 
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);

@@ -75,6 +75,7 @@ TEST_F(DirectoryWindowTest, PicksFilesEntersFoldersAndTakesTypedNames) {
     std::string typed;
     int status;
     std::string result;
+    std::vector<KeyCode> after = {};
   } cases[] = {
       // ".." then SUB: Right to SUB, Enter; in SUB ".." then JONES.TT.
       {{KeyRight, KeyEnter, KeyRight, KeyEnter}, "", kDirectoryPicked, "SUB/JONES.TT"},
@@ -82,11 +83,17 @@ TEST_F(DirectoryWindowTest, PicksFilesEntersFoldersAndTakesTypedNames) {
       {{KeyRight, KeyEnter, KeyAltB, KeyEsc}, "", kDirectoryEscaped, ""},
       {{}, "smith.tt\r", kDirectoryPicked, "SMITH.TT"},
       {{}, "/elsewhere/x.tt\r", kDirectoryPicked, "/ELSEWHERE/X.TT"},
+      // AltC: the offered folder comes back in capitals and still finds the real folder.
+      {{KeyAltC}, "\r", kDirectoryPicked, "SUB/JONES.TT", {KeyRight, KeyEnter, KeyRight, KeyEnter}},
+      {{KeyAltC, KeyAltD}, "sub\\*.tt\r", kDirectoryPicked, "SUB/JONES.TT", {KeyRight, KeyEnter}},
+      // A folder change that lists nothing is undone.
+      {{KeyAltC, KeyAltD}, "nowhere/\r", kDirectoryPicked, "SUB/JONES.TT", {KeyRight, KeyEnter, KeyRight, KeyEnter}},
   };
   for (const Case& c : cases) {
     MemoryToolkit mk;
     for (KeyCode k : c.keys) mk.Press(k);
     mk.Type(c.typed);
+    for (KeyCode k : c.after) mk.Press(k);
     DirectoryWindowResult r = OpenDirectoryWindow(mk.tk, "*.TT");
     EXPECT_EQ(r.status, c.status) << c.typed << c.keys.size();
     const std::string expected = c.result.empty() || c.result[0] == '/' ? c.result : here + c.result;

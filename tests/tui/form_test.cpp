@@ -239,7 +239,9 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     EXPECT_EQ(f.flag, c.flag) << c.what;
     EXPECT_EQ(f.Current(), c.field) << c.what;
-    if (c.field == 3) EXPECT_EQ(f.m.TextAt(10, 7, 1), c.shown) << c.what;
+    if (c.field == 3) {
+      EXPECT_EQ(f.m.TextAt(10, 7, 1), c.shown) << c.what;
+    }
   }
   ThreeFields x;
   x.m.Press(KeyAltD);

@@ -125,6 +125,25 @@ TEST(PromptTextTest, CapitalsEnterAndEsc) {
   }
 }
 
+TEST(PromptColoursTest, MainInstanceFollowsTheDisplayTheDirectoryOneIsFixed) {
+  struct Case {
+    bool colour, forceMono;
+    int yesNoQuestion, yesNoField;
+  } cases[] = {{true, false, 0x17, 0x0B}, {true, true, 0x0F, 0x70}, {false, false, 0x0F, 0x70}};
+  for (const Case& c : cases) {
+    MemoryToolkit m(c.colour, c.forceMono);
+    m.Press({KeyEnter, KeyEnter});
+    bool answer = true;
+    PromptYesNo(m.tk, 1, 24, "Q? ", answer);
+    EXPECT_EQ(m.AttrAt(1, 24), c.yesNoQuestion);
+    EXPECT_EQ(m.AttrAt(4, 24), c.yesNoField);
+    std::string text;
+    PromptText(m.tk, 1, 25, 5, "Name: ", text);
+    EXPECT_EQ(m.AttrAt(1, 25), 0x0F);
+    EXPECT_EQ(m.AttrAt(7, 25), 0x70);
+  }
+}
+
 TEST(PromptTextTest, InsertModeDoesNotCarryToTheNextPrompt) {
   MemoryToolkit m;
   m.Press({KeyIns, KeyEnter, KeyHome, 'z', KeyEnter});
