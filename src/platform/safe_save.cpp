@@ -25,13 +25,14 @@ namespace quillet::platform {
 //
 // Flushing is the costly step: one fsync per file makes the file system commit its journal
 // once per file. A SaveGroup therefore writes the temporary files of many saves first and then
-// flushes them all at once with syncfs(), which writes out every dirty file of the file system,
-// waits for the disk and reports any write error met since the earliest of these temporary
-// files was opened. Only after that flush are the temporary files closed (close can report a
-// late error too) and renamed one by one, and each folder is flushed once. Should syncfs fail,
-// each temporary file of that file system is flushed on its own with fsync, so that only the
-// saves whose own data could not be written fail. A group of one save (SaveFileSafely) uses
-// fsync: a single file is cheaper to flush alone than the whole file system.
+// flushes them all at once with syncfs(), which writes out every dirty file of the file system
+// and waits for the disk. Each temporary file is then asked with sync_file_range() whether any
+// of its writes failed (it has nothing left to write, so this costs no disk time): a file whose
+// bytes did not all reach the disk fails alone. Should syncfs itself fail, each temporary file
+// of that file system is flushed on its own with fsync instead. Only after that are the
+// temporary files closed (close can report a late error too) and renamed one by one, and each
+// folder is flushed once. A group of one save (SaveFileSafely) uses fsync: a single file is
+// cheaper to flush alone than the whole file system.
 //
 // Replacing a file also frees the old one, and on some file systems (ext4 mounted with
 // discard) that waits for the disk as well. A group therefore keeps a handle on each old file
@@ -79,6 +80,17 @@ int FlushFileSystem(int fd) {
 #else
   (void)fd;
   return ENOSYS;
+#endif
+}
+
+// After FlushFileSystem: 0 when every byte of the file reached the disk, else the errno of the
+// write that failed. Waits for what is still being written, which after the flush is nothing.
+int CheckFlushed(int fd) {
+#ifdef __linux__
+  const unsigned int wait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  return sync_file_range(fd, 0, 0, wait) == 0 ? 0 : errno;
+#else
+  return fsync(fd) == 0 ? 0 : errno;
 #endif
 }
 
@@ -208,10 +220,11 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
       const dev_t device = pending_[i].device;
       if (std::find(flushed.begin(), flushed.end(), device) != flushed.end()) continue;
       flushed.push_back(device);
-      // pending_[i] is the earliest file of its file system, so its error mark covers them all.
-      if (FlushFileSystem(pending_[i].fd) == 0) continue;
+      const bool flushed = FlushFileSystem(pending_[i].fd) == 0;
       for (std::size_t j = i; j < pending_.size(); ++j) {
-        if (pending_[j].device == device && fsync(pending_[j].fd) != 0) pending_[j].errorCode = errno;
+        if (pending_[j].device != device) continue;
+        int& code = pending_[j].errorCode;
+        code = flushed ? CheckFlushed(pending_[j].fd) : (fsync(pending_[j].fd) == 0 ? 0 : errno);
       }
     }
   }

@@ -66,19 +66,16 @@ std::string_view SortKey(std::string_view line) {
 
 void SortSurnameLines(TafelDocument& document) {
   if (document.lineCount <= kFirstSurnameSlot + 2) return;
-  // Keys that already rise strictly stay where they are (the quicksort would swap each middle
-  // line with itself), as they do when a tafel sorted at import is sorted again for saving.
-  bool rising = true;
-  for (int slot = kFirstSurnameSlot + 1; rising && slot < document.lineCount; ++slot) {
-    rising = KeyLess(SortKey(document.lines[slot - 1].str()), SortKey(document.lines[slot].str()));
-  }
-  if (rising) return;
   // The quicksort runs over the keys; the lines are moved into their new slots at the end.
   std::vector<SortEntry> entries;
   entries.reserve(static_cast<std::size_t>(document.SurnameCount()));
   for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
     entries.push_back({SortKey(document.lines[slot].str()), slot});
   }
+  // Keys that already rise strictly stay where they are (the quicksort would swap each middle
+  // line with itself), as they do when a tafel sorted at import is sorted again for saving.
+  auto notRising = [](const SortEntry& a, const SortEntry& b) { return !KeyLess(a.key, b.key); };
+  if (std::adjacent_find(entries.begin(), entries.end(), notRising) == entries.end()) return;
   SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
   std::vector<TafelLine> sorted;
   sorted.reserve(entries.size());
