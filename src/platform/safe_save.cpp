@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,7 +132,15 @@ struct SaveGroup::Pending {
   int errorCode = 0;      // set when flushing or closing failed
 };
 
-SaveGroup::SaveGroup(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+SaveGroup::SaveGroup(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {
+  // Each waiting save holds its temporary file open, and after a commit a handle on each old
+  // file waits for the helper thread: the group stays well inside the open-file limit.
+  rlimit files;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+    const rlim_t room = files.rlim_cur > 32 ? (files.rlim_cur - 32) / 2 : 1;
+    limit_ = std::min<std::size_t>(limit_, std::max<rlim_t>(room, 1));
+  }
+}
 
 SaveGroup::~SaveGroup() {
   for (Pending& save : pending_) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -316,6 +317,31 @@ TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
   EXPECT_THROW(RunBatch(state, console), platform::FatalFileError);
   EXPECT_NE(dir.Read("ONE.TT").find("Z 0 Quillet v2.00"), std::string::npos) << console.text;
   EXPECT_EQ(FilesBelow(dir.Path()).size(), 1u);
+}
+
+TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  for (int i = 0; i < 120; ++i) dir.Write("T" + std::to_string(i) + ".TT", "N Many\r\n");
+  RunState state;
+  state.options = tafel::DefaultSetupOptions();
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+
+  MemoryConsole console;
+  int status;
+  rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+  rlimit few = previous;
+  few.rlim_cur = 48;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  status = RunBatch(state, console);
+  setrlimit(RLIMIT_NOFILE, &previous);
+
+  EXPECT_EQ(status, 0) << console.text;
+  EXPECT_EQ(console.text.find("Could not save"), std::string::npos) << console.text;
+  auto files = FilesBelow(dir.Path());
+  EXPECT_EQ(files.size(), 120u);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 Quillet v2.00\r\nW ", 0), 0u) << name;
 }
 
 }  // namespace
