@@ -261,8 +261,10 @@ std::string RebuildSurnameLine(const SurnameLine& fields) {
 
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
                           const names::NameCoding& coding) {
-  document.surnameLine = ParseSurnameLine(document.lines[slot], options, coding);
-  document.lines[slot] = RebuildSurnameLine(document.surnameLine);
+  ParseSurnameLine(document.lines[slot], options, coding, document.surnameLine);
+  static thread_local std::string line;  // keeps its room from line to line
+  RebuildSurnameLine(document.surnameLine, line);
+  document.lines[slot] = line;
 }
 
 }  // namespace quillet::tafel

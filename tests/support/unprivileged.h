@@ -1,0 +1,51 @@
+#pragma once
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace quillet::testing {
+
+// The user and group "nobody": who the tests become when they run as root.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// Runs work in a forked child process that, when the tests run as root, first becomes the
+// user nobody, so that file permissions bind there as they do for any user (root may write
+// into read-only folders and files). Returns what work returned (0 to 254), or -1 when the
+// child could not give up root or did not end normally. work must not use gtest assertions:
+// the parent checks what it returns and what it left on disk. Files work must reach have to
+// belong to nobody (see GiveToUnprivileged).
+inline int RunUnprivileged(const std::function<int()>& work) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
+                           setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0)) {
+      _exit(255);
+    }
+    int result = work();
+    std::fflush(nullptr);
+    _exit(result < 0 || result > 254 ? 254 : result);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
+
+// When the tests run as root, hands folder and everything below it to nobody, so that in
+// RunUnprivileged they are the user's own files, bound by their own permissions.
+inline void GiveToUnprivileged(const std::filesystem::path& folder) {
+  if (geteuid() != 0) return;
+  if (lchown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) return;
+  }
+}
+
+}  // namespace quillet::testing
