@@ -26,7 +26,7 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 
 // The user lines that can pass the name criterion, in slot order: an index list itself, or the
 // merged lists of several spelling pieces in `merged`.
-std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other) {
+std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& other) {
   std::vector<int>& merged = engine.merged;
   const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
     const auto found = index.find(key);
@@ -145,14 +145,18 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   return engine;
 }
 
-bool HasNameCandidates(MatchEngine& engine, const OtherLine& other) {
-  return !NameCandidates(engine, other).empty();
+std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other) {
+  return FindNameCandidates(engine, other);
 }
 
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
+  CompareCandidates(engine, other, FindNameCandidates(engine, other), counters, onMatch);
+}
+
+void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
+                       MatchCounters& counters, const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
-  const std::span<const int> candidates = NameCandidates(engine, other);
   if (candidates.empty()) return;
 
   const MatchCriteria& criteria = engine.criteria;

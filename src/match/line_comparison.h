@@ -110,9 +110,13 @@ struct MatchEngine {
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
                              const names::CaseTable& caseTable, const Editlist& editlist);
 
-// True when some user line can pass the name criterion for the other line (only its
-// surnames and code are read): a line without candidates matches nothing.
-bool HasNameCandidates(MatchEngine& engine, const OtherLine& other);
+// The user lines that can pass the name criterion for the other line, in slot order (only its
+// surnames and code are read): a line without candidates matches nothing. Valid until the
+// next look-up.
+std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other);
+// CompareOtherLine with the candidates already looked up.
+void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
+                       MatchCounters& counters, const MatchHandler& onMatch);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.

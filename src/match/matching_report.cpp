@@ -181,18 +181,17 @@ class ReportRun {
     if (engine_ != nullptr && !progress_.ShowsEachLine()) {
       // Most lines share no code or spelling with the user's: they are not processed further.
       if (!ProcessOtherLineNames(line_, options_, coding_, other_)) return;
-      if (!HasNameCandidates(*engine_, other_)) {
-        counters_.comparisons += static_cast<std::int64_t>(engine_->userLines.size());
-        return;
+      const std::span<const int> candidates = NameCandidates(*engine_, other_);
+      if (!candidates.empty()) {
+        CompleteOtherLine(other_);
+        progress_.Comparing(other_, counters_);
       }
-      CompleteOtherLine(other_);
-    } else if (!ProcessOtherLine(line_, options_, coding_, other_)) {
+      CompareCandidates(*engine_, other_, candidates, counters_, onMatch_);
       return;
     }
+    if (!ProcessOtherLine(line_, options_, coding_, other_)) return;
     progress_.Comparing(other_, counters_);
-    comparer_(other_, counters_, [this](const OtherLine& other, int userIndex) {
-      WriteMatch(other, userIndex);
-    });
+    comparer_(other_, counters_, onMatch_);
   }
 
   void WriteMatch(const OtherLine& other, int userIndex) {
@@ -226,6 +225,7 @@ class ReportRun {
   ReportFile& report_;
   const LineComparer& comparer_;
   MatchEngine* engine_;  // the indexed comparison, when the run uses it
+  const MatchHandler onMatch_ = [this](const OtherLine& other, int userIndex) { WriteMatch(other, userIndex); };
 
   CollectionReader reader_;
   std::string_view line_;  // the current line, trimmed; valid until the next is read
