@@ -13,6 +13,7 @@
 #include "platform/progress.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quillet::platform {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
-
-bool RunningAsRoot() { return geteuid() == 0; }
 
 TEST(Wildcards, MatchLikeDosWithoutRegardToCase) {
   struct Case {
@@ -144,10 +143,11 @@ TEST(DirectorySearch, AttributesAndMasksFollowDos) {
 }
 
 TEST(DirectorySearch, ReadOnlyFilesAreMarked) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root can write every file";
   TempDir dir;
   dir.Write("locked.tt", "x");
   fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read);
+  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
+  if (!notRoot.Active()) GTEST_SKIP() << "root can write every file";
   ScopedChdir here(dir.Path());
   auto entries = ListDirectory("LOCKED.TT", kAttrAnyFile);
   ASSERT_EQ(entries.size(), 1u);
@@ -310,7 +310,8 @@ TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
   EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});
 
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
+  if (!notRoot.Active()) GTEST_SKIP() << "root writes into read-only folders";
 
   fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
   SaveOutcome outcome = SaveFileSafely("RO\\SMITH.TT", "lost?");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 #include "tafel/import.h"
 #include "tafel/sort_save.h"
 
@@ -186,7 +187,8 @@ TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {
   NewTafel(document, Today());
   document.fileName = "SMITH.TT";
   TafelProgress quiet;
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
+  if (!notRoot.Active()) GTEST_SKIP() << "root writes read-only files";
   EXPECT_EQ(SaveTafel(document, Today(), quiet).errorCode, EACCES);
   EXPECT_EQ(dir.Read("SMITH.TT"), "old");
 }
