@@ -69,6 +69,22 @@ printf '    cp -r: %.3f s, batch clean: %.3f s, ratio %.2f, peak %s KB\n' \
   "$best_copy" "$best_clean" "$(echo "$best_clean / $best_copy" | bc -l)" "$peak"
 grep -c '^Saving tiny tafel' "$work/run.log" | xargs printf '    tafels saved: %s\n'
 
+# The second floor: replacing every tafel by a flushed copy of itself, as a batch run saves,
+# with no work in between. cp -r only creates files; replacing also frees the old ones, which
+# costs the file system more (on ext4 mounted with discard, a wait for the disk per file).
+best_floor=""
+for _ in 1 2 3; do
+  rm -rf "$work/floor"
+  cp -r "$work/many" "$work/floor"
+  sync
+  start=$(now)
+  "$build/bench/clean_replace_floor" "$work/floor"
+  took=$(seconds "$start" "$(now)")
+  if [ -z "$best_floor" ] || [ "$(echo "$took < $best_floor" | bc -l)" = 1 ]; then best_floor=$took; fi
+done
+printf '    replacing every file safely: %.3f s, ratio %.2f to cp -r; batch clean is %.2f x that\n' \
+  "$best_floor" "$(echo "$best_floor / $best_copy" | bc -l)" "$(echo "$best_clean / $best_floor" | bc -l)"
+
 # The same run without saving: what import, repair and sort cost apart from the safe saves
 # (temporary file, flush to disk, rename over the old file).
 cd "$work/run"

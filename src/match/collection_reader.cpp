@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -42,6 +43,8 @@ void CollectionReader::Close() {
 bool CollectionReader::Refill() {
   position_ = 0;
   filled_ = 0;
+  nextCarriageReturn_ = kUnknown;
+  nextLineFeed_ = kUnknown;
   ssize_t got;
   do {
     got = ::read(fd_, buffer_.data(), buffer_.size());
@@ -51,29 +54,39 @@ bool CollectionReader::Refill() {
   return filled_ > 0;
 }
 
-void CollectionReader::ReadLine(std::string& line) {
-  line.clear();
+std::size_t CollectionReader::Next(char c, std::size_t& known) {
+  if (known == kUnknown || known < position_) {
+    const void* found = std::memchr(buffer_.data() + position_, c, filled_ - position_);
+    known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) : filled_;
+  }
+  return known;
+}
+
+std::string_view CollectionReader::ReadLine() {
+  carried_.clear();
+  bool carrying = false;
   for (;;) {
-    if (position_ == filled_ && !Refill()) return;
-    // Scan to the next line end in one go; most bytes are plain text.
-    const char* start = buffer_.data() + position_;
-    const char* end = buffer_.data() + filled_;
-    const char* stop = start;
-    while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
-    if (stop != start) {
-      afterCarriageReturn_ = false;
-      const std::size_t room = kCollectionLineCapacity - line.size();
-      line.append(start, std::min<std::size_t>(room, static_cast<std::size_t>(stop - start)));
+    if (position_ == filled_ && !Refill()) return carried_;
+    const std::size_t start = position_;
+    const std::size_t stop = std::min(Next('\r', nextCarriageReturn_), Next('\n', nextLineFeed_));
+    const std::size_t length = stop - start;
+    const std::string_view piece(buffer_.data() + start, std::min(length, kCollectionLineCapacity));
+    if (length != 0) afterCarriageReturn_ = false;
+    position_ = stop;
+    if (stop == filled_) {  // the line goes on in the next block
+      carried_.append(piece.substr(0, kCollectionLineCapacity - carried_.size()));
+      carrying = true;
+      continue;
     }
-    position_ += static_cast<std::size_t>(stop - start);
-    if (stop == end) continue;
     ++position_;
-    if (*stop == '\r') {
-      afterCarriageReturn_ = true;
-      return;
+    const bool carriageReturn = buffer_[stop] == '\r';
+    if (carriageReturn || !afterCarriageReturn_) {  // a CR, or a lone LF, ends the line
+      afterCarriageReturn_ = carriageReturn;
+      if (!carrying) return piece;
+      carried_.append(piece.substr(0, kCollectionLineCapacity - carried_.size()));
+      return carried_;
     }
-    if (!afterCarriageReturn_) return;  // a lone LF ends a line
-    afterCarriageReturn_ = false;       // the LF of a CR LF
+    afterCarriageReturn_ = false;  // the LF of a CR LF
   }
 }
 

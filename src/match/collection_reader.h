@@ -28,8 +28,9 @@ class CollectionReader {
 
   // The next line, its bytes beyond 255 dropped. A line ends at a CR, and at a LF that does
   // not follow a CR (files from Unix systems); the LF of a CR LF belongs to its CR. The end of
-  // the file also ends the line read so far, after which AtEnd() is true.
-  void ReadLine(std::string& line);
+  // the file also ends the line read so far, after which AtEnd() is true. The text stays valid
+  // until the next call: it lies in the block buffer unless the line runs over a block's end.
+  std::string_view ReadLine();
   // True once a block read brought no more bytes.
   bool AtEnd() const { return filled_ == 0; }
 
@@ -40,6 +41,11 @@ class CollectionReader {
 
  private:
   bool Refill();
+  // Position of the next c at or after position_, filled_ when the block holds no more; kept
+  // until passed, so that a block is searched once for each kind of line end.
+  std::size_t Next(char c, std::size_t& known);
+
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
   int fd_ = -1;
   std::string fileName_;
@@ -47,6 +53,9 @@ class CollectionReader {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool afterCarriageReturn_ = false;
+  std::size_t nextCarriageReturn_ = kUnknown;
+  std::size_t nextLineFeed_ = kUnknown;
+  std::string carried_;  // a line that runs over the end of a block
 };
 
 }  // namespace quillet::match

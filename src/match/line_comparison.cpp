@@ -24,10 +24,10 @@ std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& 
     return found == index.end() ? nullptr : &found->second;
   };
   if (engine.criteria.matchBySoundex) {
-    const auto* list = listOf(engine.bySoundex, other.soundex);
+    const auto* list = listOf(engine.bySoundex, other.fields.soundex.str());
     return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  const auto pieces = SurnamePieces(other.surnames);
+  const auto pieces = SurnamePieces(other.fields.surnames.str());
   if (pieces.size() == 1) {
     const auto* list = listOf(engine.byPiece, pieces.front());
     return list ? std::span<const int>(*list) : std::span<const int>();
@@ -113,10 +113,10 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
   if (candidates.empty()) return;
 
   const MatchCriteria& criteria = engine.criteria;
-  const YearRange otherYears = OtherYearRange(other.earliestYear, other.latestYear);
+  const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
   // The other line's places as the pairs so far have left them. Once a preparation changes
   // nothing, every later one would change nothing either, so it is not repeated.
-  PlacePair otherPlaces = other.places;
+  PlacePair otherPlaces{other.fields.earliestPlace, other.fields.latestPlace};
   bool otherPlacesSettled = false;
   PlaceWords otherWords;
   bool otherWordsReady = false;

@@ -28,18 +28,15 @@ namespace quillet::match {
 // The other person's line after processing (the normal form the user's own lines get on
 // import): the parts that are compared and the processed line the report shows.
 struct OtherLine {
-  std::string asRead;  // the line as read, trimmed
-  // The fields as the processing left them; the processed line is rebuilt from them only when
-  // it is shown (ProcessedLine), as most lines never match.
+  // The line as read, trimmed: it stays where the run read it, valid while the line is
+  // compared (a match that shows it writes it out at once).
+  std::string_view asRead;
+  // The fields as the processing left them; the comparison reads the soundex code, surnames,
+  // years and places, and the processed line is rebuilt from them only when it is shown
+  // (ProcessedLine), as most lines never match.
   tafel::SurnameLine fields;
   mutable std::string processed;        // ProcessedLine's result, once built
   mutable bool processedBuilt = false;  // cleared whenever the fields change
-  // The parts that are compared.
-  std::string soundex;
-  std::string surnames;
-  std::string earliestYear;
-  std::string latestYear;
-  PlacePair places;
 };
 
 // The other line rebuilt in the fixed columns from its processed fields.

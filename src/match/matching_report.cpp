@@ -37,8 +37,14 @@ constexpr std::array<HeaderLabel, 9> kHeaderLabels = {{
 }};
 constexpr const char* kContinuationLabel = "             : ";
 
-bool StartsWith(std::string_view line, std::string_view start) {
-  return line.substr(0, start.size()) == start;
+// Compared byte by byte: a call of memcmp for two bytes costs more than the comparison.
+template <std::size_t N>
+bool StartsWith(std::string_view line, const char (&start)[N]) {
+  if (line.size() < N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (line[i] != start[i]) return false;
+  }
+  return true;
 }
 // An "N " line with a name after it starts a tafel.
 bool IsTafelStart(std::string_view line) { return StartsWith(line, "N ") && line.size() > 2; }
@@ -111,7 +117,7 @@ class ReportRun {
       return;
     }
     progress_.FileStarted(fileName);
-    line_.clear();
+    line_ = {};
     while (!reader_.AtEnd() && !aborted_) ReadTafel();
     reader_.Close();
     ++counters_.filesRead;
@@ -120,16 +126,12 @@ class ReportRun {
 
  private:
   void ReadCountedLine() {
-    reader_.ReadLine(raw_);
+    line_ = reader_.ReadLine();
     ++counters_.linesRead;
     progress_.LineRead(counters_);
-    // Trimmed without a new string for each of the many lines of a collection.
-    const auto first = raw_.find_first_not_of(' ');
-    if (first == std::string::npos) {
-      line_.clear();
-    } else {
-      line_.assign(raw_, first, raw_.find_last_not_of(' ') - first + 1);
-    }
+    // Trimmed in place: the line stays where the reader holds it until the next one is read.
+    while (!line_.empty() && line_.front() == ' ') line_.remove_prefix(1);
+    while (!line_.empty() && line_.back() == ' ') line_.remove_suffix(1);
   }
 
   void ReadTafel() {
@@ -214,8 +216,7 @@ class ReportRun {
   const LineComparer& comparer_;
 
   CollectionReader reader_;
-  std::string raw_;
-  std::string line_;
+  std::string_view line_;  // the current line, trimmed; valid until the next is read
   std::vector<ReportHeaderLine> header_;
   OtherLine other_;
   MatchCounters counters_;

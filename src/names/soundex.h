@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "names/case_table.h"
+#include "names/counted_string.h"
 
 namespace quillet::names {
 
@@ -24,5 +25,7 @@ std::string SoundexCode(std::string_view name, const NameCoding& coding);
 // The code of a surname field, which may list several spellings separated by commas: four
 // blanks for an empty field, otherwise the code of the text before the first comma.
 std::string SurnameSoundex(std::string_view surnames, const NameCoding& coding);
+// The same into a code field that keeps its room, for the many lines of a matching run.
+void SurnameSoundex(std::string_view surnames, const NameCoding& coding, CountedString<4>& code);
 
 }  // namespace quillet::names

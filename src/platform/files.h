@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quillet::platform {
@@ -143,7 +144,8 @@ class TextFileReader {
   // The next line without its line end; false at the end of the text. A line longer than
   // maxLength keeps its first maxLength bytes and the rest is skipped.
   bool ReadLine(std::string& line, std::size_t maxLength = std::string::npos);
-  // Back to the start of the file, for a second pass.
+  // Back to the start of the file, for a second pass. A text that fit in the buffer is read
+  // again from it, so both passes see the same bytes.
   void Rewind();
 
  private:
@@ -156,6 +158,8 @@ class TextFileReader {
   std::size_t filled_ = 0;
   bool endOfText_ = false;
   bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
+  std::size_t fills_ = 0;      // reads that brought bytes since the file's start
+  bool wholeText_ = false;     // the buffer holds the whole text, from the file's start to its end
 };
 
 // The bytes of a whole plain file by its DOS-style name: 0, or the errno when it cannot be
@@ -177,6 +181,49 @@ struct SaveOutcome {
 // does not exist yet is created under the name as given (its folder found as ResolveDosName
 // finds it).
 SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
+
+// Many saves committed together, as a batch run makes them: the same safe save as
+// SaveFileSafely, with the flush to disk shared. Add writes a file's new bytes to its temporary
+// file at once (and reports at once what fails there); Commit flushes every temporary file
+// written since the last commit in one pass, then renames each over its file. Until then the
+// old file is untouched; a save that fails at Commit leaves its old file as it was.
+class SaveGroup {
+ public:
+  // limit: how many saves may wait for a commit (see Full).
+  explicit SaveGroup(std::size_t limit = 64);
+  // Saves that were never committed are dropped: their temporary files are removed and their
+  // files left as they were.
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+
+  // A save that could not be finished: the name as given to Add, and the errno.
+  struct Failure {
+    std::string fileName;
+    int errorCode;
+  };
+
+  // Writes bytes to a temporary file beside the file dosName names. A failure here leaves
+  // nothing behind and is returned at once.
+  SaveOutcome Add(std::string_view dosName, std::string_view bytes);
+  // True when as many saves wait as the limit allows: time to Commit.
+  bool Full() const;
+  // True when a waiting save will replace the file dosName opens (the same file, also through
+  // a link): read it only after Commit.
+  bool Replaces(std::string_view dosName) const;
+  bool Empty() const;
+  // Flushes and renames every waiting save; the saves that failed, in the order they were added.
+  std::vector<Failure> Commit();
+
+ private:
+  struct Pending;
+  // Closes handles on replaced files on a helper thread (the one of the last commit is waited for).
+  void ReleaseOldFiles(std::vector<int> fds);
+
+  std::vector<Pending> pending_;
+  std::size_t limit_;
+  std::thread releaser_;
+};
 
 // The system's text for an errno ("Permission denied").
 std::string ErrorText(int errorCode);

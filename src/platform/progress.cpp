@@ -10,11 +10,17 @@ ConsoleProgress ConsoleProgress::ForStandardOutput() { return ConsoleProgress(st
 
 void ConsoleProgress::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
+void ConsoleProgress::Flush() { std::fflush(out_); }
+
+void ConsoleProgress::Show() {
+  if (rewriteInPlace_) std::fflush(out_);
+}
+
 void ConsoleProgress::Line(std::string_view text) {
   if (lineOpen_) End("");
   Write(text);
   Write("\n");
-  std::fflush(out_);
+  Show();
 }
 
 void ConsoleProgress::Begin(std::string_view text) {
@@ -22,7 +28,7 @@ void ConsoleProgress::Begin(std::string_view text) {
   Write(text);
   lineOpen_ = true;
   shown_.clear();
-  std::fflush(out_);
+  Show();
 }
 
 void ConsoleProgress::Update(std::string_view text) {
@@ -40,7 +46,7 @@ void ConsoleProgress::Update(std::string_view text) {
   }
   Write(output);
   shown_.assign(text);
-  std::fflush(out_);
+  Show();
 }
 
 void ConsoleProgress::End(std::string_view text) {
@@ -49,7 +55,7 @@ void ConsoleProgress::End(std::string_view text) {
   Write("\n");
   lineOpen_ = false;
   shown_.clear();
-  std::fflush(out_);
+  Show();
 }
 
 }  // namespace quillet::platform

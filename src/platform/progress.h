@@ -27,11 +27,14 @@ class ProgressSink {
   virtual void Update(std::string_view text) = 0;
   // Writes text after the last Update and ends the line ("Done!").
   virtual void End(std::string_view text) = 0;
+  // Passes on what is written so far, where the sink holds output back (a log file).
+  virtual void Flush() {}
 };
 
-// Progress on a console stream. On a terminal every Update is rewritten in place at once; on a
-// pipe or log file only the last Update before End is written, so the log line reads as the
-// user last saw it on screen.
+// Progress on a console stream. On a terminal every Update is rewritten in place at once and
+// every line is shown as it is written; on a pipe or log file only the last Update before End
+// is written, so the log line reads as the user last saw it on screen, and the stream passes
+// its lines on in blocks (at Flush, or when its buffer is full).
 class ConsoleProgress : public ProgressSink {
  public:
   // rewriteInPlace: whether out is a terminal; ForStandardOutput finds out.
@@ -42,9 +45,11 @@ class ConsoleProgress : public ProgressSink {
   void Begin(std::string_view text) override;
   void Update(std::string_view text) override;
   void End(std::string_view text) override;
+  void Flush() override;
 
  private:
   void Write(std::string_view text);
+  void Show();  // on a terminal, what was written is shown at once
 
   std::FILE* out_;
   bool rewriteInPlace_;

@@ -3,12 +3,43 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 namespace quillet::platform {
+
+// How a save replaces a file without ever losing it.
+//
+// Each save writes the new bytes to a temporary file in the file's own folder (a hidden name,
+// so wildcard searches never take it for a tafel), checks every write, gives it the old file's
+// permissions and owner, and only once the bytes are on the disk renames it over the old file;
+// then the folder is flushed so the new name lasts too. A rename within one folder replaces the
+// file in one step: at every moment the name holds either the whole old file or the whole new
+// one. Any failure before the rename removes the temporary file and leaves the old file as it
+// was.
+//
+// Flushing is the costly step: one fsync per file makes the file system commit its journal
+// once per file. A SaveGroup therefore writes the temporary files of many saves first and then
+// flushes them all at once with syncfs(), which writes out every dirty file of the file system
+// and waits for the disk. Each temporary file is then asked with sync_file_range() whether any
+// of its writes failed (it has nothing left to write, so this costs no disk time): a file whose
+// bytes did not all reach the disk fails alone. Should syncfs itself fail, each temporary file
+// of that file system is flushed on its own with fsync instead. Only after that are the
+// temporary files closed (close can report a late error too) and renamed one by one, and each
+// folder is flushed once. A group of one save (SaveFileSafely) uses fsync: a single file is
+// cheaper to flush alone than the whole file system.
+//
+// Replacing a file also frees the old one, and on some file systems (ext4 mounted with
+// discard) that waits for the disk as well. A group therefore keeps a handle on each old file
+// across its rename and lets a helper thread close those handles, which frees the old files
+// while the run goes on with the next tafels. By then every old file has been replaced by
+// its flushed new copy, so this only decides when the space of the old copies comes back.
 
 namespace {
 
@@ -43,53 +74,200 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-}  // namespace
+// Flushes every dirty file of the file system fd lies on; 0 or the errno.
+int FlushFileSystem(int fd) {
+#ifdef __linux__
+  return syncfs(fd) == 0 ? 0 : errno;
+#else
+  (void)fd;
+  return ENOSYS;
+#endif
+}
 
-SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes) {
-  std::string target = SaveTarget(ResolveDosName(dosName));
-  if (target.empty()) return {ENOENT};
-  std::size_t slash = target.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+// After FlushFileSystem: 0 when every byte of the file reached the disk, else the errno of the
+// write that failed. Waits for what is still being written, which after the flush is nothing.
+int CheckFlushed(int fd) {
+#ifdef __linux__
+  const unsigned int wait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  return sync_file_range(fd, 0, 0, wait) == 0 ? 0 : errno;
+#else
+  return fsync(fd) == 0 ? 0 : errno;
+#endif
+}
 
-  struct stat original;
-  bool exists = stat(target.c_str(), &original) == 0;
-  if (exists) {
-    if (S_ISDIR(original.st_mode)) return {EISDIR};
-    if (!S_ISREG(original.st_mode)) return {EINVAL};
-    // A file the user may not write is not replaced behind their back.
-    if (access(target.c_str(), W_OK) != 0) return {errno};
-  }
+// A handle that keeps a file's contents alive after its name is taken by another file.
+int HoldFile(const std::string& path) {
+#ifdef O_PATH
+  return open(path.c_str(), O_PATH | O_CLOEXEC);
+#else
+  (void)path;
+  return -1;
+#endif
+}
 
-  // A hidden temporary name, so that wildcard searches of the folder never take it for a tafel.
-  std::string temporary = folder + "/." + base + ".save-XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return {errno};
+void CloseAll(const std::vector<int>& fds) {
+  for (int fd : fds) close(fd);
+}
 
-  int code = WriteAll(fd, bytes);
-  if (code == 0) {
-    if (exists) {
-      if (fchown(fd, original.st_uid, original.st_gid) != 0) {
-        // Only the owner's group may be kept by a user who is not root; the mode still is.
-      }
-      if (fchmod(fd, original.st_mode & 07777) != 0) code = errno;
-    } else if (fchmod(fd, NewFileMode()) != 0) {
-      code = errno;
-    }
-  }
-  if (code == 0 && fsync(fd) != 0) code = errno;
-  if (close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && rename(temporary.c_str(), target.c_str()) != 0) code = errno;
-  if (code != 0) {
-    unlink(temporary.c_str());
-    return {code};
-  }
+void FlushFolder(const std::string& folder) {
   int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     fsync(folderFd);
     close(folderFd);
   }
+}
+
+}  // namespace
+
+struct SaveGroup::Pending {
+  std::string fileName;   // as given to Add
+  std::string target;     // the file replaced
+  std::string folder;     // its folder
+  std::string temporary;  // the new bytes, waiting
+  int fd = -1;            // the temporary file, open until it is flushed
+  dev_t device = 0;       // the file system of both
+  bool replacesFile = false;
+  dev_t targetDevice = 0;
+  ino_t targetInode = 0;
+  int errorCode = 0;      // set when flushing or closing failed
+};
+
+SaveGroup::SaveGroup(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {
+  // Each waiting save holds its temporary file open, and after a commit a handle on each old
+  // file waits for the helper thread: the group stays well inside the open-file limit.
+  rlimit files;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+    const rlim_t room = files.rlim_cur > 32 ? (files.rlim_cur - 32) / 2 : 1;
+    limit_ = std::min<std::size_t>(limit_, std::max<rlim_t>(room, 1));
+  }
+}
+
+SaveGroup::~SaveGroup() {
+  for (Pending& save : pending_) {
+    if (save.fd >= 0) close(save.fd);
+    unlink(save.temporary.c_str());
+  }
+  if (releaser_.joinable()) releaser_.join();
+}
+
+void SaveGroup::ReleaseOldFiles(std::vector<int> fds) {
+  if (releaser_.joinable()) releaser_.join();
+  if (fds.empty()) return;
+  try {
+    releaser_ = std::thread(CloseAll, std::move(fds));
+  } catch (const std::system_error&) {
+    CloseAll(fds);  // no thread to spare: free them here
+  }
+}
+
+bool SaveGroup::Full() const { return pending_.size() >= limit_; }
+bool SaveGroup::Empty() const { return pending_.empty(); }
+
+bool SaveGroup::Replaces(std::string_view dosName) const {
+  if (pending_.empty()) return false;
+  struct stat info;
+  if (stat(ResolveDosName(dosName).c_str(), &info) != 0) return false;
+  return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& save) {
+    return save.replacesFile && save.targetDevice == info.st_dev && save.targetInode == info.st_ino;
+  });
+}
+
+SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
+  Pending save;
+  save.fileName = std::string(dosName);
+  save.target = SaveTarget(ResolveDosName(dosName));
+  if (save.target.empty()) return {ENOENT};
+  std::size_t slash = save.target.find_last_of('/');
+  save.folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : save.target.substr(0, slash));
+  std::string base = slash == std::string::npos ? save.target : save.target.substr(slash + 1);
+
+  struct stat original;
+  save.replacesFile = stat(save.target.c_str(), &original) == 0;
+  if (save.replacesFile) {
+    if (S_ISDIR(original.st_mode)) return {EISDIR};
+    if (!S_ISREG(original.st_mode)) return {EINVAL};
+    // A file the user may not write is not replaced behind their back.
+    if (access(save.target.c_str(), W_OK) != 0) return {errno};
+    save.targetDevice = original.st_dev;
+    save.targetInode = original.st_ino;
+  }
+
+  save.temporary = save.folder + "/." + base + ".save-XXXXXX";
+  save.fd = mkostemp(save.temporary.data(), O_CLOEXEC);
+  if (save.fd < 0) return {errno};
+
+  int code = WriteAll(save.fd, bytes);
+  if (code == 0) {
+    if (save.replacesFile) {
+      if (fchown(save.fd, original.st_uid, original.st_gid) != 0) {
+        // Only the owner's group may be kept by a user who is not root; the mode still is.
+      }
+      if (fchmod(save.fd, original.st_mode & 07777) != 0) code = errno;
+    } else if (fchmod(save.fd, NewFileMode()) != 0) {
+      code = errno;
+    }
+  }
+  struct stat written;
+  if (code == 0 && fstat(save.fd, &written) != 0) code = errno;
+  if (code != 0) {
+    close(save.fd);
+    unlink(save.temporary.c_str());
+    return {code};
+  }
+  save.device = written.st_dev;
+  pending_.push_back(std::move(save));
   return {};
+}
+
+std::vector<SaveGroup::Failure> SaveGroup::Commit() {
+  // First every temporary file onto the disk.
+  if (pending_.size() == 1) {
+    if (fsync(pending_[0].fd) != 0) pending_[0].errorCode = errno;
+  } else {
+    std::vector<dev_t> flushed;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      const dev_t device = pending_[i].device;
+      if (std::find(flushed.begin(), flushed.end(), device) != flushed.end()) continue;
+      flushed.push_back(device);
+      const bool flushed = FlushFileSystem(pending_[i].fd) == 0;
+      for (std::size_t j = i; j < pending_.size(); ++j) {
+        if (pending_[j].device != device) continue;
+        int& code = pending_[j].errorCode;
+        code = flushed ? CheckFlushed(pending_[j].fd) : (fsync(pending_[j].fd) == 0 ? 0 : errno);
+      }
+    }
+  }
+
+  // Then each file replaced by its flushed temporary file.
+  std::vector<Failure> failures;
+  std::vector<std::string> folders;
+  std::vector<int> oldFiles;
+  const bool holdOldFiles = pending_.size() > 1;
+  for (Pending& save : pending_) {
+    int code = save.errorCode;
+    if (close(save.fd) != 0 && code == 0) code = errno;
+    save.fd = -1;
+    int oldFile = code == 0 && holdOldFiles && save.replacesFile ? HoldFile(save.target) : -1;
+    if (code == 0 && rename(save.temporary.c_str(), save.target.c_str()) != 0) code = errno;
+    if (oldFile >= 0) oldFiles.push_back(oldFile);
+    if (code != 0) {
+      unlink(save.temporary.c_str());
+      failures.push_back({save.fileName, code});
+    } else if (std::find(folders.begin(), folders.end(), save.folder) == folders.end()) {
+      folders.push_back(save.folder);
+    }
+  }
+  pending_.clear();
+  for (const std::string& folder : folders) FlushFolder(folder);
+  ReleaseOldFiles(std::move(oldFiles));
+  return failures;
+}
+
+SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes) {
+  SaveGroup group(1);
+  if (SaveOutcome outcome = group.Add(dosName, bytes); !outcome.ok()) return outcome;
+  std::vector<SaveGroup::Failure> failures = group.Commit();
+  return failures.empty() ? SaveOutcome{} : SaveOutcome{failures.front().errorCode};
 }
 
 }  // namespace quillet::platform

@@ -58,22 +58,32 @@ bool TextFileReader::IsOpen() const { return fd_ >= 0; }
 void TextFileReader::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  position_ = filled_ = 0;
-  endOfText_ = skipLineFeed_ = false;
+  position_ = filled_ = fills_ = 0;
+  endOfText_ = skipLineFeed_ = wholeText_ = false;
 }
 
 bool TextFileReader::FillBuffer() {
   if (endOfText_ || fd_ < 0) return false;
+  if (wholeText_) {  // the second pass over a text that fits in the buffer
+    endOfText_ = true;
+    return false;
+  }
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
   ssize_t got;
   do {
     got = read(fd_, buffer_.get(), kBufferSize);
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw FatalFileError(fileName_, errno);
+  if (got == 0) {
+    endOfText_ = true;
+    wholeText_ = fills_ <= 1;  // the buffer still holds the whole text for Rewind
+    position_ = filled_;
+    return false;
+  }
+  ++fills_;
   position_ = 0;
   filled_ = static_cast<std::size_t>(got);
-  if (got == 0) endOfText_ = true;
-  return got > 0;
+  return true;
 }
 
 bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
@@ -88,8 +98,12 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
     if (position_ == filled_ && !FillBuffer()) return any;
     const char* begin = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
-    const char* stop = begin;
-    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const char* stop = end;  // the first CR, LF or Ctrl-Z
+    for (char c : {'\n', '\r', kCtrlZ}) {
+      if (const void* found = std::memchr(begin, c, static_cast<std::size_t>(stop - begin))) {
+        stop = static_cast<const char*>(found);
+      }
+    }
     if (stop != begin) {
       any = true;
       if (line.size() < maxLength) {
@@ -101,7 +115,8 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
     if (stop == end) continue;
     if (*stop == kCtrlZ) {
       endOfText_ = true;
-      position_ = filled_ = 0;
+      wholeText_ = fills_ == 1;
+      position_ = filled_;
       return any;
     }
     ++position_;
@@ -112,9 +127,13 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
 
 void TextFileReader::Rewind() {
   if (fd_ < 0) throw FatalFileError(fileName_, EBADF);
-  if (lseek(fd_, 0, SEEK_SET) < 0) throw FatalFileError(fileName_, errno);
-  position_ = filled_ = 0;
   endOfText_ = skipLineFeed_ = false;
+  if (wholeText_) {  // read again from the buffer, without asking the file
+    position_ = 0;
+    return;
+  }
+  if (lseek(fd_, 0, SEEK_SET) < 0) throw FatalFileError(fileName_, errno);
+  position_ = filled_ = fills_ = 0;
 }
 
 int ReadWholeFile(std::string_view dosName, std::string& bytes) {

@@ -26,11 +26,29 @@ void WriteMissingTafelMessage(platform::ProgressSink& console) {
   console.Line("");
 }
 
-BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console) {
+namespace {
+
+// How many saves of a batch run share one flush to disk (see platform::SaveGroup).
+constexpr std::size_t kSavesPerFlush = 64;
+
+// Replaces the files of the waiting saves; each that fails is reported as a failed save.
+// True when any failed.
+bool CommitSaves(platform::SaveGroup& saves, platform::ProgressSink& console) {
+  bool anyFailed = false;
+  for (const platform::SaveGroup::Failure& failure : saves.Commit()) {
+    console.Line(SaveFailedLine(failure.fileName, failure.errorCode));
+    anyFailed = true;
+  }
+  return anyFailed;
+}
+
+}  // namespace
+
+BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves,
+                              tafel::TafelDocument& document) {
   const RunFlags& flags = state.flags;
   platform::TextFileReader file;
   file.OpenOrThrow(flags.tafelFileName);
-  tafel::TafelDocument document(flags.lineCapacity);
   tafel::BatchTafelProgress progress(console);
   platform::LocalTime today = platform::CurrentLocalTime();
   tafel::ImportResult imported = tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
@@ -50,7 +68,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console) 
     return flags.saveAfterBatch ? BatchFileOutcome::kTooLarge : BatchFileOutcome::kDone;
   }
   if (!flags.saveAfterBatch) return BatchFileOutcome::kDone;
-  platform::SaveOutcome saved = tafel::SaveTafel(document, today, progress);
+  platform::SaveOutcome saved = tafel::SaveTafel(document, today, progress, saves);
   if (!saved.ok()) {
     console.Line(SaveFailedLine(flags.tafelFileName, saved.errorCode));
     return BatchFileOutcome::kNotSaved;
@@ -60,16 +78,33 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console) 
 
 int RunBatch(RunState& state, platform::ProgressSink& console) {
   RunFlags& flags = state.flags;
+  // A matching run reads the other tafels of the folder, so there each save is committed
+  // before the next tafel is matched; otherwise saves wait to share a flush, and a tafel that
+  // a waiting save replaces (the same file under another name) is read only after the commit.
+  platform::SaveGroup saves(flags.matchMode ? 1 : kSavesPerFlush);
+  tafel::TafelDocument document(flags.lineCapacity);  // one table for every tafel: its lines keep their room
   bool anyFailed = false;
-  if (flags.wildcardPattern.empty()) {
-    anyFailed = RunBatchFile(state, console) != BatchFileOutcome::kDone;
-  } else {
-    for (const std::string& name : flags.wildcardGroup) {
-      flags.tafelFileName = flags.wildcardDirectory + name;
-      anyFailed |= RunBatchFile(state, console) != BatchFileOutcome::kDone;
-      console.Line("");
+  auto runOne = [&] {
+    if (saves.Replaces(flags.tafelFileName)) anyFailed |= CommitSaves(saves, console);
+    anyFailed |= RunBatchFile(state, console, saves, document) != BatchFileOutcome::kDone;
+    if (saves.Full()) anyFailed |= CommitSaves(saves, console);
+  };
+  try {
+    if (flags.wildcardPattern.empty()) {
+      runOne();
+    } else {
+      for (const std::string& name : flags.wildcardGroup) {
+        flags.tafelFileName = flags.wildcardDirectory + name;
+        runOne();
+        console.Line("");
+        console.Flush();
+      }
     }
+  } catch (...) {
+    CommitSaves(saves, console);  // the tafels done before a fatal error are still saved
+    throw;
   }
+  anyFailed |= CommitSaves(saves, console);
   return anyFailed ? 1 : 0;
 }
 

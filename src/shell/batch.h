@@ -5,8 +5,10 @@
 // and saved back unless "/NOSAVE". Progress goes to the console as plain lines. Neither
 // QUILLET.CFG nor EDITLIST.TXT is written.
 
+#include "platform/files.h"
 #include "platform/progress.h"
 #include "shell/run_flags.h"
+#include "tafel/document.h"
 
 namespace quillet::shell {
 
@@ -22,8 +24,10 @@ enum class BatchFileOutcome {
 // opened or read throws platform::FatalFileError.
 int RunBatch(RunState& state, platform::ProgressSink& console);
 
-// One tafel: state.flags.tafelFileName.
-BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console);
+// One tafel: state.flags.tafelFileName, imported into document (whatever it held before). Its
+// save joins saves, to be committed by the caller.
+BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves,
+                              tafel::TafelDocument& document);
 
 // The console line for a failed save or a tafel too large to save.
 std::string SaveFailedLine(const std::string& fileName, int errorCode);

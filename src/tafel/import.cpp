@@ -1,5 +1,8 @@
 #include "tafel/import.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "names/high_ascii.h"
 #include "names/text.h"
 #include "tafel/normalise.h"
@@ -16,7 +19,23 @@ void TrimEnd(std::string& line) {
 
 void TrimStart(std::string& line) { line.erase(0, std::min(line.find_first_not_of(' '), line.size())); }
 
+// True when a byte of text is above 127; eight bytes are looked at at a time.
+bool HasHighByte(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) > 127) return true;
+  }
+  return false;
+}
+
 void ReplaceHighCharacters(std::string& line) {
+  if (!HasHighByte(line)) return;
   for (char& c : line) {
     if (static_cast<unsigned char>(c) > 127) c = names::ReplaceHighAscii(c);
   }

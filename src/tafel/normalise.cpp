@@ -1,6 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "names/text.h"
 
@@ -9,33 +10,57 @@ namespace quillet::tafel {
 namespace {
 
 constexpr std::size_t kWorkingCapacity = 255;
+constexpr std::size_t kFieldCapacity = 50;
 
-void RemoveEvery(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
+// The fields are worked on in buffers on the stack and assigned once, into strings that keep
+// their room from line to line: normalising the lines of a long collection allocates nothing.
+struct FieldBuffer {
+  char text[kWorkingCapacity];
+  std::size_t size = 0;
 
-void ReplaceSeparators(std::string& text) {
-  for (char& c : text) {
-    if (c == '/' || c == '\\') c = ' ';
-  }
+  std::string_view View() const { return {text, size}; }
+};
+
+// Position of the first c, or npos: memchr is much quicker than a loop over the bytes.
+std::size_t Find(std::string_view text, char c) {
+  const void* found = std::memchr(text.data(), c, text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  return text.substr(start, end - start);
+}
+
+// A place as a field holds it: cut at 50, trimmed, the unknown place when that leaves nothing,
+// every "/" and "\" a blank.
+void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
+  place = Trim(place.substr(0, kFieldCapacity));
+  if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
+  FieldBuffer value;
+  for (const char c : place) value.text[value.size++] = c == '/' || c == '\\' ? ' ' : c;
+  field = value.View();
+}
+
+// The last word of a text with every "(" and ")" removed is a positive number.
+bool LastWordIsPositiveNumber(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  std::size_t start = end;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  FieldBuffer word;
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] != '(' && text[i] != ')') word.text[word.size++] = text[i];
+  }
+  return IsPositiveNumber(word.View());
 }
 
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  std::string lastWord;
-  if (end != std::string_view::npos) {
-    std::size_t start = text.find_last_of(' ', end);
-    start = start == std::string_view::npos ? 0 : start + 1;
-    lastWord = text.substr(start, end - start + 1);
-  }
-  RemoveEvery(lastWord, '(');
-  RemoveEvery(lastWord, ')');
-  if (IsPositiveNumber(lastWord)) {
+  if (LastWordIsPositiveNumber(text)) {
     std::size_t blank = text.find_last_of(' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
@@ -45,6 +70,8 @@ std::string_view StripSurnameNumber(std::string_view text) {
   if (IsPositiveNumber(text.substr(dash + 1)) || endsInZero) return text.substr(0, dash);
   return text;
 }
+
+bool IsInterestMark(char c) { return c == ' ' || c == '.' || c == ':' || c == '*'; }
 
 }  // namespace
 
@@ -73,85 +100,101 @@ bool IsPositiveNumber(std::string_view text) {
   return value >= 1 && value <= 32767;
 }
 
-SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
-  SurnameLine fields;
-  text = text.substr(0, kWorkingCapacity);
-  std::string padded;
+void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                      SurnameLine& fields) {
+  text = text.substr(0, std::min(text.size(), kWorkingCapacity));
+  char padded[32];
   if (text.size() < 16) {
-    padded.assign(text).append(16, ' ');
-    text = padded;
+    std::copy(text.begin(), text.end(), padded);
+    std::fill_n(padded + text.size(), 16, ' ');
+    text = std::string_view(padded, text.size() + 16);
   }
 
-  // The fixed columns; the old code in columns 1-4 is not read.
-  fields.earliestYear = text.substr(5, 4);
-  fields.earliestMark = text.substr(9, 1);
-  fields.latestYear = text.substr(10, 4);
-  fields.latestMark = text.substr(14, 1);
-  if (fields.earliestYear.str() == "    ") fields.earliestYear.clear();
-  if (fields.latestYear.str() == "    ") fields.latestYear.clear();
+  // The fixed columns; the old code in columns 1-4 is not read. A year of four blanks is none;
+  // a missing year takes the other one, and one still missing is written as four blanks.
+  std::string_view earliestYear = text.substr(5, 4);
+  std::string_view latestYear = text.substr(10, 4);
+  if (earliestYear == "    ") earliestYear = latestYear;
+  if (latestYear == "    ") latestYear = earliestYear;
+  fields.earliestYear = earliestYear;
+  fields.latestYear = latestYear;
+  fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
+  fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
   std::string_view rest = text.substr(15);
 
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
 
   // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = rest.find('\\');
-  if (separator == std::string_view::npos) separator = rest.find('/');
-  fields.surnames = rest.substr(0, separator);
+  std::size_t separator = Find(rest, '\\');
+  if (separator == std::string_view::npos) separator = Find(rest, '/');
+  const std::string_view surnameText = rest.substr(0, std::min(separator, kFieldCapacity));
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
+  std::string_view earliestPlace;
+  std::string_view latestPlace;
   if (!rest.empty() && rest[0] == '\\') {
     rest.remove_prefix(1);
-    std::size_t slash = rest.find('/');
-    fields.earliestPlace = rest.substr(0, slash);
-    if (slash != std::string_view::npos) fields.latestPlace = rest.substr(slash + 1);
+    std::size_t slash = Find(rest, '/');
+    earliestPlace = rest.substr(0, slash);
+    if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
   } else if (!rest.empty() && rest[0] == '/') {
-    fields.latestPlace = rest.substr(1);
+    latestPlace = rest.substr(1);
   }
 
-  std::string surnames(Trim(fields.surnames.str()));
-  if (options.upperOnLoad) surnames = names::UpperCase(surnames, coding.caseTable);
-  ReplaceSeparators(surnames);
-  if (options.stripUnneeded) {
-    for (char c : {'(', ')', '"', '?'}) RemoveEvery(surnames, c);
-    if (options.spacesUnneeded) RemoveEvery(surnames, ' ');
+  // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
+  // characters (and then blanks) taken out when asked.
+  FieldBuffer surnames;
+  const bool stripUnneeded = options.stripUnneeded;
+  const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
+  for (char c : Trim(surnameText)) {
+    if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
+    if (c == '/' || c == '\\') c = ' ';
+    if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
+    if (stripBlanks && c == ' ') continue;
+    surnames.text[surnames.size++] = c;
   }
-  fields.surnames = surnames;
-  fields.soundex = names::SurnameSoundex(fields.surnames, coding);
+  fields.surnames = surnames.View();
+  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
 
-  if (fields.earliestYear.empty() && !fields.latestYear.empty()) fields.earliestYear = fields.latestYear;
-  if (fields.latestYear.empty() && !fields.earliestYear.empty()) fields.latestYear = fields.earliestYear;
-  if (fields.earliestYear.empty()) fields.earliestYear = "    ";
-  if (fields.latestYear.empty()) fields.latestYear = "    ";
+  PreparePlaceField(earliestPlace, options.unknownPlace, fields.earliestPlace);
+  PreparePlaceField(latestPlace, options.unknownPlace, fields.latestPlace);
+}
 
-  for (auto* mark : {&fields.earliestMark, &fields.latestMark}) {
-    if (std::string_view(" .:*").find(mark->str()) == std::string_view::npos) *mark = " ";
-  }
-
-  for (auto* place : {&fields.earliestPlace, &fields.latestPlace}) {
-    std::string value(Trim(place->str()));
-    if (value.empty()) value = options.unknownPlace;
-    ReplaceSeparators(value);
-    *place = value;
-  }
+SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
+  SurnameLine fields;
+  ParseSurnameLine(text, options, coding, fields);
   return fields;
 }
 
-std::string RebuildSurnameLine(const SurnameLine& fields) {
-  std::string line = fields.soundex.empty() ? std::string("    ") : fields.soundex.str();
+void RebuildSurnameLine(const SurnameLine& fields, std::string& line) {
+  line.assign(fields.soundex.empty() ? std::string_view("    ") : std::string_view(fields.soundex));
   line += ' ';
   line += fields.earliestYear.str();
   line += fields.earliestMark.str();
   line += fields.latestYear.str();
   line += fields.latestMark.str();
   line += fields.surnames.str();
-  if (!fields.earliestPlace.empty()) line += "\\" + fields.earliestPlace.str();
-  if (!fields.latestPlace.empty()) line += "/" + fields.latestPlace.str();
+  if (!fields.earliestPlace.empty()) {
+    line += '\\';
+    line += fields.earliestPlace.str();
+  }
+  if (!fields.latestPlace.empty()) {
+    line += '/';
+    line += fields.latestPlace.str();
+  }
+}
+
+std::string RebuildSurnameLine(const SurnameLine& fields) {
+  std::string line;
+  RebuildSurnameLine(fields, line);
   return line;
 }
 
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
                           const names::NameCoding& coding) {
-  document.surnameLine = ParseSurnameLine(document.lines[slot], options, coding);
-  document.lines[slot] = RebuildSurnameLine(document.surnameLine);
+  ParseSurnameLine(document.lines[slot], options, coding, document.surnameLine);
+  static thread_local std::string line;  // keeps its room from line to line
+  RebuildSurnameLine(document.surnameLine, line);
+  document.lines[slot] = line;
 }
 
 }  // namespace quillet::tafel

@@ -28,11 +28,17 @@ NormaliseOptions ImportNormaliseOptions(const SetupOptions& options);
 // soundex field is the code of the first surname: four blanks when there is no surname, empty
 // when the first surname holds no letter A-Z.
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding);
+// The same into fields that keep their room from line to line, so that the many lines of a
+// collection are normalised without allocating.
+void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                      SurnameLine& fields);
 
 // The line in the fixed column layout, not cut: code, blank, years and marks, surnames, then
 // "\" earliest place and "/" latest place when they are not empty. An empty code is written as
 // four blanks so that the years and marks stay in their columns.
 std::string RebuildSurnameLine(const SurnameLine& fields);
+// The same into a line that keeps its room (its text is replaced).
+void RebuildSurnameLine(const SurnameLine& fields, std::string& line);
 
 // Normalises the surname line in slot and leaves its fields in document.surnameLine.
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,

@@ -72,6 +72,10 @@ void SortSurnameLines(TafelDocument& document) {
   for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
     entries.push_back({SortKey(document.lines[slot].str()), slot});
   }
+  // Keys that already rise strictly stay where they are (the quicksort would swap each middle
+  // line with itself), as they do when a tafel sorted at import is sorted again for saving.
+  auto notRising = [](const SortEntry& a, const SortEntry& b) { return !KeyLess(a.key, b.key); };
+  if (std::adjacent_find(entries.begin(), entries.end(), notRising) == entries.end()) return;
   SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
   std::vector<TafelLine> sorted;
   sorted.reserve(entries.size());
@@ -98,12 +102,29 @@ std::string TafelFileBytes(const TafelDocument& document) {
   return bytes;
 }
 
-platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress) {
-  progress.SaveStarted();
+namespace {
+
+// The W and Z lines renewed and the surname lines sorted: the bytes to save.
+std::string RenewedFileBytes(TafelDocument& document, const platform::LocalTime& today) {
   UpdateDateLine(document, today);
   UpdateCounterLine(document);
   SortSurnameLines(document);
-  platform::SaveOutcome outcome = platform::SaveFileSafely(document.fileName, TafelFileBytes(document));
+  return TafelFileBytes(document);
+}
+
+}  // namespace
+
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress,
+                                platform::SaveGroup& group) {
+  progress.SaveStarted();
+  platform::SaveOutcome outcome = group.Add(document.fileName, RenewedFileBytes(document, today));
+  progress.SaveDone();
+  return outcome;
+}
+
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress) {
+  progress.SaveStarted();
+  platform::SaveOutcome outcome = platform::SaveFileSafely(document.fileName, RenewedFileBytes(document, today));
   progress.SaveDone();
   return outcome;
 }

@@ -30,4 +30,9 @@ std::string TafelFileBytes(const TafelDocument& document);
 // leaving a half-written file (the old file stays whole when anything fails).
 platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress);
 
+// The same for a run that saves many tafels: the new bytes join group, and the file is
+// replaced when the group commits (a failure found before that is returned at once).
+platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress,
+                                platform::SaveGroup& group);
+
 }  // namespace quillet::tafel

@@ -1,5 +1,7 @@
 #include "tafel/tafel_progress.h"
 
+#include <charconv>
+
 namespace quillet::tafel {
 
 void BatchTafelProgress::ImportStarted(const std::string& fileName) {
@@ -14,7 +16,12 @@ void BatchTafelProgress::HeaderPassDone(int linesRead) {
 
 void BatchTafelProgress::SurnamePassStarted() { sink_.Begin("Importing surname lines... "); }
 
-void BatchTafelProgress::SurnameLineRead(int surnameNumber, int) { sink_.Update(std::to_string(surnameNumber) + " "); }
+void BatchTafelProgress::SurnameLineRead(int surnameNumber, int) {
+  char text[16];
+  char* end = std::to_chars(text, text + sizeof text - 1, surnameNumber).ptr;
+  *end++ = ' ';
+  sink_.Update(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 void BatchTafelProgress::SurnamePassDone(int, int) { sink_.End("Done!"); }
 

@@ -46,13 +46,14 @@ std::string RandomUserLine(std::mt19937& random) {
 
 OtherLine RandomOtherLine(std::mt19937& random) {
   OtherLine other;
-  other.surnames = Pick(random, kSurnames);
-  other.soundex = names::SurnameSoundex(other.surnames, kCoding);
-  other.earliestYear = names::StripChar('B', ' ', Pick(random, kYears));
-  other.latestYear = names::StripChar('B', ' ', Pick(random, kYears));
-  other.places.earliest = Pick(random, kPlaces);
-  other.places.latest = Pick(random, kPlaces);
-  other.asRead = other.surnames;
+  const char* const surnames = Pick(random, kSurnames);
+  other.fields.surnames = surnames;
+  other.fields.soundex = names::SurnameSoundex(other.fields.surnames, kCoding);
+  other.fields.earliestYear = names::StripChar('B', ' ', Pick(random, kYears));
+  other.fields.latestYear = names::StripChar('B', ' ', Pick(random, kYears));
+  other.fields.earliestPlace = Pick(random, kPlaces);
+  other.fields.latestPlace = Pick(random, kPlaces);
+  other.asRead = surnames;
   return other;
 }
 
@@ -121,10 +122,10 @@ TEST(IndexedComparison, PreparesTheOtherPlacesAsOftenAsTheDefinition) {
     criteria.completePlaceMatch = complete;
     criteria.useEditlist = true;
     OtherLine other;
-    other.soundex = "S530";
-    other.surnames = "SMITH";
-    other.earliestYear = other.latestYear = "1850";
-    other.places.earliest = "BBBB";
+    other.fields.soundex = "S530";
+    other.fields.surnames = "SMITH";
+    other.fields.earliestYear = other.fields.latestYear = "1850";
+    other.fields.earliestPlace = "BBBB";
     MatchEngine engine = BuildMatchEngine(userLines, criteria, kCoding.caseTable, list);
     std::vector<int> found;
     MatchCounters counters;
@@ -144,8 +145,8 @@ TEST(IndexedComparison, CompleteComparisonRemovesBlanksFromThePreparedFields) {
   criteria.matchBySoundex = criteria.comparePlaces = criteria.completePlaceMatch = true;
   criteria.useEditlist = true;
   OtherLine other;
-  other.soundex = "S530";
-  other.places.earliest = "A B";
+  other.fields.soundex = "S530";
+  other.fields.earliestPlace = "A B";
   MatchEngine engine = BuildMatchEngine(userLines, criteria, kCoding.caseTable, list);
   std::vector<int> found;
   MatchCounters counters;

@@ -17,14 +17,14 @@ inline void CompareOtherLinePairByPair(std::span<const std::string> userLines,
                                        std::span<const EditlistRule> rules,
                                        const names::CaseTable& caseTable, const OtherLine& other,
                                        MatchCounters& counters, const MatchHandler& onMatch) {
-  PlacePair otherPlaces = other.places;
+  PlacePair otherPlaces{other.fields.earliestPlace, other.fields.latestPlace};
   for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
     ++counters.comparisons;
     const std::string& user = userLines[static_cast<std::size_t>(i)];
-    bool match = criteria.matchBySoundex ? SoundexMatches(user, other.soundex)
-                                         : SpellingMatches(user, other.surnames, caseTable);
+    bool match = criteria.matchBySoundex ? SoundexMatches(user, other.fields.soundex.str())
+                                         : SpellingMatches(user, other.fields.surnames.str(), caseTable);
     if (match && criteria.compareYears) {
-      match = YearsMatch(OtherYearRange(other.earliestYear, other.latestYear), UserYears(user));
+      match = YearsMatch(OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str()), UserYears(user));
     }
     if (match && criteria.comparePlaces) {
       PlacePair mine = UserPlaces(user);

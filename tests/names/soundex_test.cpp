@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "names/high_ascii.h"
+#include "names/text.h"
 
 namespace quillet::names {
 namespace {
@@ -100,6 +104,54 @@ TEST(SoundexCode, CaseTableMapsSmallAccentedLettersBeforeCoding) {
   coding.caseTable.count = 1;
   EXPECT_EQ(SoundexCode("\x82LISE", coding), "E420");
   EXPECT_EQ(SoundexCode("\x82LISE", NameCoding{}), "L200");
+}
+
+// The coding step by step as the rules state it, on a plain digit string: the one-pass coder
+// must give the same code for every name.
+std::string StepByStepCode(std::string_view name, const NameCoding& coding) {
+  std::string upper = UpperCase(name.substr(0, 22), coding.caseTable);
+  for (char& c : upper) {
+    if (coding.convertAccents && static_cast<unsigned char>(c) >= 0x80) {
+      c = ReplaceHighAscii(c);
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  const std::string groups[] = {"AEHIOUWY -_", "BFPV", "CGJKQSXZ", "DT", "L", "MN", "R"};
+  char first = '\0';
+  std::string digits;
+  for (const char c : upper) {
+    if (first == '\0' && c >= 'A' && c <= 'Z') first = c;
+    for (int g = 0; g < 7; ++g) {
+      if (groups[g].find(c) != std::string::npos) digits += g == 0 ? '9' : static_cast<char>('0' + g);
+    }
+  }
+  if (first == '\0') return "";
+  while (digits.size() > 1 && digits[0] == digits[1]) digits.erase(0, 1);
+  for (char d = '1'; d <= '6'; ++d) {
+    const std::string pair(2, d);
+    for (auto at = digits.find(pair); at != std::string::npos; at = digits.find(pair)) digits.erase(at, 1);
+  }
+  digits[0] = first;
+  std::erase(digits, '9');
+  digits.resize(std::max<std::size_t>(digits.size(), 4), '0');
+  return digits.substr(0, 4);
+}
+
+TEST(SoundexCode, RandomNamesCodeAsTheStepsSay) {
+  // Names from letters that code, separators, skipped characters and accented letters, with
+  // and without a case table and accent conversion.
+  const std::string alphabet = "AEIOUYHWBFPVCGJKQSXZDTLMNRaeiouyhwbfpvcgjkqsxzdtlmnr -_'.,1*\x80\x81\x82\x90\x9A\xA5\xE1\xFE";
+  NameCoding withTable;
+  withTable.caseTable = CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1", "\x9A\x90-"});
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string name(random() % 30, ' ');
+    for (char& c : name) c = alphabet[random() % alphabet.size()];
+    NameCoding coding = round % 2 ? withTable : NameCoding{};
+    coding.convertAccents = round % 4 >= 2;
+    ASSERT_EQ(SoundexCode(name, coding), StepByStepCode(name, coding))
+        << "name \"" << name << "\" round " << round;
+  }
 }
 
 TEST(SurnameSoundex, CodesTheFirstSpellingOfTheField) {

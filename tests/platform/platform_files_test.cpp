@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
 
+
 TEST(Wildcards, MatchLikeDosWithoutRegardToCase) {
   struct Case {
     const char* pattern;
@@ -145,13 +146,19 @@ TEST(DirectorySearch, AttributesAndMasksFollowDos) {
 TEST(DirectorySearch, ReadOnlyFilesAreMarked) {
   TempDir dir;
   dir.Write("locked.tt", "x");
-  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read);
-  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
-  if (!notRoot.Active()) GTEST_SKIP() << "root can write every file";
+  dir.Write("open.tt", "x");
+  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read, fs::perm_options::replace);
+  quillet::testing::GiveToUnprivileged(dir.Path());
   ScopedChdir here(dir.Path());
-  auto entries = ListDirectory("LOCKED.TT", kAttrAnyFile);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].attribute, kAttrArchive | kAttrReadOnly);
+  // As a user (root could write every file): the attribute of each entry, or 0 when not found.
+  for (const auto& [name, attribute] : {std::pair{"LOCKED.TT", kAttrArchive | kAttrReadOnly}, std::pair{"OPEN.TT", +kAttrArchive}}) {
+    EXPECT_EQ(quillet::testing::RunUnprivileged([name = name] {
+                auto entries = ListDirectory(name, kAttrAnyFile);
+                return entries.size() == 1 ? int{entries[0].attribute} : 0;
+              }),
+              attribute)
+        << name;
+  }
 }
 
 TEST(FileTests, FoldersFilesAndWildcards) {
@@ -210,6 +217,15 @@ TEST(TextFiles, LineEndsAndCtrlZ) {
   for (const Case& c : cases) {
     dir.Write("T.TT", c.bytes);
     EXPECT_EQ(ReadAllLines("t.tt"), c.lines) << "bytes: " << c.bytes;
+    // A second pass after Rewind gives the same lines again.
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open("T.TT"), 0);
+    for (int pass = 1; pass <= 3; ++pass) {
+      Lines lines;
+      for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+      EXPECT_EQ(lines, c.lines) << "pass " << pass << ", bytes: " << c.bytes;
+      reader.Rewind();
+    }
   }
 }
 
@@ -310,18 +326,89 @@ TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
   EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});
 
-  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
-  if (!notRoot.Active()) GTEST_SKIP() << "root writes into read-only folders";
-
+  // A read-only folder and a read-only file, saved into as their user (root could write them).
   fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  SaveOutcome outcome = SaveFileSafely("RO\\SMITH.TT", "lost?");
-  EXPECT_EQ(outcome.errorCode, EACCES);
+  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read, fs::perm_options::replace);
+  quillet::testing::GiveToUnprivileged(dir.Path());
+  for (const char* name : {"RO\\SMITH.TT", "LOCKED.TT"}) {
+    EXPECT_EQ(quillet::testing::RunUnprivileged([name] { return SaveFileSafely(name, "lost?").errorCode; }), EACCES)
+        << name;
+  }
   EXPECT_EQ(dir.Read("ro/smith.tt"), "precious");
   EXPECT_EQ(FolderNames(dir.Path() / "ro"), std::set<std::string>{"smith.tt"});
-
-  fs::permissions(dir.Path() / "locked.tt", fs::perms::owner_read, fs::perm_options::replace);
-  EXPECT_EQ(SaveFileSafely("LOCKED.TT", "x").errorCode, EACCES);
   EXPECT_EQ(dir.Read("locked.tt"), "also precious");
+}
+
+TEST(SaveGroup, FilesAreReplacedOnlyAtTheCommit) {
+  TempDir dir;
+  dir.Write("a.tt", "old a");
+  dir.Write("Data/b.tt", "old b");
+  fs::permissions(dir.Path() / "a.tt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                  fs::perm_options::replace);
+  fs::create_symlink("a.tt", dir.Path() / "link.tt");
+  ScopedChdir here(dir.Path());
+
+  SaveGroup group(3);
+  ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+  ASSERT_TRUE(group.Add("DATA\\B.TT", "new b").ok());
+  EXPECT_FALSE(group.Full());
+  ASSERT_TRUE(group.Add("NEW.TT", "new").ok());
+  EXPECT_TRUE(group.Full());
+
+  // Until the commit every file is as it was; the new bytes wait in hidden files beside them.
+  EXPECT_EQ(dir.Read("a.tt"), "old a");
+  EXPECT_EQ(dir.Read("Data/b.tt"), "old b");
+  EXPECT_FALSE(dir.Exists("NEW.TT"));
+  EXPECT_EQ(FolderNames(dir.Path()).size(), 5u);  // a.tt, link.tt, Data and two waiting files
+  EXPECT_TRUE(group.Replaces("LINK.TT"));         // the same file under another name
+  EXPECT_TRUE(group.Replaces("data/b.tt"));
+  EXPECT_FALSE(group.Replaces("NEW.TT"));  // not there yet: nothing to read too early
+
+  EXPECT_TRUE(group.Commit().empty());
+  EXPECT_TRUE(group.Empty());
+  EXPECT_FALSE(group.Replaces("A.TT"));
+  EXPECT_EQ(dir.Read("a.tt"), "new a");
+  EXPECT_EQ(dir.Read("Data/b.tt"), "new b");
+  EXPECT_EQ(dir.Read("NEW.TT"), "new");
+  EXPECT_EQ(fs::status(dir.Path() / "a.tt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"a.tt", "link.tt", "Data", "NEW.TT"}));
+  EXPECT_EQ(FolderNames(dir.Path() / "Data"), std::set<std::string>{"b.tt"});
+}
+
+TEST(SaveGroup, FailedAndUncommittedSavesLeaveTheFilesAsTheyWere) {
+  TempDir dir;
+  dir.Write("a.tt", "old a");
+  dir.Write("b.tt", "old b");
+  dir.Write("c.tt", "old c");
+  ScopedChdir here(dir.Path());
+  {
+    SaveGroup group;
+    ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+    quillet::testing::ScopedFileSizeLimit limit(4);
+    EXPECT_EQ(group.Add("B.TT", "a much longer text").errorCode, EFBIG);  // failed at once, nothing left
+    EXPECT_EQ(FolderNames(dir.Path()).size(), 4u);
+  }  // never committed
+  EXPECT_EQ(dir.Read("a.tt"), "old a");
+  EXPECT_EQ(dir.Read("b.tt"), "old b");
+  EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"a.tt", "b.tt", "c.tt"}));
+
+  // A file that cannot be replaced at the commit (here it became a folder meanwhile) fails
+  // alone: the others are saved.
+  SaveGroup group;
+  ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+  ASSERT_TRUE(group.Add("B.TT", "new b").ok());
+  ASSERT_TRUE(group.Add("C.TT", "new c").ok());
+  fs::remove(dir.Path() / "b.tt");
+  dir.Write("b.tt/inside", "x");
+  std::vector<SaveGroup::Failure> failures = group.Commit();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].fileName, "B.TT");
+  EXPECT_NE(failures[0].errorCode, 0);
+  EXPECT_EQ(dir.Read("a.tt"), "new a");
+  EXPECT_EQ(dir.Read("c.tt"), "new c");
+  EXPECT_EQ(dir.Read("b.tt/inside"), "x");
+  EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"a.tt", "b.tt", "c.tt"}));
 }
 
 TEST(Clock, ParsesFixedTimesWithTheirWeekday) {

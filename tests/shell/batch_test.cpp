@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "shell/command_line.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quillet::shell {
 namespace {
@@ -151,6 +153,45 @@ TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
   EXPECT_NE(fatal.err.find("Is a directory"), std::string::npos) << fatal.err;
 }
 
+TEST(BatchRun, ATafelSavedUnderAnotherNameIsReadAsSaved) {
+  TempDir dir;
+  dir.Write("A.TT", "N Ann\r\n\r\nA000 1800 1800 ADAMS\r\n");
+  fs::create_symlink("A.TT", dir.Path() / "B.TT");
+  RunResult run = RunQuillet(dir.Path(), "'*.TT'", kToday);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // Whichever name comes first, the second reads the tafel as the first saved it.
+  EXPECT_NE(run.out.find("File contains 3 total lines"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("File contains 4 total lines"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "B.TT"));
+  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+}
+
+TEST(BatchRun, TafelsInAReadOnlyFolderAreLeftAsTheyWere) {
+  TempDir dir, results;
+  const std::string one = "N One\r\nA000 1800 1800 ADAMS\r\n", two = "N Two\r\n";
+  dir.Write("ONE.TT", one);
+  dir.Write("TWO.TT", two);
+  dir.Write("QUILLET.CFG", ReadFileBytes(fs::path(__FILE__).parent_path() / "fixtures" / "batch" / "settings-off" / "in" / "QUILLET.CFG"));
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  quillet::testing::GiveToUnprivileged(dir.Path());
+  quillet::testing::GiveToUnprivileged(results.Path());
+
+  // Run by the folder's user (root could write into it).
+  int status = quillet::testing::RunUnprivileged([&] {
+    RunResult run = RunQuillet(dir.Path(), "'*.TT'", kToday);
+    quillet::testing::WriteFileBytes(results.Path() / "out", run.out);
+    return run.exitStatus;
+  });
+  EXPECT_EQ(status, 1);
+  std::string out = results.Read("out");
+  for (const char* name : {"ONE.TT", "TWO.TT"}) {
+    EXPECT_NE(out.find("Saving tiny tafel...\n" + SaveFailedLine(name, EACCES) + "\n\n"), std::string::npos) << out;
+  }
+  EXPECT_EQ(dir.Read("ONE.TT"), one);
+  EXPECT_EQ(dir.Read("TWO.TT"), two);
+  EXPECT_EQ(FilesBelow(dir.Path()).size(), 3u);  // no temporary file left behind
+}
+
 // The console lines of an in-process batch run.
 struct MemoryConsole : platform::ProgressSink {
   std::string text;
@@ -261,6 +302,46 @@ TEST(LineCapacity, FollowsFreeMemoryUpTo3521) {
   EXPECT_EQ(LineCapacityForFreeMemory(10000000), 3521);
   EXPECT_EQ(LineCapacityForFreeMemory(1000), 0);
   EXPECT_EQ(ComputeLineCapacity(), 3521);
+}
+
+TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  dir.Write("ONE.TT", "N First\r\n");
+  RunState state;
+  state.options = tafel::DefaultSetupOptions();
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  state.flags.wildcardGroup.push_back("GONE.TT");  // listed, then gone before it is read
+
+  MemoryConsole console;
+  EXPECT_THROW(RunBatch(state, console), platform::FatalFileError);
+  EXPECT_NE(dir.Read("ONE.TT").find("Z 0 Quillet v2.00"), std::string::npos) << console.text;
+  EXPECT_EQ(FilesBelow(dir.Path()).size(), 1u);
+}
+
+TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  for (int i = 0; i < 120; ++i) dir.Write("T" + std::to_string(i) + ".TT", "N Many\r\n");
+  RunState state;
+  state.options = tafel::DefaultSetupOptions();
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+
+  MemoryConsole console;
+  int status;
+  rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+  rlimit few = previous;
+  few.rlim_cur = 48;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  status = RunBatch(state, console);
+  setrlimit(RLIMIT_NOFILE, &previous);
+
+  EXPECT_EQ(status, 0) << console.text;
+  EXPECT_EQ(console.text.find("Could not save"), std::string::npos) << console.text;
+  auto files = FilesBelow(dir.Path());
+  EXPECT_EQ(files.size(), 120u);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 Quillet v2.00\r\nW ", 0), 0u) << name;
 }
 
 }  // namespace

@@ -1,61 +1,51 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace quillet::testing {
 
-// Root may write into every file and folder, so refused writes cannot be tested as root (as in
-// CI). For the lifetime of the object a root test runs as the user "nobody" instead, made owner
-// of everything in `folder`, and is root again after. For any other user nothing changes.
-// Active() is false when the rights could not be given up: the test then skips what needs it.
-class ScopedUnprivileged {
- public:
-  explicit ScopedUnprivileged(const std::filesystem::path& folder) {
-    if (geteuid() != 0) {
-      active_ = true;
-      return;
-    }
-    std::error_code ec;
-    lchown(folder.c_str(), nobody, nobody);
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      lchown(it->path().c_str(), nobody, nobody);
-    }
-    // Real and effective ids both (access() asks with the real ones); the saved ids stay root,
-    // which lets the destructor take root back.
-    groupCount_ = getgroups(maxGroups, groups_);
-    if (groupCount_ < 0 || setgroups(0, nullptr) != 0) return;
-    if (setresgid(nobody, nobody, 0) != 0 || setresuid(nobody, nobody, 0) != 0) {
-      Restore();
-      return;
-    }
-    dropped_ = true;
-    active_ = access(folder.c_str(), R_OK | W_OK | X_OK) == 0;  // the path to it must be open to all
-  }
-  ~ScopedUnprivileged() {
-    if (dropped_) Restore();
-  }
-  ScopedUnprivileged(const ScopedUnprivileged&) = delete;
-  ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+// The user and group "nobody": who the tests become when they run as root.
+inline constexpr uid_t kUnprivilegedId = 65534;
 
-  bool Active() const { return active_; }
-
- private:
-  void Restore() {
-    setresuid(0, 0, 0);
-    setresgid(0, 0, 0);
-    setgroups(static_cast<std::size_t>(groupCount_), groups_);
+// Runs work in a forked child process that, when the tests run as root, first becomes the
+// user nobody, so that file permissions bind there as they do for any user (root may write
+// into read-only folders and files). Returns what work returned (0 to 254), or -1 when the
+// child could not give up root or did not end normally. work must not use gtest assertions:
+// the parent checks what it returns and what it left on disk. Files work must reach have to
+// belong to nobody (see GiveToUnprivileged).
+inline int RunUnprivileged(const std::function<int()>& work) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
+                           setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0)) {
+      _exit(255);
+    }
+    int result = work();
+    std::fflush(nullptr);
+    _exit(result < 0 || result > 254 ? 254 : result);
   }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
 
-  static constexpr uid_t nobody = 65534;
-  static constexpr int maxGroups = 64;
-  gid_t groups_[maxGroups] = {};
-  int groupCount_ = 0;
-  bool active_ = false;
-  bool dropped_ = false;
-};
+// When the tests run as root, hands folder and everything below it to nobody, so that in
+// RunUnprivileged they are the user's own files, bound by their own permissions.
+inline void GiveToUnprivileged(const std::filesystem::path& folder) {
+  if (geteuid() != 0) return;
+  if (lchown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) return;
+  }
+}
 
 }  // namespace quillet::testing

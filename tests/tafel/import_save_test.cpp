@@ -187,9 +187,9 @@ TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {
   NewTafel(document, Today());
   document.fileName = "SMITH.TT";
   TafelProgress quiet;
-  quillet::testing::ScopedUnprivileged notRoot(dir.Path());
-  if (!notRoot.Active()) GTEST_SKIP() << "root writes read-only files";
-  EXPECT_EQ(SaveTafel(document, Today(), quiet).errorCode, EACCES);
+  quillet::testing::GiveToUnprivileged(dir.Path());
+  // Saved as the file's user: root could write the read-only file.
+  EXPECT_EQ(quillet::testing::RunUnprivileged([&] { return SaveTafel(document, Today(), quiet).errorCode; }), EACCES);
   EXPECT_EQ(dir.Read("SMITH.TT"), "old");
 }
 
