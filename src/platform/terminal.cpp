@@ -44,14 +44,25 @@ class StdinBytes : public ByteSource {
  public:
   explicit StdinBytes(Terminal& terminal, bool (Terminal::*onResize)()) : terminal_(terminal), onResize_(onResize) {}
   int ReadByte(int timeoutMs) override {
+    sigset_t resize, outside;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
     for (;;) {
+      // A resize that came after the check and before the wait would stay unseen until the
+      // next key: the signal is held back here and let in only during the wait (ppoll).
+      pthread_sigmask(SIG_BLOCK, &resize, &outside);
       if (terminalResized) {
         terminalResized = 0;
         (terminal_.*onResize_)();
       }
       pollfd in{STDIN_FILENO, POLLIN, 0};
-      const int ready = poll(&in, 1, timeoutMs);
-      if (ready < 0 && errno == EINTR) continue;
+      const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+      sigset_t during = outside;
+      sigdelset(&during, SIGWINCH);
+      const int ready = ppoll(&in, 1, timeoutMs < 0 ? nullptr : &limit, &during);
+      const int waitError = errno;
+      pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+      if (ready < 0 && waitError == EINTR) continue;
       if (ready <= 0) return -1;
       unsigned char byte = 0;
       const ssize_t got = read(STDIN_FILENO, &byte, 1);

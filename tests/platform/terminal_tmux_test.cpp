@@ -1,64 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 
 #include "support/temp_dir.h"
+#include "support/tmux_session.h"
 
 namespace {
 
-// Runs a shell command and returns its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
-  pclose(pipe);
-  return out;
-}
+using quillet::testing::HaveTmux;
+using quillet::testing::TmuxSession;
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-// A private tmux server with one pane running the terminal check program. tmux makes its own
-// pseudo-terminal, so this needs neither a terminal nor standard input.
-class TmuxPane {
- public:
+// The terminal check program in a pane of 100x30 cells.
+struct TmuxPane : TmuxSession {
   TmuxPane(const std::string& term, const std::string& doneFile, const std::string& environment = "")
-      : tmux_("tmux -L quillet-test-" + std::to_string(getpid()) + " -f /dev/null") {
-    const std::string program = std::string(QUILLET_TERMINAL_CHECK) + " " + doneFile;
-    Output(tmux_ + " new-session -d -s check -x 100 -y 30 'env TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " + environment + " " + program +
-           "' 2>&1");
-    Output(tmux_ + " set-window-option -t check remain-on-exit on 2>&1");
-  }
-  ~TmuxPane() { Output(tmux_ + " kill-server 2>/dev/null"); }
-
-  std::string Capture(bool withColours = false) {
-    return Output(tmux_ + " capture-pane -p " + (withColours ? "-e " : "") + "-t check");
-  }
-  void Keys(const std::string& keys) { Output(tmux_ + " send-keys -t check " + keys); }
-  void Resize(int width, int height) {
-    Output(tmux_ + " resize-window -t check -x " + std::to_string(width) + " -y " + std::to_string(height));
-  }
-
-  // Waits until the pane shows `text`; gives up after a few seconds (the check then fails on
-  // what the pane shows).
-  bool WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      if (Capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-
- private:
-  std::string tmux_;
+      : TmuxSession("TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " + environment + " " + QUILLET_TERMINAL_CHECK +
+                        " " + doneFile,
+                    100, 30) {}
+  std::string Capture(bool withColours = false) const { return Screen(false, withColours); }
+  void Keys(const std::string& keys) const { SendKeys(keys); }
 };
 
 TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
@@ -68,6 +27,8 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     const std::string doneFile = dir / "done";
     TmuxPane pane(term, doneFile);
     ASSERT_TRUE(pane.WaitFor("READY")) << term << ":\n" << pane.Capture();
+    // The frame goes out in one burst, but tmux may show it in parts: the bottom row comes last.
+    pane.WaitFor(" q=Quit");
     const std::string screen = pane.Capture();
     EXPECT_NE(screen.find(" Quillet v2.00 - Terminal Check"), std::string::npos) << term << ":\n" << screen;
     EXPECT_NE(screen.find("▀▀▀▀▀▀▀▀"), std::string::npos) << term;
@@ -105,10 +66,10 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     EXPECT_TRUE(pane.WaitFor("READY")) << "redrawn after the resize\n" << pane.Capture();
 
     pane.Keys("q");
-    for (int attempt = 0; attempt < 200 && !dir.Exists("done"); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    // The file is written after the terminal was given back; tmux may show that a little later.
+    pane.WaitUntil([&] { return quillet::testing::ReadFileBytes(doneFile) == "ended"; });
     EXPECT_EQ(quillet::testing::ReadFileBytes(doneFile), "ended") << term << ": the program ends in order";
+    pane.WaitUntil([&] { return pane.Capture().find("Terminal Check") == std::string::npos; });
     EXPECT_EQ(pane.Capture().find("Terminal Check"), std::string::npos) << term << ": the screen was given back\n"
                                                                          << pane.Capture();
   }
@@ -119,6 +80,7 @@ TEST(TerminalTmuxTest, NoColorShowsTheScreenInReverseAndBold) {
   quillet::testing::TempDir dir;
   TmuxPane pane("tmux-256color", dir / "done", "NO_COLOR=1");
   ASSERT_TRUE(pane.WaitFor("READY")) << pane.Capture();
+  pane.WaitFor(" q=Quit");
   const std::string coloured = pane.Capture(true);
   for (const char* colour : {"41m", "44m", "45m", "31m", "37m", "38;5"}) {
     EXPECT_EQ(coloured.find(colour), std::string::npos) << colour << " in\n" << coloured;

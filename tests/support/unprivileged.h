@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -28,12 +30,21 @@ inline int RunUnprivileged(const std::function<int()>& work) {
                            setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0)) {
       _exit(255);
     }
-    int result = work();
+    // The caller's temporary folder (TMPDIR) may be closed to nobody; /tmp is open to all.
+    std::error_code ec;
+    if (access(std::filesystem::temp_directory_path(ec).c_str(), W_OK | X_OK) != 0) setenv("TMPDIR", "/tmp", 1);
+    // An exception must end the child here: left to gtest, the child would run the rest of
+    // the test as well and remove the parent's folders.
+    int result = 254;
+    try {
+      result = work();
+    } catch (...) {
+    }
     std::fflush(nullptr);
     _exit(result < 0 || result > 254 ? 254 : result);
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
 }
