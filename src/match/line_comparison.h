@@ -96,7 +96,7 @@ struct MatchEngine {
   // Place preparation depends on nothing but the text, and collections repeat their places
   // ("Barnwell Co., SC") thousands of times: each text is prepared once and looked up after.
   // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
-  static constexpr std::size_t kPreparedPlaceLimit = 8192;
+  static constexpr std::size_t kPreparedPlaceLimit = 16384;
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
 
   // Room reused from line to line: the other line's places and their words, and the merged
