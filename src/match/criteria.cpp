@@ -16,9 +16,9 @@ std::string_view AfterFixedColumns(std::string_view line) {
 
 // The words of a place as Words gives them one by one (runs of non-blanks; the last one runs
 // to the end of the text), in one pass into strings that keep their room.
-void WordsOf(const PlaceField& place, std::vector<std::string>& words) {
+void WordsOf(const PlaceField& place, std::vector<std::string_view>& words) {
   const std::string_view text = place;
-  std::size_t count = 0;
+  words.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -28,23 +28,21 @@ void WordsOf(const PlaceField& place, std::vector<std::string>& words) {
     std::size_t next = end;
     while (next < text.size() && text[next] == ' ') ++next;
     if (next == text.size()) end = next;  // the last word keeps what follows it
-    if (count == words.size()) words.emplace_back();
-    words[count++].assign(text.substr(i, end - i));
+    words.push_back(text.substr(i, end - i));
     i = next;
   }
-  words.resize(count);
 }
 
-bool ShareAWord(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+bool ShareAWord(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
   for (const auto& word : a) {
     if (std::find(b.begin(), b.end(), word) != b.end()) return true;
   }
   return false;
 }
 
-std::uint64_t WordMask(const std::vector<std::string>& words) {
+std::uint64_t WordMask(const std::vector<std::string_view>& words) {
   std::uint64_t mask = 0;
-  for (const auto& word : words) mask |= std::uint64_t{1} << (std::hash<std::string>{}(word) % 64);
+  for (const auto word : words) mask |= std::uint64_t{1} << (std::hash<std::string_view>{}(word) % 64);
   return mask;
 }
 
@@ -202,8 +200,8 @@ PlaceWords WordsOfPlaces(const PlacePair& places) {
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
-  const auto share = [](const std::vector<std::string>& a, std::uint64_t aMask,
-                        const std::vector<std::string>& b, std::uint64_t bMask) {
+  const auto share = [](const std::vector<std::string_view>& a, std::uint64_t aMask,
+                        const std::vector<std::string_view>& b, std::uint64_t bMask) {
     return (aMask & bMask) != 0 && ShareAWord(a, b);
   };
   return share(userWords.earliest, userWords.earliestMask, otherWords.earliest, otherWords.earliestMask) ||

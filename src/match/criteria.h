@@ -86,10 +86,11 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
 // place.
 bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch);
 
-// The words of both places, so that a run splits each prepared place only once.
+// The words of both places, so that a run splits each prepared place only once. The words
+// lie in the places they were taken from: valid while those places stay as they are.
 struct PlaceWords {
-  std::vector<std::string> earliest;
-  std::vector<std::string> latest;
+  std::vector<std::string_view> earliest;
+  std::vector<std::string_view> latest;
   // One bit per word (from its hash) of each place: places whose masks share no bit share no
   // word, which settles most comparisons without comparing texts.
   std::uint64_t earliestMask = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "names/high_ascii.h"
 #include "names/text.h"
@@ -117,7 +118,9 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     return;
   }
   char digits[4];
-  if (Code(surnames.substr(0, surnames.find(',')), coding, digits)) {
+  const void* comma = std::memchr(surnames.data(), ',', surnames.size());
+  const std::size_t first = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - surnames.data()) : surnames.size();
+  if (Code(surnames.substr(0, first), coding, digits)) {
     code = std::string_view(digits, 4);
   } else {
     code.clear();

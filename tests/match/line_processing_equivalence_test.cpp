@@ -236,10 +236,12 @@ TEST(LineProcessing, PlacePreparationEqualsTheStepsOneByOne) {
     RemoveBlanks(withoutBlanks);
     EXPECT_EQ(withoutBlanks.str(), names::StripChar('A', ' ', place.str()));
     const std::string cut = PlaceField(text).str();  // words of the raw text: blanks at its ends
-    const PlaceWords words = WordsOfPlaces(PlacePair{cut, place});
+    const PlacePair places{cut, place};
+    const PlaceWords words = WordsOfPlaces(places);
     std::vector<std::string> expectedWords;
     for (int k = 1; k <= names::WordCount(cut); ++k) expectedWords.push_back(names::Words(cut, k, 1));
-    EXPECT_EQ(words.earliest, expectedWords) << "place \"" << text << "\"";
+    EXPECT_EQ(std::vector<std::string>(words.earliest.begin(), words.earliest.end()), expectedWords)
+        << "place \"" << text << "\"";
   }
 }
 
