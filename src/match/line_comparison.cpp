@@ -114,6 +114,7 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   MatchEngine engine;
   engine.criteria = criteria;
   engine.caseTable = &caseTable;
+  engine.preparationSettlesAtOnce = !criteria.useEditlist && !caseTable.loaded;
   if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
   engine.userLines.assign(userLines.begin(), userLines.end());
   engine.userPlaces.resize(userLines.size());
@@ -180,7 +181,7 @@ void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<co
         engine.userPlacesReady[i] = 1;
       }
       if (!otherPlacesSettled) {
-        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
+        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces) || engine.preparationSettlesAtOnce;
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;

@@ -67,6 +67,11 @@ struct MatchEngine {
   MatchCriteria criteria;
   const names::CaseTable* caseTable = nullptr;
   std::vector<EditlistRule> rules;  // empty unless the criteria use the Editlist
+  // Without Editlist rules and without a case table, preparing a prepared place again changes
+  // nothing (capitals, removals and trimming are done once and for all): a place is then
+  // prepared once for each other line. A case table may chain its pairs, and rules may grow a
+  // place, so with either the preparation is repeated until it changes nothing.
+  bool preparationSettlesAtOnce = false;
   std::vector<std::string> userLines;
 
   std::vector<YearRange> userYears;
