@@ -23,6 +23,7 @@
 #include "match/editlist.h"
 #include "names/case_table.h"
 #include "tafel/document.h"
+#include "tafel/normalise.h"
 
 namespace quillet::match {
 
@@ -37,7 +38,7 @@ struct OtherLine {
   std::array<char, 255> replaced{};
   std::size_t replacedLength = 0;
   bool highAsciiReplaced = false;
-  bool stripSurnameNumbers = false;  // as the processing was asked to
+  tafel::SurnameLineLayout layout;   // where the parts lie, for the second step
   // The fields as the processing left them; the comparison reads the soundex code, surnames,
   // years and places, and the processed line is rebuilt from them only when it is shown
   // (ProcessedLine), as most lines never match.

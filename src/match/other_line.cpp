@@ -48,7 +48,6 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
                            const names::NameCoding& coding, OtherLine& other) {
   other.asRead = asRead;
   other.processedBuilt = false;
-  other.stripSurnameNumbers = options.stripSurnameNumbers;
   // Characters above 127 are replaced in a copy; the working text holds 255.
   other.highAsciiReplaced =
       options.stripHighAscii && HasHighAscii(asRead);
@@ -57,13 +56,13 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
     for (std::size_t i = 0; i < other.replacedLength; ++i) other.replaced[i] = names::ReplaceHighAscii(asRead[i]);
   }
   tafel::ParseSurnames(ProcessedText(other), OtherLineNormalising(options.stripSurnameNumbers, &options), coding,
-                       other.fields);
+                       other.fields, other.layout);
   return other.fields.soundex.str() != "    ";  // no surname: nothing to compare
 }
 
 void CompleteOtherLine(OtherLine& other) {
-  tafel::ParseYearsAndPlaces(ProcessedText(other), OtherLineNormalising(other.stripSurnameNumbers, nullptr),
-                             other.fields);
+  tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
+                             OtherLineNormalising(false, nullptr), other.fields);
   other.processedBuilt = false;
 }
 

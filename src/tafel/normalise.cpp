@@ -46,6 +46,10 @@ std::string_view Trim(std::string_view text) {
 void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
   place = Trim(place.substr(0, kFieldCapacity));
   if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
+  if (Find(place, '/') == std::string_view::npos && Find(place, '\\') == std::string_view::npos) {
+    field = place;  // most places hold no separator
+    return;
+  }
   FieldBuffer value;
   for (const char c : place) value.text[value.size++] = c == '/' || c == '\\' ? ' ' : c;
   field = value.View();
@@ -108,42 +112,46 @@ bool IsPositiveNumber(std::string_view text) {
 
 namespace {
 
-// Where the parts of a line lie: the line cut to the working text (and padded), the surname
-// text before the first separator (cut at 50) and the two place texts after it.
-struct LineLayout {
-  char padded[32];
-  std::string_view text;
-  std::string_view surnames;
-  std::string_view earliestPlace;
-  std::string_view latestPlace;
-};
-
-void LayOut(std::string_view text, const NormaliseOptions& options, LineLayout& layout) {
+// The working text: the line cut to 255 characters, and a short line padded with 16 blanks
+// (in padded) so that the fixed columns can be read.
+std::string_view WorkingText(std::string_view text, char (&padded)[32]) {
   text = text.substr(0, std::min(text.size(), kWorkingCapacity));
-  if (text.size() < 16) {
-    std::copy(text.begin(), text.end(), layout.padded);
-    std::fill_n(layout.padded + text.size(), 16, ' ');
-    text = std::string_view(layout.padded, text.size() + 16);
-  }
-  layout.text = text;
+  if (text.size() >= 16) return text;
+  std::copy(text.begin(), text.end(), padded);
+  std::fill_n(padded + text.size(), 16, ' ');
+  return std::string_view(padded, text.size() + 16);
+}
+
+std::string_view PartOf(std::string_view text, std::size_t start, std::size_t size) { return text.substr(start, size); }
+
+// Where the surname text (before the first separator, cut at 50) and the two place texts lie
+// in the working text.
+void LayOut(std::string_view text, const NormaliseOptions& options, SurnameLineLayout& layout) {
   std::string_view rest = text.substr(15);
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
+  const auto offset = [&text](std::string_view part) { return static_cast<std::size_t>(part.data() - text.data()); };
 
   // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
   std::size_t separator = Find(rest, '\\');
   if (separator == std::string_view::npos) separator = Find(rest, '/');
-  layout.surnames = rest.substr(0, std::min(separator, kFieldCapacity));
+  const std::string_view surnames = rest.substr(0, std::min(separator, kFieldCapacity));
+  layout.surnamesStart = offset(surnames);
+  layout.surnamesSize = surnames.size();
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
-  layout.earliestPlace = {};
-  layout.latestPlace = {};
+  std::string_view earliestPlace;
+  std::string_view latestPlace;
   if (!rest.empty() && rest[0] == '\\') {
     rest.remove_prefix(1);
     std::size_t slash = Find(rest, '/');
-    layout.earliestPlace = rest.substr(0, slash);
-    if (slash != std::string_view::npos) layout.latestPlace = rest.substr(slash + 1);
+    earliestPlace = rest.substr(0, slash);
+    if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
   } else if (!rest.empty() && rest[0] == '/') {
-    layout.latestPlace = rest.substr(1);
+    latestPlace = rest.substr(1);
   }
+  layout.earliestStart = earliestPlace.empty() ? 0 : offset(earliestPlace);
+  layout.earliestSize = earliestPlace.size();
+  layout.latestStart = latestPlace.empty() ? 0 : offset(latestPlace);
+  layout.latestSize = latestPlace.size();
 }
 
 // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
@@ -166,13 +174,13 @@ constexpr std::array<std::array<short, 'z' + 1>, 8> kSurnameCharacters = [] {
   return tables;
 }();
 
-void FillSurnames(const LineLayout& layout, const NormaliseOptions& options, const names::NameCoding& coding,
-                  SurnameLine& fields) {
+void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                  const names::NameCoding& coding, SurnameLine& fields) {
   const bool stripUnneeded = options.stripUnneeded;
   const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
   const auto& table = kSurnameCharacters[(options.upperOnLoad ? 1 : 0) | (stripUnneeded ? 2 : 0) | (stripBlanks ? 4 : 0)];
   FieldBuffer surnames;
-  for (char c : Trim(layout.surnames)) {
+  for (char c : Trim(PartOf(text, layout.surnamesStart, layout.surnamesSize))) {
     if (static_cast<unsigned char>(c) <= 'z') {
       const short mapped = table[static_cast<unsigned char>(c)];
       if (mapped >= 0) surnames.text[surnames.size++] = static_cast<char>(mapped);
@@ -192,8 +200,8 @@ void FillSurnames(const LineLayout& layout, const NormaliseOptions& options, con
 // The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four
 // blanks is none; a missing year takes the other one, and one still missing is written as
 // four blanks.
-void FillYearsAndPlaces(const LineLayout& layout, const NormaliseOptions& options, SurnameLine& fields) {
-  const std::string_view text = layout.text;
+void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                        SurnameLine& fields) {
   std::string_view earliestYear = text.substr(5, 4);
   std::string_view latestYear = text.substr(10, 4);
   if (earliestYear == "    ") earliestYear = latestYear;
@@ -202,31 +210,36 @@ void FillYearsAndPlaces(const LineLayout& layout, const NormaliseOptions& option
   fields.latestYear = latestYear;
   fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
   fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
-  PreparePlaceField(layout.earliestPlace, options.unknownPlace, fields.earliestPlace);
-  PreparePlaceField(layout.latestPlace, options.unknownPlace, fields.latestPlace);
+  PreparePlaceField(PartOf(text, layout.earliestStart, layout.earliestSize), options.unknownPlace,
+                    fields.earliestPlace);
+  PreparePlaceField(PartOf(text, layout.latestStart, layout.latestSize), options.unknownPlace, fields.latestPlace);
 }
 
 }  // namespace
 
 void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
                       SurnameLine& fields) {
-  LineLayout layout;
+  char padded[32];
+  text = WorkingText(text, padded);
+  SurnameLineLayout layout;
   LayOut(text, options, layout);
-  FillSurnames(layout, options, coding, fields);
-  FillYearsAndPlaces(layout, options, fields);
+  FillSurnames(text, layout, options, coding, fields);
+  FillYearsAndPlaces(text, layout, options, fields);
 }
 
 void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                   SurnameLine& fields) {
-  LineLayout layout;
+                   SurnameLine& fields, SurnameLineLayout& layout) {
+  char padded[32];
+  text = WorkingText(text, padded);
   LayOut(text, options, layout);
-  FillSurnames(layout, options, coding, fields);
+  FillSurnames(text, layout, options, coding, fields);
 }
 
-void ParseYearsAndPlaces(std::string_view text, const NormaliseOptions& options, SurnameLine& fields) {
-  LineLayout layout;
-  LayOut(text, options, layout);
-  FillYearsAndPlaces(layout, options, fields);
+void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                         SurnameLine& fields) {
+  char padded[32];
+  text = WorkingText(text, padded);
+  FillYearsAndPlaces(text, layout, options, fields);
 }
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {
