@@ -13,8 +13,10 @@
 // log-uniform, the frequency law of surnames); years are a birth year from 1600 to 1900 and a
 // latest year up to 150 years on; places are invented counties of a pool of 3,000, each in one
 // of 60 states or countries, written in the usual ways ("Barnwell Co., SC", "Barnwell County,
-// SC", "Barnwell, SC", "SC"). The user's tafel is drawn the same way, so
-// most of its lines find a few others with the same code, years and a shared place word.
+// SC", "Barnwell, SC", "SC"). The user's tafel is drawn the same way. Over 1,000,000 lines,
+// spellings with complete places and the Editlist then find about 5,000 matches; soundex codes
+// with years and partial places still find about 700,000, because a partial comparison
+// matches on any shared word of the places, such as CO or the state.
 //
 // "heavy" writes the older, unrealistic collections instead: 20,000 surnames of two or three
 // of 42 syllables, any years, 20 counties and 15 states. Almost every other line then has
