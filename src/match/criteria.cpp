@@ -42,7 +42,13 @@ bool ShareAWord(const std::vector<std::string_view>& a, const std::vector<std::s
 
 std::uint64_t WordMask(const std::vector<std::string_view>& words) {
   std::uint64_t mask = 0;
-  for (const auto word : words) mask |= std::uint64_t{1} << (std::hash<std::string_view>{}(word) % 64);
+  // Any bit that equal words share will do: one from the first and last characters and the
+  // length is much cheaper than a hash of every character.
+  for (const auto word : words) {
+    const unsigned bit = static_cast<unsigned char>(word.front()) * 7u + static_cast<unsigned char>(word.back()) * 3u +
+                         static_cast<unsigned>(word.size());
+    mask |= std::uint64_t{1} << (bit % 64);
+  }
   return mask;
 }
 
