@@ -55,17 +55,32 @@ void PreparePlaceField(std::string_view place, std::string_view unknownPlace, na
   field = value.View();
 }
 
-// The last word of a text with every "(" and ")" removed is a positive number.
+// The last word of a text with every "(" and ")" removed is a positive number: an optional
+// sign, then digits worth 1 to 32767 (a word holds no blanks, so none lead).
 bool LastWordIsPositiveNumber(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   std::size_t start = end;
   while (start > 0 && text[start - 1] != ' ') --start;
-  FieldBuffer word;
+  bool signSeen = false;
+  bool negative = false;
+  bool digitSeen = false;
+  long value = 0;
   for (std::size_t i = start; i < end; ++i) {
-    if (text[i] != '(' && text[i] != ')') word.text[word.size++] = text[i];
+    const char c = text[i];
+    if (c == '(' || c == ')') continue;
+    if (!signSeen && !digitSeen && (c == '+' || c == '-')) {
+      signSeen = true;
+      negative = c == '-';
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    signSeen = digitSeen = true;
+    value = std::min(value * 10 + (c - '0'), 100000L);
   }
-  return IsPositiveNumber(word.View());
+  if (!digitSeen) return false;
+  if (negative) value = -value;
+  return value >= 1 && value <= 32767;
 }
 
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.

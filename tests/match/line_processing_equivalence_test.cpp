@@ -129,7 +129,7 @@ std::string RandomLine(std::mt19937& random) {
   };
   if (random() % 8 == 0) {
     std::string noise(random() % 300, ' ');
-    const std::string bytes = "AZaz09 \\/()\"?-,.:*_'{~\x7F\x81\x82\x9A\xE1\xFF";
+    const std::string bytes = "AZaz0159 +\\/()\"?-,.:*_'{~\x7F\x81\x82\x9A\xE1\xFF";
     for (char& c : noise) c = bytes[random() % bytes.size()];
     return noise;
   }
@@ -138,7 +138,8 @@ std::string RandomLine(std::mt19937& random) {
           pick({"1900", "    ", "9999", ""}) + pick({" ", "*", "?", ""});
   line += pick({"SMITH", "smith, Jones", " (SMITH)? ", "VAN DYKE", "\"O'BRIEN\"", "M\x81LLER", "",
                 ",SMITH", "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0", "SMITH 0", "12", "(12)",
-                "-SMITH", "SMITH-JONES 40000", "SM{TH", "SMITH\\/", "A/B", "\xE1\x82LISE",
+                "-SMITH", "SMITH-JONES 40000", "SM{TH", "SMITH +(1)2", "SMITH -3", "SMITH 1-2",
+                "SMITH\\/", "A/B", "\xE1\x82LISE",
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   line += pick({"", "\\", "/", "\\Barnwell Co., SC", "\\ Boston /Salem ", "/Salem", "\\/", "\\A\\B/C/D",
                 "\\Salem/Boston 01970", "\\ ", "/ (12)"});
