@@ -6,6 +6,9 @@
 #
 # Two set-ups: soundex codes with years and partial places; spellings with complete places and
 # the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size.
+# The collections are made to look like real ones (see bench/match_generate.cpp); a last line
+# times the soundex set-up over the older heavy collections, in which about 90% of the lines
+# match something and the report grows to about 100 MB, against wc -l over those files.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -16,6 +19,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 "$build/bench/match_generate" "$work" "$lines" 4
+mkdir "$work/heavy"
+"$build/bench/match_generate" "$work/heavy" "$lines" 4 heavy
 cd "$work"
 
 # The best of three runs, in seconds; the peak resident memory of the last run in KB goes to
@@ -50,3 +55,11 @@ for setup in SOUNDEX SPELLING; do
   printf '%-8s matching: %.3f s, %.1fx wc -l, peak memory %d KB, report %s lines\n' \
     "$setup" "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)" "$matches"
 done
+
+cd "$work/heavy"
+heavyFloor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
+cp SOUNDEX.CFG QUILLET.CFG
+took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
+matches=$(grep -c '' MATCH.REP || true)
+printf 'heavy SOUNDEX matching: %.3f s, %.1fx wc -l (%.3f s), peak memory %d KB, report %s lines, %s bytes\n' \
+  "$took" "$(echo "$took / $heavyFloor" | bc -l)" "$heavyFloor" "$(cat peak)" "$matches" "$(wc -c < MATCH.REP)"

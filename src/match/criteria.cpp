@@ -1,6 +1,7 @@
 #include "match/criteria.h"
 
 #include <algorithm>
+#include <array>
 
 #include "names/text.h"
 
@@ -13,25 +14,56 @@ std::string_view AfterFixedColumns(std::string_view line) {
   return line.size() > 15 ? line.substr(15) : std::string_view();
 }
 
-std::vector<std::string> WordsOf(const PlaceField& place) {
-  std::vector<std::string> words;
-  const int count = names::WordCount(place.str());
-  for (int k = 1; k <= count; ++k) words.push_back(names::Words(place.str(), k, 1));
-  return words;
+// The words of a place as Words gives them one by one (runs of non-blanks; the last one runs
+// to the end of the text), in one pass into strings that keep their room.
+void WordsOf(const PlaceField& place, std::vector<std::string_view>& words) {
+  const std::string_view text = place;
+  words.clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) break;
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ') ++end;
+    std::size_t next = end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    if (next == text.size()) end = next;  // the last word keeps what follows it
+    words.push_back(text.substr(i, end - i));
+    i = next;
+  }
 }
 
-bool ShareAWord(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+bool ShareAWord(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
   for (const auto& word : a) {
     if (std::find(b.begin(), b.end(), word) != b.end()) return true;
   }
   return false;
 }
 
-std::uint64_t WordMask(const std::vector<std::string>& words) {
+std::uint64_t WordMask(const std::vector<std::string_view>& words) {
   std::uint64_t mask = 0;
-  for (const auto& word : words) mask |= std::uint64_t{1} << (std::hash<std::string>{}(word) % 64);
+  // Any bit that equal words share will do: one from the first and last characters and the
+  // length is much cheaper than a hash of every character.
+  for (const auto word : words) {
+    const unsigned bit = static_cast<unsigned char>(word.front()) * 7u + static_cast<unsigned char>(word.back()) * 3u +
+                         static_cast<unsigned>(word.size());
+    mask |= std::uint64_t{1} << (bit % 64);
+  }
   return mask;
 }
+
+// What a place character up to "z" becomes: in capitals, "," "(" ")" blanks, and -1 for the
+// characters taken out (". ? and the quotation mark).
+constexpr std::array<short, 'z' + 1> kPlaceCharacters = [] {
+  std::array<short, 'z' + 1> table{};
+  for (int i = 0; i <= 'z'; ++i) {
+    char c = static_cast<char>(i);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == ',' || c == '(' || c == ')') c = ' ';
+    table[static_cast<std::size_t>(i)] = c == '.' || c == '?' || c == '"' ? short{-1} : static_cast<short>(c);
+  }
+  return table;
+}();
 
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
 
@@ -46,12 +78,18 @@ std::string UserSurnameText(std::string_view userLine, const names::CaseTable& c
 
 std::vector<std::string_view> SurnamePieces(std::string_view surnames) {
   std::vector<std::string_view> pieces;
+  SurnamePieces(surnames, pieces);
+  return pieces;
+}
+
+void SurnamePieces(std::string_view surnames, std::vector<std::string_view>& pieces) {
+  pieces.clear();
   std::size_t start = 0;
   for (;;) {
     const auto comma = surnames.find(',', start);
     if (comma == std::string_view::npos) {
       pieces.push_back(surnames.substr(start));  // the piece the appended comma ends
-      return pieces;
+      return;
     }
     pieces.push_back(surnames.substr(start, comma - start));
     start = comma + 1;
@@ -115,16 +153,33 @@ PlacePair UserPlaces(std::string_view userLine) {
 
 void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
                   const names::CaseTable& caseTable) {
-  std::string text;
-  for (const char c : names::UpperCase(place.str(), caseTable)) {
+  char text[PlaceField::capacity];
+  std::size_t size = 0;
+  for (char c : place.str()) {
+    if (static_cast<unsigned char>(c) <= 'z') {
+      const short mapped = kPlaceCharacters[static_cast<unsigned char>(c)];
+      if (mapped >= 0) text[size++] = static_cast<char>(mapped);
+      continue;
+    }
+    c = names::UpperCaseChar(c, caseTable);  // the case table may give any character
     if (c == '.' || c == '?' || c == '"') continue;
-    text += (c == ',' || c == '(' || c == ')') ? ' ' : c;
+    text[size++] = (c == ',' || c == '(' || c == ')') ? ' ' : c;
   }
-  place = names::StripChar('B', ' ', text);
-  if (!place.empty()) ApplyEditlist(place, rules);
+  std::size_t start = 0;
+  while (start < size && text[start] == ' ') ++start;
+  while (size > start && text[size - 1] == ' ') --size;
+  place = std::string_view(text + start, size - start);
+  if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
 }
 
-void RemoveBlanks(PlaceField& place) { place = names::StripChar('A', ' ', place.str()); }
+void RemoveBlanks(PlaceField& place) {
+  char text[PlaceField::capacity];
+  std::size_t size = 0;
+  for (const char c : place.str()) {
+    if (c != ' ') text[size++] = c;
+  }
+  if (size != place.size()) place = std::string_view(text, size);
+}
 
 bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
@@ -135,18 +190,24 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
   return false;
 }
 
-PlaceWords WordsOfPlaces(const PlacePair& places) {
-  PlaceWords words{WordsOf(places.earliest), WordsOf(places.latest)};
+void WordsOfPlaces(const PlacePair& places, PlaceWords& words) {
+  WordsOf(places.earliest, words.earliest);
+  WordsOf(places.latest, words.latest);
   words.earliestMask = WordMask(words.earliest);
   words.latestMask = WordMask(words.latest);
+}
+
+PlaceWords WordsOfPlaces(const PlacePair& places) {
+  PlaceWords words;
+  WordsOfPlaces(places, words);
   return words;
 }
 
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
-  const auto share = [](const std::vector<std::string>& a, std::uint64_t aMask,
-                        const std::vector<std::string>& b, std::uint64_t bMask) {
+  const auto share = [](const std::vector<std::string_view>& a, std::uint64_t aMask,
+                        const std::vector<std::string_view>& b, std::uint64_t bMask) {
     return (aMask & bMask) != 0 && ShareAWord(a, b);
   };
   return share(userWords.earliest, userWords.earliestMask, otherWords.earliest, otherWords.earliestMask) ||

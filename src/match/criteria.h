@@ -36,6 +36,7 @@ std::string UserSurnameText(std::string_view userLine, const names::CaseTable& c
 // comma): "SMITH, JONES" has the pieces "SMITH" and " JONES", "SMITH,," has "SMITH" and "".
 // Without a comma the text is its one piece.
 std::vector<std::string_view> SurnamePieces(std::string_view surnames);
+void SurnamePieces(std::string_view surnames, std::vector<std::string_view>& pieces);  // reuses pieces
 
 // Spelling match: the two texts share a piece (without commas on either side: they are equal).
 bool SpellingMatches(std::string_view userLine, std::string_view otherSurnames,
@@ -85,16 +86,19 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
 // place.
 bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch);
 
-// The words of both places, so that a run splits each prepared place only once.
+// The words of both places, so that a run splits each prepared place only once. The words
+// lie in the places they were taken from: valid while those places stay as they are.
 struct PlaceWords {
-  std::vector<std::string> earliest;
-  std::vector<std::string> latest;
+  std::vector<std::string_view> earliest;
+  std::vector<std::string_view> latest;
   // One bit per word (from its hash) of each place: places whose masks share no bit share no
   // word, which settles most comparisons without comparing texts.
   std::uint64_t earliestMask = 0;
   std::uint64_t latestMask = 0;
 };
 PlaceWords WordsOfPlaces(const PlacePair& places);
+// The same into words that keep their room, for the many lines of a run.
+void WordsOfPlaces(const PlacePair& places, PlaceWords& words);
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch);
 

@@ -12,7 +12,16 @@ namespace {
 
 constexpr std::size_t kPlaceCapacity = PlaceField::capacity;
 
-void TrimBlanks(std::string& text) { text = names::StripChar('B', ' ', text); }
+// Blanks off both ends, in place.
+void TrimBlanks(std::string& text) {
+  const auto last = text.find_last_not_of(' ');
+  if (last == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(last + 1);
+  text.erase(0, text.find_first_not_of(' '));
+}
 
 bool HasWord(std::string_view text, std::string_view word) {
   std::size_t i = 0;
@@ -102,8 +111,12 @@ std::string ReplaceInOnePass(std::string_view place, std::string_view oldText,
 // and leaves BARNWELL COUNTY SC as it is, so preparing a place again changes nothing more.
 void ApplyReplacement(std::string& place, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return;  // an empty OLD is never found
-  const std::string before = place;
-  std::string remembered = place;
+  if (place.find(oldText) == std::string::npos) return;  // most entries meet most places so
+  // Copies kept for the rare entry that would go on for ever; their room is kept between calls.
+  thread_local std::string before;
+  thread_local std::string remembered;
+  before = place;
+  remembered = place;
   std::size_t power = 1;
   std::size_t rounds = 0;
   while (!place.empty() && ReplaceFirst(place, oldText, newText)) {
@@ -205,7 +218,9 @@ std::vector<EditlistRule> EditlistRules(const Editlist& list) {
 
 void ApplyEditlist(PlaceField& place, std::span<const EditlistRule> rules) {
   if (place.empty() || rules.empty()) return;
-  std::string text = place.str();
+  // The working text keeps its room from place to place.
+  thread_local std::string text;
+  text.assign(place.str());
   for (const auto& rule : rules) {
     if (text.empty()) break;
     if (rule.replacement) {

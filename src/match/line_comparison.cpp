@@ -6,8 +6,17 @@ namespace quillet::match {
 
 namespace {
 
-bool SamePlaces(const PlacePair& a, const PlacePair& b) {
-  return a.earliest == b.earliest && a.latest == b.latest;
+constexpr int kCodeNumbers = 26 * 1000;
+
+// The number of a soundex code (a capital and three digits), -1 for any other text.
+int CodeNumber(std::string_view code) {
+  if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') return -1;
+  int number = code[0] - 'A';
+  for (std::size_t i = 1; i < 4; ++i) {
+    if (code[i] < '0' || code[i] > '9') return -1;
+    number = number * 10 + (code[i] - '0');
+  }
+  return number;
 }
 
 bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {
@@ -17,17 +26,23 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 
 // The user lines that can pass the name criterion, in slot order: an index list itself, or the
 // merged lists of several spelling pieces in `merged`.
-std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& other,
-                                    std::vector<int>& merged) {
+std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& other) {
+  std::vector<int>& merged = engine.merged;
   const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
     const auto found = index.find(key);
     return found == index.end() ? nullptr : &found->second;
   };
   if (engine.criteria.matchBySoundex) {
-    const auto* list = listOf(engine.bySoundex, other.fields.soundex.str());
+    const std::string& code = other.fields.soundex.str();
+    if (const int number = CodeNumber(code); number >= 0) {
+      const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
+      return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
+    }
+    const auto* list = listOf(engine.bySoundex, code);
     return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  const auto pieces = SurnamePieces(other.fields.surnames.str());
+  std::vector<std::string_view>& pieces = engine.pieces;
+  SurnamePieces(other.fields.surnames.str(), pieces);
   if (pieces.size() == 1) {
     const auto* list = listOf(engine.byPiece, pieces.front());
     return list ? std::span<const int>(*list) : std::span<const int>();
@@ -41,24 +56,39 @@ std::span<const int> NameCandidates(const MatchEngine& engine, const OtherLine& 
   return merged;
 }
 
-// One preparation of a place field as PreparePlaces makes it, through the engine's table.
-void PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
-  if (place.empty()) return;  // stays empty
+// One preparation of a place field as PreparePlaces makes it; true when it changed the
+// place. With Editlist rules it goes through the engine's table of prepared texts; without
+// them a preparation is one pass over the text, cheaper than a look-up.
+bool PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
+  if (place.empty()) return false;  // stays empty
+  if (engine.rules.empty()) {
+    const std::size_t size = place.size();
+    char before[PlaceField::capacity];
+    std::copy(place.str().begin(), place.str().end(), before);
+    PreparePlace(place, engine.rules, *engine.caseTable);
+    if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
+    return place.str() != std::string_view(before, size);
+  }
   if (const auto known = engine.preparedPlaces.find(std::string_view(place.str()));
       known != engine.preparedPlaces.end()) {
+    const bool changed = known->second != place.str();
     place = known->second;
-    return;
+    return changed;
   }
   std::string text = place.str();
   PreparePlace(place, engine.rules, *engine.caseTable);
   if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
   if (engine.preparedPlaces.size() >= MatchEngine::kPreparedPlaceLimit) engine.preparedPlaces.clear();
+  const bool changed = text != place.str();
   engine.preparedPlaces.emplace(std::move(text), place.str());
+  return changed;
 }
 
-void PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
-  PrepareKnownPlace(engine, places.earliest);
-  PrepareKnownPlace(engine, places.latest);
+// Both places; true when either changed.
+bool PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
+  const bool earliest = PrepareKnownPlace(engine, places.earliest);
+  const bool latest = PrepareKnownPlace(engine, places.latest);
+  return earliest || latest;
 }
 
 }  // namespace
@@ -84,6 +114,7 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   MatchEngine engine;
   engine.criteria = criteria;
   engine.caseTable = &caseTable;
+  engine.preparationSettlesAtOnce = !criteria.useEditlist && !caseTable.loaded;
   if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
   engine.userLines.assign(userLines.begin(), userLines.end());
   engine.userPlaces.resize(userLines.size());
@@ -102,23 +133,42 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     for (const auto piece : pieces) engine.byPiece[std::string(piece)].push_back(i);
   }
+  if (criteria.matchBySoundex) {
+    engine.bySoundexCode.assign(kCodeNumbers, {});
+    for (const auto& [key, list] : engine.bySoundex) {
+      if (const int number = CodeNumber(key); number >= 0) {
+        engine.bySoundexCode[static_cast<std::size_t>(number)] = {static_cast<std::uint32_t>(engine.codeSlots.size()),
+                                                                  static_cast<std::uint32_t>(list.size())};
+        engine.codeSlots.insert(engine.codeSlots.end(), list.begin(), list.end());
+      }
+    }
+  }
   return engine;
+}
+
+std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other) {
+  return FindNameCandidates(engine, other);
 }
 
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
+  CompareCandidates(engine, other, FindNameCandidates(engine, other), counters, onMatch);
+}
+
+void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
+                       MatchCounters& counters, const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
-  thread_local std::vector<int> merged;
-  const std::span<const int> candidates = NameCandidates(engine, other, merged);
   if (candidates.empty()) return;
 
   const MatchCriteria& criteria = engine.criteria;
   const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
   // The other line's places as the pairs so far have left them. Once a preparation changes
   // nothing, every later one would change nothing either, so it is not repeated.
-  PlacePair otherPlaces{other.fields.earliestPlace, other.fields.latestPlace};
+  PlacePair& otherPlaces = engine.otherPlaces;
+  otherPlaces.earliest = other.fields.earliestPlace.str();
+  otherPlaces.latest = other.fields.latestPlace.str();
   bool otherPlacesSettled = false;
-  PlaceWords otherWords;
+  PlaceWords& otherWords = engine.otherWords;
   bool otherWordsReady = false;
 
   for (const int i : candidates) {
@@ -131,11 +181,9 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
         engine.userPlacesReady[i] = 1;
       }
       if (!otherPlacesSettled) {
-        const PlacePair before = otherPlaces;
-        PrepareKnownPlaces(engine, otherPlaces);
-        otherPlacesSettled = SamePlaces(before, otherPlaces);
+        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces) || engine.preparationSettlesAtOnce;
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
-          otherWords = WordsOfPlaces(otherPlaces);
+          WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;
         }
       }

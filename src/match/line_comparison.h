@@ -10,6 +10,7 @@
 // are handed over in slot order, and the other line's places are prepared again for each pair
 // that reaches the place test, from the result of the previous preparation.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -22,6 +23,7 @@
 #include "match/editlist.h"
 #include "names/case_table.h"
 #include "tafel/document.h"
+#include "tafel/normalise.h"
 
 namespace quillet::match {
 
@@ -31,6 +33,12 @@ struct OtherLine {
   // The line as read, trimmed: it stays where the run read it, valid while the line is
   // compared (a match that shows it writes it out at once).
   std::string_view asRead;
+  // With stripHighAscii, what the processing reads is a copy of the line with the characters
+  // above 127 replaced (the first replacedLength characters of replaced).
+  std::array<char, 255> replaced{};
+  std::size_t replacedLength = 0;
+  bool highAsciiReplaced = false;
+  tafel::SurnameLineLayout layout;   // where the parts lie, for the second step
   // The fields as the processing left them; the comparison reads the soundex code, surnames,
   // years and places, and the processed line is rebuilt from them only when it is shown
   // (ProcessedLine), as most lines never match.
@@ -60,6 +68,11 @@ struct MatchEngine {
   MatchCriteria criteria;
   const names::CaseTable* caseTable = nullptr;
   std::vector<EditlistRule> rules;  // empty unless the criteria use the Editlist
+  // Without Editlist rules and without a case table, preparing a prepared place again changes
+  // nothing (capitals, removals and trimming are done once and for all): a place is then
+  // prepared once for each other line. A case table may chain its pairs, and rules may grow a
+  // place, so with either the preparation is repeated until it changes nothing.
+  bool preparationSettlesAtOnce = false;
   std::vector<std::string> userLines;
 
   std::vector<YearRange> userYears;
@@ -75,17 +88,41 @@ struct MatchEngine {
   };
   using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
+  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
+  // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
+  // each list starts in codeSlots and how long it is.
+  struct SlotRange {
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<SlotRange> bySoundexCode;
+  std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
   // Place preparation depends on nothing but the text, and collections repeat their places
   // ("Barnwell Co., SC") thousands of times: each text is prepared once and looked up after.
   // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
-  static constexpr std::size_t kPreparedPlaceLimit = 8192;
+  static constexpr std::size_t kPreparedPlaceLimit = 16384;
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
+
+  // Room reused from line to line: the other line's places and their words, and the merged
+  // candidate lists of several spelling pieces.
+  PlacePair otherPlaces;
+  PlaceWords otherWords;
+  std::vector<std::string_view> pieces;
+  std::vector<int> merged;
 };
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
                              const names::CaseTable& caseTable, const Editlist& editlist);
+
+// The user lines that can pass the name criterion for the other line, in slot order (only its
+// surnames and code are read): a line without candidates matches nothing. Valid until the
+// next look-up.
+std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other);
+// CompareOtherLine with the candidates already looked up.
+void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
+                       MatchCounters& counters, const MatchHandler& onMatch);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.

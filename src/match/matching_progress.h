@@ -18,8 +18,10 @@ class MatchingProgress {
   virtual void FileStarted(std::string_view /*fileName*/) {}
   virtual void LineRead(const MatchCounters& /*counters*/) {}
   // An other line about to be compared with the user's lines (ProcessedLine gives its
-  // processed form).
+  // processed form). Unless ShowsEachLine, lines that cannot pass the name criterion are left
+  // out: they are not processed beyond their surnames.
   virtual void Comparing(const OtherLine& /*other*/, const MatchCounters& /*counters*/) {}
+  virtual bool ShowsEachLine() const { return false; }
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}

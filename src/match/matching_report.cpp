@@ -102,9 +102,10 @@ class ReportRun {
  public:
   ReportRun(const tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
             const names::NameCoding& coding, const std::vector<std::string>& userLines,
-            MatchingProgress& progress, ReportFile& report, const LineComparer& comparer)
+            MatchingProgress& progress, ReportFile& report, const LineComparer& comparer,
+            MatchEngine* engine)
       : tafel_(tafel), options_(options), coding_(coding), userLines_(userLines),
-        progress_(progress), report_(report), comparer_(comparer) {}
+        progress_(progress), report_(report), comparer_(comparer), engine_(engine) {}
 
   const MatchCounters& Counters() const { return counters_; }
   bool Aborted() const { return aborted_; }
@@ -177,11 +178,20 @@ class ReportRun {
   }
 
   void CompareLine() {
+    if (engine_ != nullptr && !progress_.ShowsEachLine()) {
+      // Most lines share no code or spelling with the user's: they are not processed further.
+      if (!ProcessOtherLineNames(line_, options_, coding_, other_)) return;
+      const std::span<const int> candidates = NameCandidates(*engine_, other_);
+      if (!candidates.empty()) {
+        CompleteOtherLine(other_);
+        progress_.Comparing(other_, counters_);
+      }
+      CompareCandidates(*engine_, other_, candidates, counters_, onMatch_);
+      return;
+    }
     if (!ProcessOtherLine(line_, options_, coding_, other_)) return;
     progress_.Comparing(other_, counters_);
-    comparer_(other_, counters_, [this](const OtherLine& other, int userIndex) {
-      WriteMatch(other, userIndex);
-    });
+    comparer_(other_, counters_, onMatch_);
   }
 
   void WriteMatch(const OtherLine& other, int userIndex) {
@@ -214,6 +224,8 @@ class ReportRun {
   MatchingProgress& progress_;
   ReportFile& report_;
   const LineComparer& comparer_;
+  MatchEngine* engine_;  // the indexed comparison, when the run uses it
+  const MatchHandler onMatch_ = [this](const OtherLine& other, int userIndex) { WriteMatch(other, userIndex); };
 
   CollectionReader reader_;
   std::string_view line_;  // the current line, trimmed; valid until the next is read
@@ -333,7 +345,7 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
     compare = &indexed;
   }
 
-  ReportRun run(tafel, options, coding, userLines, progress, report, *compare);
+  ReportRun run(tafel, options, coding, userLines, progress, report, *compare, comparer ? nullptr : &engine);
   for (const auto& file : files) {
     run.ReadFile(file);
     if (run.Aborted()) break;

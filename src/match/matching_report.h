@@ -40,6 +40,11 @@ MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
 // is not compared at all.
 bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& options,
                       const names::NameCoding& coding, OtherLine& other);
+// The same in two steps, for a run that looks most lines up by their name alone: the surnames
+// and code first (false when the line is not compared), then the years and places.
+bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
+                           const names::NameCoding& coding, OtherLine& other);
+void CompleteOtherLine(OtherLine& other);
 
 // The lines of the report header, written when the first match of a run is found.
 std::vector<std::string> ReportHeaderLines(bool includeUnprocessed, const platform::LocalTime& now);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "match/collection_reader.h"
 #include "match/matching_report.h"
@@ -8,26 +10,66 @@
 
 namespace quillet::match {
 
+namespace {
+
+tafel::NormaliseOptions OtherLineNormalising(bool stripSurnameNumbers, const tafel::SetupOptions* options) {
+  tafel::NormaliseOptions normalise;
+  normalise.stripSurnameNumbers = stripSurnameNumbers;
+  normalise.upperOnLoad = true;  // other people's surnames are always compared in capitals
+  if (options != nullptr) {
+    normalise.stripUnneeded = options->stripUnneeded;
+    normalise.spacesUnneeded = options->spacesUnneeded;
+  }
+  // unknownPlace stays empty: an empty place of another person's line stays empty.
+  return normalise;
+}
+
+// True when a character of the text is above 127; eight characters at a time.
+bool HasHighAscii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ULL) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] & 0x80) return true;
+  }
+  return false;
+}
+
+std::string_view ProcessedText(const OtherLine& other) {
+  return other.highAsciiReplaced ? std::string_view(other.replaced.data(), other.replacedLength) : other.asRead;
+}
+
+}  // namespace
+
+bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
+                           const names::NameCoding& coding, OtherLine& other) {
+  other.asRead = asRead;
+  other.processedBuilt = false;
+  // Characters above 127 are replaced in a copy; the working text holds 255.
+  other.highAsciiReplaced =
+      options.stripHighAscii && HasHighAscii(asRead);
+  if (other.highAsciiReplaced) {
+    other.replacedLength = std::min(asRead.size(), other.replaced.size());
+    for (std::size_t i = 0; i < other.replacedLength; ++i) other.replaced[i] = names::ReplaceHighAscii(asRead[i]);
+  }
+  tafel::ParseSurnames(ProcessedText(other), OtherLineNormalising(options.stripSurnameNumbers, &options), coding,
+                       other.fields, other.layout);
+  return other.fields.soundex.str() != "    ";  // no surname: nothing to compare
+}
+
+void CompleteOtherLine(OtherLine& other) {
+  tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
+                             OtherLineNormalising(false, nullptr), other.fields);
+  other.processedBuilt = false;
+}
+
 bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& options,
                       const names::NameCoding& coding, OtherLine& other) {
-  tafel::NormaliseOptions normalise;
-  normalise.stripSurnameNumbers = options.stripSurnameNumbers;
-  normalise.upperOnLoad = true;  // other people's surnames are always compared in capitals
-  normalise.stripUnneeded = options.stripUnneeded;
-  normalise.spacesUnneeded = options.spacesUnneeded;
-  // unknownPlace stays empty: an empty place of another person's line stays empty.
-  // Characters above 127 are replaced in a copy on the stack; the working text holds 255.
-  std::array<char, kCollectionLineCapacity> replaced;
-  if (options.stripHighAscii && std::any_of(asRead.begin(), asRead.end(), [](char c) { return c & 0x80; })) {
-    const std::size_t length = std::min(asRead.size(), replaced.size());
-    for (std::size_t i = 0; i < length; ++i) replaced[i] = names::ReplaceHighAscii(asRead[i]);
-    tafel::ParseSurnameLine(std::string_view(replaced.data(), length), normalise, coding, other.fields);
-  } else {
-    tafel::ParseSurnameLine(asRead, normalise, coding, other.fields);
-  }
-  other.processedBuilt = false;
-  if (other.fields.soundex.str() == "    ") return false;  // no surname: nothing to compare
-  other.asRead = asRead;
+  if (!ProcessOtherLineNames(asRead, options, coding, other)) return false;
+  CompleteOtherLine(other);
   return true;
 }
 

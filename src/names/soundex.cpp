@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "names/high_ascii.h"
 #include "names/text.h"
@@ -31,6 +32,22 @@ constexpr std::array<char, 256> kDigits = [] {
   return digits;
 }();
 
+// For the characters up to "z", which the case table and the accent conversion leave alone:
+// the capital letter each stands for ('\0' for none) and its digit.
+struct PlainCharacter {
+  char letter;
+  char digit;
+};
+constexpr std::array<PlainCharacter, 'z' + 1> kPlainCharacters = [] {
+  std::array<PlainCharacter, 'z' + 1> table{};
+  for (int i = 0; i <= 'z'; ++i) {
+    const char upper = i >= 'a' && i <= 'z' ? static_cast<char>(i - 'a' + 'A') : static_cast<char>(i);
+    table[static_cast<std::size_t>(i)] = {upper >= 'A' && upper <= 'Z' ? upper : '\0',
+                                          kDigits[static_cast<unsigned char>(upper)]};
+  }
+  return table;
+}();
+
 // A character as the coder sees it: in capitals, and, when accents are converted, an accented
 // letter as its plain capital (any other character above 127 then becomes "*", which is skipped).
 char CodingChar(char c, const NameCoding& coding) {
@@ -56,9 +73,18 @@ bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
   char previous = '\0';  // the last digit of the digit string; '\0' before the first
   std::size_t digits = 0;
   for (std::size_t i = 0; i < length && (firstLetter == '\0' || digits < 3); ++i) {
-    const char c = CodingChar(name[i], coding);
-    if (firstLetter == '\0' && c >= 'A' && c <= 'Z') firstLetter = c;
-    const char digit = kDigits[static_cast<unsigned char>(c)];
+    char letter;
+    char digit;
+    if (static_cast<unsigned char>(name[i]) <= 'z') {
+      const PlainCharacter plain = kPlainCharacters[static_cast<unsigned char>(name[i])];
+      letter = plain.letter;
+      digit = plain.digit;
+    } else {
+      const char c = CodingChar(name[i], coding);
+      letter = c >= 'A' && c <= 'Z' ? c : '\0';
+      digit = kDigits[static_cast<unsigned char>(c)];
+    }
+    if (firstLetter == '\0') firstLetter = letter;
     if (digit == '0') continue;
     if (previous == '\0' || (digit == previous && digit != kSeparator)) {
       previous = digit;  // the first digit, or one more of a run
@@ -92,7 +118,9 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     return;
   }
   char digits[4];
-  if (Code(surnames.substr(0, surnames.find(',')), coding, digits)) {
+  const void* comma = std::memchr(surnames.data(), ',', surnames.size());
+  const std::size_t first = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - surnames.data()) : surnames.size();
+  if (Code(surnames.substr(0, first), coding, digits)) {
     code = std::string_view(digits, 4);
   } else {
     code.clear();

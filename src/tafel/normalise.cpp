@@ -1,6 +1,7 @@
 #include "tafel/normalise.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "names/text.h"
@@ -27,6 +28,11 @@ std::size_t Find(std::string_view text, char c) {
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
+std::size_t FindLast(std::string_view text, char c) {
+  const void* found = ::memrchr(text.data(), c, text.size());
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
+
 std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
@@ -40,6 +46,10 @@ std::string_view Trim(std::string_view text) {
 void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
   place = Trim(place.substr(0, kFieldCapacity));
   if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
+  if (Find(place, '/') == std::string_view::npos && Find(place, '\\') == std::string_view::npos) {
+    field = place;  // most places hold no separator
+    return;
+  }
   FieldBuffer value;
   for (const char c : place) value.text[value.size++] = c == '/' || c == '\\' ? ' ' : c;
   field = value.View();
@@ -61,12 +71,12 @@ bool LastWordIsPositiveNumber(std::string_view text) {
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
   if (LastWordIsPositiveNumber(text)) {
-    std::size_t blank = text.find_last_of(' ');
+    std::size_t blank = FindLast(text, ' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
   }
-  std::size_t dash = text.find_last_of('-');
+  std::size_t dash = FindLast(text, '-');
   if (dash == std::string_view::npos) return text;
-  bool endsInZero = text.size() >= 2 && text.substr(text.size() - 2) == "-0";
+  bool endsInZero = text.size() >= 2 && text[text.size() - 2] == '-' && text.back() == '0';
   if (IsPositiveNumber(text.substr(dash + 1)) || endsInZero) return text.substr(0, dash);
   return text;
 }
@@ -100,34 +110,33 @@ bool IsPositiveNumber(std::string_view text) {
   return value >= 1 && value <= 32767;
 }
 
-void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                      SurnameLine& fields) {
+namespace {
+
+// The working text: the line cut to 255 characters, and a short line padded with 16 blanks
+// (in padded) so that the fixed columns can be read.
+std::string_view WorkingText(std::string_view text, char (&padded)[32]) {
   text = text.substr(0, std::min(text.size(), kWorkingCapacity));
-  char padded[32];
-  if (text.size() < 16) {
-    std::copy(text.begin(), text.end(), padded);
-    std::fill_n(padded + text.size(), 16, ' ');
-    text = std::string_view(padded, text.size() + 16);
-  }
+  if (text.size() >= 16) return text;
+  std::copy(text.begin(), text.end(), padded);
+  std::fill_n(padded + text.size(), 16, ' ');
+  return std::string_view(padded, text.size() + 16);
+}
 
-  // The fixed columns; the old code in columns 1-4 is not read. A year of four blanks is none;
-  // a missing year takes the other one, and one still missing is written as four blanks.
-  std::string_view earliestYear = text.substr(5, 4);
-  std::string_view latestYear = text.substr(10, 4);
-  if (earliestYear == "    ") earliestYear = latestYear;
-  if (latestYear == "    ") latestYear = earliestYear;
-  fields.earliestYear = earliestYear;
-  fields.latestYear = latestYear;
-  fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
-  fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
+std::string_view PartOf(std::string_view text, std::size_t start, std::size_t size) { return text.substr(start, size); }
+
+// Where the surname text (before the first separator, cut at 50) and the two place texts lie
+// in the working text.
+void LayOut(std::string_view text, const NormaliseOptions& options, SurnameLineLayout& layout) {
   std::string_view rest = text.substr(15);
-
   if (options.stripSurnameNumbers) rest = StripSurnameNumber(rest);
+  const auto offset = [&text](std::string_view part) { return static_cast<std::size_t>(part.data() - text.data()); };
 
   // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
   std::size_t separator = Find(rest, '\\');
   if (separator == std::string_view::npos) separator = Find(rest, '/');
-  const std::string_view surnameText = rest.substr(0, std::min(separator, kFieldCapacity));
+  const std::string_view surnames = rest.substr(0, std::min(separator, kFieldCapacity));
+  layout.surnamesStart = offset(surnames);
+  layout.surnamesSize = surnames.size();
   rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
   std::string_view earliestPlace;
   std::string_view latestPlace;
@@ -139,13 +148,45 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   } else if (!rest.empty() && rest[0] == '/') {
     latestPlace = rest.substr(1);
   }
+  layout.earliestStart = earliestPlace.empty() ? 0 : offset(earliestPlace);
+  layout.earliestSize = earliestPlace.size();
+  layout.latestStart = latestPlace.empty() ? 0 : offset(latestPlace);
+  layout.latestSize = latestPlace.size();
+}
 
-  // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
-  // characters (and then blanks) taken out when asked.
-  FieldBuffer surnames;
+// Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
+// characters (and then blanks) taken out when asked; the code of the first of them.
+// What a surname character up to "z" becomes, for each combination of the cleaning options
+// (bit 0 upper case, bit 1 unneeded characters out, bit 2 blanks out as well): the character
+// itself, or -1 when it is taken out. Characters above "z" go through the case table.
+constexpr std::array<std::array<short, 'z' + 1>, 8> kSurnameCharacters = [] {
+  std::array<std::array<short, 'z' + 1>, 8> tables{};
+  for (int options = 0; options < 8; ++options) {
+    for (int i = 0; i <= 'z'; ++i) {
+      char c = static_cast<char>(i);
+      if ((options & 1) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c == '/' || c == '\\') c = ' ';
+      const bool unneeded = (options & 2) && (c == '(' || c == ')' || c == '"' || c == '?');
+      const bool blank = (options & 2) && (options & 4) && c == ' ';
+      tables[options][i] = unneeded || blank ? short{-1} : static_cast<short>(c);
+    }
+  }
+  return tables;
+}();
+
+void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                  const names::NameCoding& coding, SurnameLine& fields) {
   const bool stripUnneeded = options.stripUnneeded;
   const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
-  for (char c : Trim(surnameText)) {
+  const auto& table = kSurnameCharacters[(options.upperOnLoad ? 1 : 0) | (stripUnneeded ? 2 : 0) | (stripBlanks ? 4 : 0)];
+  FieldBuffer surnames;
+  for (char c : Trim(PartOf(text, layout.surnamesStart, layout.surnamesSize))) {
+    if (static_cast<unsigned char>(c) <= 'z') {
+      const short mapped = table[static_cast<unsigned char>(c)];
+      if (mapped >= 0) surnames.text[surnames.size++] = static_cast<char>(mapped);
+      continue;
+    }
+    // Above "z": the case table may map it to any character, which is then cleaned as above.
     if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
     if (c == '/' || c == '\\') c = ' ';
     if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
@@ -154,9 +195,51 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   }
   fields.surnames = surnames.View();
   names::SurnameSoundex(surnames.View(), coding, fields.soundex);
+}
 
-  PreparePlaceField(earliestPlace, options.unknownPlace, fields.earliestPlace);
-  PreparePlaceField(latestPlace, options.unknownPlace, fields.latestPlace);
+// The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four
+// blanks is none; a missing year takes the other one, and one still missing is written as
+// four blanks.
+void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                        SurnameLine& fields) {
+  std::string_view earliestYear = text.substr(5, 4);
+  std::string_view latestYear = text.substr(10, 4);
+  if (earliestYear == "    ") earliestYear = latestYear;
+  if (latestYear == "    ") latestYear = earliestYear;
+  fields.earliestYear = earliestYear;
+  fields.latestYear = latestYear;
+  fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
+  fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
+  PreparePlaceField(PartOf(text, layout.earliestStart, layout.earliestSize), options.unknownPlace,
+                    fields.earliestPlace);
+  PreparePlaceField(PartOf(text, layout.latestStart, layout.latestSize), options.unknownPlace, fields.latestPlace);
+}
+
+}  // namespace
+
+void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                      SurnameLine& fields) {
+  char padded[32];
+  text = WorkingText(text, padded);
+  SurnameLineLayout layout;
+  LayOut(text, options, layout);
+  FillSurnames(text, layout, options, coding, fields);
+  FillYearsAndPlaces(text, layout, options, fields);
+}
+
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields, SurnameLineLayout& layout) {
+  char padded[32];
+  text = WorkingText(text, padded);
+  LayOut(text, options, layout);
+  FillSurnames(text, layout, options, coding, fields);
+}
+
+void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                         SurnameLine& fields) {
+  char padded[32];
+  text = WorkingText(text, padded);
+  FillYearsAndPlaces(text, layout, options, fields);
 }
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {

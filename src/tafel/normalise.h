@@ -32,6 +32,22 @@ SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& opti
 // collection are normalised without allocating.
 void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
                       SurnameLine& fields);
+// ParseSurnameLine in two steps, for matching runs over long collections, in which most lines
+// are only looked up by their name: the surnames and their code, then the years, marks and
+// places. The first step leaves where the parts of the line lie in layout, for the second,
+// which is given the same text. Both steps together fill the fields as ParseSurnameLine does.
+struct SurnameLineLayout {
+  std::size_t surnamesStart = 0;
+  std::size_t surnamesSize = 0;
+  std::size_t earliestStart = 0;
+  std::size_t earliestSize = 0;
+  std::size_t latestStart = 0;
+  std::size_t latestSize = 0;
+};
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields, SurnameLineLayout& layout);
+void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                         SurnameLine& fields);
 
 // The line in the fixed column layout, not cut: code, blank, years and marks, surnames, then
 // "\" earliest place and "/" latest place when they are not empty. An empty code is written as

@@ -129,7 +129,7 @@ std::string RandomLine(std::mt19937& random) {
   };
   if (random() % 8 == 0) {
     std::string noise(random() % 300, ' ');
-    const std::string bytes = "AZaz09 \\/()\"?-,.:*_'\x81\x82\x9A\xE1\xFF";
+    const std::string bytes = "AZaz09 \\/()\"?-,.:*_'{~\x7F\x81\x82\x9A\xE1\xFF";
     for (char& c : noise) c = bytes[random() % bytes.size()];
     return noise;
   }
@@ -138,7 +138,7 @@ std::string RandomLine(std::mt19937& random) {
           pick({"1900", "    ", "9999", ""}) + pick({" ", "*", "?", ""});
   line += pick({"SMITH", "smith, Jones", " (SMITH)? ", "VAN DYKE", "\"O'BRIEN\"", "M\x81LLER", "",
                 ",SMITH", "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0", "SMITH 0", "12", "(12)",
-                "-SMITH", "SMITH-JONES 40000", "SMITH\\/", "A/B", "\xE1\x82LISE",
+                "-SMITH", "SMITH-JONES 40000", "SM{TH", "SMITH\\/", "A/B", "\xE1\x82LISE",
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   line += pick({"", "\\", "/", "\\Barnwell Co., SC", "\\ Boston /Salem ", "/Salem", "\\/", "\\A\\B/C/D",
                 "\\Salem/Boston 01970", "\\ ", "/ (12)"});
@@ -148,7 +148,8 @@ std::string RandomLine(std::mt19937& random) {
 
 TEST(LineProcessing, NormalisationEqualsTheStepsOneByOne) {
   names::NameCoding withTable;
-  withTable.caseTable = names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1", "\x9A(/"});
+  withTable.caseTable =
+      names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1{", "\x9A(/?"});
   withTable.convertAccents = true;
   const std::string unknownPlaces[] = {"", "UNKNOWN", "A/B\\C", std::string(60, 'U')};
   std::mt19937 random(1994);
@@ -200,6 +201,47 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
     EXPECT_EQ(reused.asRead, asRead);
     EXPECT_EQ(reused.fields.soundex, expected.soundex);
     EXPECT_EQ(reused.fields.surnames, expected.surnames);
+  }
+}
+
+TEST(LineProcessing, PlacePreparationEqualsTheStepsOneByOne) {
+  // Upper case, ". ? and quotation marks out, "," "(" ")" blanks, trimmed, the Editlist; then
+  // for the complete comparison every blank out, and for the partial one the words one by one.
+  const names::CaseTable table =
+      names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82{", "\x9A.,"});
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO", "COUNTY", "CO=COUNTY", "ST=SAINT", "A B=C"});
+  UseEditlistForMatching(list);
+  const auto rules = EditlistRules(list);
+  const std::string bytes = "ABCOSTUNYaco ,.()?\"{~\x81\x82\x9A";
+  std::mt19937 random(50);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 60, ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    const bool withRules = random() % 2;
+    const std::span<const EditlistRule> applied = withRules ? std::span<const EditlistRule>(rules) : std::span<const EditlistRule>();
+
+    std::string cleaned;
+    for (const char c : names::UpperCase(PlaceField(text).str(), table)) {
+      if (c == '.' || c == '?' || c == '"') continue;
+      cleaned += c == ',' || c == '(' || c == ')' ? ' ' : c;
+    }
+    PlaceField expected = Trimmed(cleaned);
+    if (!expected.empty()) ApplyEditlist(expected, applied);
+
+    PlaceField place = text;
+    PreparePlace(place, applied, table);
+    ASSERT_EQ(place, expected) << "place \"" << text << "\"";
+
+    PlaceField withoutBlanks = place;
+    RemoveBlanks(withoutBlanks);
+    EXPECT_EQ(withoutBlanks.str(), names::StripChar('A', ' ', place.str()));
+    const std::string cut = PlaceField(text).str();  // words of the raw text: blanks at its ends
+    const PlacePair places{cut, place};
+    const PlaceWords words = WordsOfPlaces(places);
+    std::vector<std::string> expectedWords;
+    for (int k = 1; k <= names::WordCount(cut); ++k) expectedWords.push_back(names::Words(cut, k, 1));
+    EXPECT_EQ(std::vector<std::string>(words.earliest.begin(), words.earliest.end()), expectedWords)
+        << "place \"" << text << "\"";
   }
 }
 

@@ -401,13 +401,14 @@ TEST_F(MatchingReportTest, ReadsBinaryGarbageWithoutHarm) {
 // byte, and the same counters as the run that examines every pair.
 TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
   std::mt19937 random(1221);
-  const char* const names[] = {"SMITH", "SMYTHE", "JONES", "HUTSON", "HUDSON", "SMITH,JONES", "brown"};
+  const char* const names[] = {"SMITH", "SMYTHE", "JONES", "HUTSON", "HUDSON", "SMITH,JONES", "brown",
+                               "M\x9ALLER", "SMITH 12", "(12)"};
   const char* const places[] = {"", "\\Barnwell Co., SC", "\\Bamberg County, SC/Wake, NC", "/Salem",
                                 "\\unknown/Boston"};
   const char* const years[] = {"    ", "1850", "1900", "1875"};
   // User lines carry the codes import gives them; other lines any code, it is not read.
   const auto line = [&](bool user) {
-    const std::string name = names[random() % 7];
+    const std::string name = names[random() % std::size(names)];
     const std::string code = user ? names::SurnameSoundex(name, kCoding) : "X000";
     return code + " " + years[random() % 4] + "*" + years[random() % 4] + " " + name +
            places[random() % 5];
@@ -424,17 +425,18 @@ TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
   UseEditlistForMatching(list);
   const tafel::TafelDocument user = UserTafel(userLines);
 
-  for (int mask = 0; mask < 32; ++mask) {
+  for (int mask = 0; mask < 128; ++mask) {
     tafel::SetupOptions options = MatchSettings("C.TXT");
     auto& m = options.match;
     m.matchBySoundex = mask & 1;
     m.compareYears = mask & 2;
     m.comparePlaces = mask & 4;
     m.completePlaceMatch = mask & 8;
-    m.useEditlist = true;
+    m.useEditlist = !(mask & 64);
     m.blankPlacesMatch = mask & 16;
+    options.stripHighAscii = options.stripSurnameNumbers = mask & 32;
     const MatchCriteria criteria = CriteriaOf(m);
-    const auto rules = EditlistRules(list);
+    const auto rules = m.useEditlist ? EditlistRules(list) : std::vector<EditlistRule>{};
     const LineComparer pairByPair = [&](const OtherLine& other, MatchCounters& counters,
                                         const MatchHandler& onMatch) {
       CompareOtherLinePairByPair(userLines, criteria, rules, kCoding.caseTable, other, counters, onMatch);
