@@ -26,6 +26,7 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     quillet::testing::TempDir dir;
     const std::string doneFile = dir / "done";
     TmuxPane pane(term, doneFile);
+    ASSERT_TRUE(pane.Started()) << term;
     ASSERT_TRUE(pane.WaitFor("READY")) << term << ":\n" << pane.Capture();
     // The frame goes out in one burst, but tmux may show it in parts: the bottom row comes last.
     pane.WaitFor(" q=Quit");
@@ -79,6 +80,7 @@ TEST(TerminalTmuxTest, NoColorShowsTheScreenInReverseAndBold) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   quillet::testing::TempDir dir;
   TmuxPane pane("tmux-256color", dir / "done", "NO_COLOR=1");
+  ASSERT_TRUE(pane.Started());
   ASSERT_TRUE(pane.WaitFor("READY")) << pane.Capture();
   pane.WaitFor(" q=Quit");
   const std::string coloured = pane.Capture(true);
