@@ -33,7 +33,7 @@ int Length(const FormField& f) { return static_cast<int>(f.text.size()); }
 void CursorToEnd(FormField& f) { f.cursor = std::clamp(Length(f) + 1, 1, f.capacity); }
 
 void Reload(FormField& f) {
-  if (f.load) f.text = f.load().substr(0, maxFieldText);
+  if (f.load) f.text = f.load();  // whole: a longer value keeps its hidden rest
   CursorToEnd(f);
 }
 

@@ -38,7 +38,7 @@ struct FormField {
   // One character per position: "*" anything, "!" anything upper-cased, "#" a digit, "-", ".", "E", "e".
   std::string mask = "*";
   int capacity = 1;        // the mask's length
-  std::string text;        // up to 80 characters; more than capacity only when bound from a longer value
+  std::string text;        // more than capacity only when bound from a longer value
   int cursor = 1;          // 1 to capacity, at most the text's length + 1
   bool clearOnFirstKey = false;  // the first character typed after entering replaces the text
   bool autoAdvance = false;      // typing the last position moves to the next field
@@ -80,7 +80,7 @@ class FormAbort : public std::runtime_error {
 void CreateForm(Toolkit& tk, int fieldCount);
 void PlaceField(Toolkit& tk, int field, int up, int down, int previous, int next, int column, int row);
 void SetFieldOptions(Toolkit& tk, int field, bool clearOnFirstKey, bool autoAdvance);
-// Binds a text field to any text variable through its read and write; the text is cut to 80.
+// Binds a text field to any text variable through its read and write; the text is taken whole.
 void BindTextFieldTo(Toolkit& tk, int field, std::function<std::string()> load,
                      std::function<void(const std::string&)> store, std::string_view mask);
 template <std::size_t N>

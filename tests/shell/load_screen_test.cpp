@@ -97,6 +97,18 @@ TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
   EXPECT_FALSE(session.createNewTafel);
 }
 
+TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
+  // A path longer than the field shows: the picked name must come back whole, not cut.
+  const fs::path deep = fs::path(here) / std::string(40, 'A') / std::string(40, 'B');
+  fs::create_directories(deep);
+  quillet::testing::ScopedChdir inDeep{deep.string()};
+  quillet::testing::WriteFileBytes((deep / "JONES.TT").string(), "");
+  m.Press({KeyF1, KeyRight, KeyEnter, KeyEnter});
+  RunLoadScreen(session);
+  EXPECT_EQ(session.tafelFileName, (deep / "JONES.TT").string());
+  EXPECT_FALSE(session.createNewTafel);
+}
+
 TEST_F(LoadScreenTest, CommandLineTafelIsTakenWithoutAKey) {
   session.tafelGiven = true;
   session.tafelFileName = "SMITH.TT";
