@@ -17,6 +17,7 @@ struct PromptField {
   int width;
   std::string text;
   int cursor = 1;
+  bool insertMode = false;  // off at the start of every prompt, kept while it is edited again
 };
 
 void DrawField(Toolkit& tk, const PromptSettings& settings, const PromptField& field) {
@@ -37,9 +38,8 @@ bool Accepts(FieldKind kind, KeyCode c) {
 
 // Edits the field until ENTER, ESC or (yes/no) a typed Y or N; returns that key.
 KeyCode EditField(Toolkit& tk, PromptSettings& settings, PromptField& field, FieldKind kind) {
-  bool insertMode = false;
+  bool& insertMode = field.insertMode;
   const int width = field.width;
-  CursorUnderline(tk);
   for (;;) {
     DrawField(tk, settings, field);
     KeyCode key = ReadKey(tk);
@@ -105,6 +105,7 @@ void RunPrompt(Toolkit& tk, PromptSettings& settings, int col, int row, int widt
     platform::CursorState cursor;
     ~Restore() { SetCursor(tk, cursor); }
   } restore{tk, saved};
+  CursorUnderline(tk);
   for (;;) {
     settings.lastPromptKey = EditField(tk, settings, field, kind);
     if (finish(field)) break;

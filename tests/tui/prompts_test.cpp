@@ -73,6 +73,8 @@ TEST(PromptNumberTest, EditingAndBounds) {
       {"insert mode on a full field ignores digits", 2, 58, 0, 255, {KeyHome, KeyIns, '1', KeyIns, '2', KeyEnter}, 28, false},
       {"del removes under the cursor", 3, 123, 0, 255, {KeyHome, KeyDel, KeyEnter}, 23, false},
       {"lowest not below highest becomes 0", 3, 0, 30, 30, {'0', KeyEnter}, 0, false},
+      {"insert mode lasts while a refused number is edited again", 3, 0, 0, 100,
+       {KeyIns, '9', '9', '9', KeyEnter, KeyHome, KeyDel, KeyDel, '5', KeyEnter}, 59, false},
   };
   for (const NumberCase& c : cases) {
     MemoryToolkit m;
