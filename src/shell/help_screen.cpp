@@ -30,6 +30,10 @@ struct Writer {
 
 }  // namespace
 
+bool HelpInColour(bool outputIsTerminal, bool forceMono, const char* noColour) {
+  return outputIsTerminal && !forceMono && (noColour == nullptr || *noColour == '\0');
+}
+
 const char* AnsiColour(int pcColour) {
   // PC colour order is black, blue, green, cyan, red, magenta, brown, grey; the terminal's is
   // black, red, green, yellow, blue, magenta, cyan, white. 8 to 15 are the bright ones.

@@ -15,6 +15,10 @@ struct HelpOutput {
   std::function<int()> readKey;
 };
 
+// Whether the help is written in colour: on a terminal, without "/MONO" and without a
+// non-empty NO_COLOR (noColour is its value, or null when it is not set).
+bool HelpInColour(bool outputIsTerminal, bool forceMono, const char* noColour);
+
 // Writes the first help screen and, unless Esc is pressed at the pause, the second.
 void WriteCommandLineHelp(std::ostream& out, const HelpOutput& how);
 

@@ -19,11 +19,6 @@
 namespace quillet::shell {
 namespace {
 
-bool ColourWanted() {
-  const char* noColour = std::getenv("NO_COLOR");
-  return ::isatty(STDOUT_FILENO) && (noColour == nullptr || *noColour == '\0');
-}
-
 // One key from a terminal on standard input, without echo or line editing; the terminal's
 // settings are put back before returning.
 int ReadOneKey() {
@@ -83,9 +78,9 @@ int RunInteractive(RunState& state) {
   return 0;
 }
 
-void ShowCommandLineHelp() {
+void ShowCommandLineHelp(bool forceMono) {
   HelpOutput how;
-  how.colour = ColourWanted();
+  how.colour = HelpInColour(::isatty(STDOUT_FILENO) != 0, forceMono, std::getenv("NO_COLOR"));
   how.clearScreen = ::isatty(STDOUT_FILENO) != 0;
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) how.readKey = ReadOneKey;
   WriteCommandLineHelp(std::cout, how);

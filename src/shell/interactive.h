@@ -14,7 +14,8 @@ namespace quillet::shell {
 int RunInteractive(RunState& state);
 
 // The command-line help ("/?", "?", "-?", "-H", "/H", "/HELP"), shown before any file is
-// read or written; the program then ends with status 0.
-void ShowCommandLineHelp();
+// read or written; the program then ends with status 0. A "/MONO" before the help switch
+// (forceMono) writes it without colours.
+void ShowCommandLineHelp(bool forceMono);
 
 }  // namespace quillet::shell

@@ -29,7 +29,7 @@ int Run(const std::vector<std::string>& parameters) {
 
   switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
     case CommandLineRequest::kShowHelp:
-      ShowCommandLineHelp();
+      ShowCommandLineHelp(state.flags.forceMono);
       return 0;
     case CommandLineRequest::kShowVersion:
       std::puts(VersionLine());

@@ -38,5 +38,20 @@ TEST(CommandLineHelp, EscAtThePauseStopsAfterScreenOne) {
   }
 }
 
+TEST(CommandLineHelp, ColoursOnlyOnAColourTerminalWithoutMono) {
+  struct Case {
+    bool terminal, forceMono;
+    const char* noColour;
+    bool colour;
+  } cases[] = {
+      {true, false, nullptr, true}, {true, false, "", true},   {true, true, nullptr, false},
+      {true, false, "1", false},    {false, false, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HelpInColour(c.terminal, c.forceMono, c.noColour), c.colour)
+        << c.terminal << c.forceMono << (c.noColour ? c.noColour : "unset");
+  }
+}
+
 }  // namespace
 }  // namespace quillet::shell
