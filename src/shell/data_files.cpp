@@ -1,15 +1,40 @@
 #include "shell/data_files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/files.h"
 
 namespace quillet::shell {
 
-const char* InstalledDataFolder() {
-#ifdef QUILLET_DATA_DIR
-  return QUILLET_DATA_DIR;
-#else
-  return "";
+namespace {
+
+// The data folder beside the running program (bin/../share/quillet), when it has one: an
+// install under another prefix than the configured one keeps its data there.
+std::string DataFolderBesideProgram() {
+#ifdef QUILLET_DATA_FROM_BIN
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return {};
+  std::filesystem::path folder = (program.parent_path() / QUILLET_DATA_FROM_BIN).lexically_normal();
+  if (std::filesystem::is_directory(folder, error)) return folder.string();
 #endif
+  return {};
+}
+
+}  // namespace
+
+const char* InstalledDataFolder() {
+  static const std::string folder = [] {
+    std::string beside = DataFolderBesideProgram();
+    if (!beside.empty()) return beside;
+#ifdef QUILLET_DATA_DIR
+    return std::string(QUILLET_DATA_DIR);
+#else
+    return std::string();
+#endif
+  }();
+  return folder.c_str();
 }
 
 std::string FindDataFile(std::string_view name, std::string_view dataFolder) {

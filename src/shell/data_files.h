@@ -9,7 +9,8 @@
 
 namespace quillet::shell {
 
-// The installed data folder (QUILLET_DATA_DIR of the build).
+// The installed data folder: share/quillet beside the installed program when it is there, else
+// the folder the build was configured to install into (QUILLET_DATA_DIR).
 const char* InstalledDataFolder();
 
 // The path to open for a shipped file: the name itself when the working folder holds it
