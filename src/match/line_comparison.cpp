@@ -33,7 +33,7 @@ std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& ot
     return found == index.end() ? nullptr : &found->second;
   };
   if (engine.criteria.matchBySoundex) {
-    const std::string& code = other.fields.soundex.str();
+    const std::string_view code = other.fields.soundex.str();
     if (const int number = CodeNumber(code); number >= 0) {
       const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
       return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
@@ -75,7 +75,7 @@ bool PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
     place = known->second;
     return changed;
   }
-  std::string text = place.str();
+  std::string text(place.str());
   PreparePlace(place, engine.rules, *engine.caseTable);
   if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
   if (engine.preparedPlaces.size() >= MatchEngine::kPreparedPlaceLimit) engine.preparedPlaces.clear();

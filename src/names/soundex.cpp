@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "names/high_ascii.h"
 #include "names/text.h"
@@ -117,7 +118,7 @@ std::string SoundexCode(std::string_view name, const NameCoding& coding) {
 std::string SurnameSoundex(std::string_view surnames, const NameCoding& coding) {
   CountedString<4> code;
   SurnameSoundex(surnames, coding, code);
-  return code.str();
+  return std::string(code.str());
 }
 
 void SurnameSoundex(std::string_view surnames, const NameCoding& coding, CountedString<4>& code) {
@@ -125,12 +126,12 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     code = "    ";
     return;
   }
-  char digits[4];
-  if (Code<true>(surnames, coding, digits)) {
-    code = std::string_view(digits, 4);
-  } else {
-    code.clear();
-  }
+  code.Overwrite([&](char* text) {
+    char digits[4];
+    if (!Code<true>(surnames, coding, digits)) return std::size_t{0};
+    std::memcpy(text, digits, 4);
+    return std::size_t{4};
+  });
 }
 
 }  // namespace quillet::names
