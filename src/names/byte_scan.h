@@ -79,4 +79,40 @@ inline FirstPositions FindFirstOfEach(std::string_view text, char a, char b) {
   return found;
 }
 
+// True when every character of the text is a capital A-Z, a comma, an apostrophe or a hyphen,
+// which no cleaning of surnames changes. `readable` characters from text.data() may be read
+// (at least text.size()): a short text inside a longer one is looked at in one block.
+inline bool OnlyCapitals(std::string_view text, std::size_t readable) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (readable >= 16) {
+    // The bit of each character of a block that is one of those.
+    const auto plain = [](const char* at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i fromA = _mm_sub_epi8(block, _mm_set1_epi8('A'));
+      __m128i ok = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('-')));
+      return static_cast<unsigned>(_mm_movemask_epi8(ok));
+    };
+    if (size < 16) {
+      const unsigned wanted = (1u << size) - 1;
+      return (plain(data) & wanted) == wanted;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      if (plain(data + i) != 0xFFFFu) return false;
+    }
+    return i == size || plain(data + size - 16) == 0xFFFFu;  // the last block overlaps
+  }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (!((c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-')) return false;
+  }
+  return true;
+}
+
 }  // namespace quillet::names

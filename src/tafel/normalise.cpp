@@ -212,33 +212,41 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
   const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
   const auto& table = kSurnameCharacters[(options.upperOnLoad ? 1 : 0) | (stripUnneeded ? 2 : 0) | (stripBlanks ? 4 : 0)];
   const std::string_view source = Trim(PartOf(text, layout.surnamesStart, layout.surnamesSize));
-  FieldBuffer surnames;
-  if (!options.upperOnLoad || !coding.caseTable.loaded) {
-    // Every character is written; the size moves on past those that stay.
-    std::size_t size = 0;
-    for (const char c : source) {
-      const short mapped = table[static_cast<unsigned char>(c)];
-      surnames.text[size] = static_cast<char>(mapped);
-      size += mapped >= 0 ? 1 : 0;
-    }
-    surnames.size = size;
-  } else {
-    for (char c : source) {
-      if (static_cast<unsigned char>(c) <= 'z') {
+  // The field holds 50 characters, as many as the surname text (cut at 50) can leave.
+  static_assert(decltype(fields.surnames)::capacity >= kFieldCapacity);
+  if (names::OnlyCapitals(source, static_cast<std::size_t>(text.data() + text.size() - source.data()))) {
+    fields.surnames = source;  // most surnames are plain capitals, which no cleaning changes
+  } else if (!options.upperOnLoad || !coding.caseTable.loaded) {
+    fields.surnames.Overwrite([&](char* surnames) {
+      // Every character is written; the size moves on past those that stay.
+      std::size_t size = 0;
+      for (const char c : source) {
         const short mapped = table[static_cast<unsigned char>(c)];
-        if (mapped >= 0) surnames.text[surnames.size++] = static_cast<char>(mapped);
-        continue;
+        surnames[size] = static_cast<char>(mapped);
+        size += mapped >= 0 ? 1 : 0;
       }
-      // Above "z": the case table may map it to any character, which is then cleaned as above.
-      c = names::UpperCaseChar(c, coding.caseTable);
-      if (c == '/' || c == '\\') c = ' ';
-      if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
-      if (stripBlanks && c == ' ') continue;
-      surnames.text[surnames.size++] = c;
-    }
+      return size;
+    });
+  } else {
+    fields.surnames.Overwrite([&](char* surnames) {
+      std::size_t size = 0;
+      for (char c : source) {
+        if (static_cast<unsigned char>(c) <= 'z') {
+          const short mapped = table[static_cast<unsigned char>(c)];
+          if (mapped >= 0) surnames[size++] = static_cast<char>(mapped);
+          continue;
+        }
+        // Above "z": the case table may map it to any character, which is then cleaned as above.
+        c = names::UpperCaseChar(c, coding.caseTable);
+        if (c == '/' || c == '\\') c = ' ';
+        if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
+        if (stripBlanks && c == ' ') continue;
+        surnames[size++] = c;
+      }
+      return size;
+    });
   }
-  fields.surnames = surnames.View();
-  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
+  names::SurnameSoundex(fields.surnames.str(), coding, fields.soundex);
 }
 
 // The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four

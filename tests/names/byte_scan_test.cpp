@@ -33,5 +33,25 @@ TEST(ByteScan, FirstOfEachAndHighAsciiEqualAPlainSearch) {
   }
 }
 
+TEST(ByteScan, OnlyCapitalsEqualsACheckOfEachCharacter) {
+  std::mt19937 random(1821);
+  const std::string bytes = "AZ,'-az @[`{/\\()\"?\x81\xE1";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 60, 'M');
+    for (char& c : text) {
+      if (random() % 12 == 0) c = bytes[random() % bytes.size()];
+    }
+    bool expected = true;
+    for (const char c : text) {
+      expected = expected && ((c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-');
+    }
+    // Followed by other characters that may be read but do not count, or by nothing.
+    const std::string line = text + std::string(random() % 20, 'a');
+    const std::size_t readable = random() % 2 ? line.size() : text.size();
+    ASSERT_EQ(OnlyCapitals(std::string_view(line.data(), text.size()), readable), expected)
+        << "text \"" << text << "\" readable " << readable;
+  }
+}
+
 }  // namespace
 }  // namespace quillet::names
