@@ -14,6 +14,61 @@ namespace quillet::match {
 inline constexpr std::size_t kCollectionBlockSize = 9000;
 inline constexpr std::size_t kCollectionLineCapacity = 255;
 
+// A line without its leading and trailing blanks (a view into it).
+std::string_view TrimBlanks(std::string_view line);
+// A trimmed "N " line with a name after it starts a tafel.
+inline bool IsTafelStartLine(std::string_view trimmed) {
+  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
+}
+
+// A stretch of a file's bytes, for a run that compares on several threads: the reading thread
+// cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that
+// starts a tafel (Boundary) or at the end of the file. Every line that starts a tafel starts
+// one in whatever state the reading is, so each chunk can be read on its own.
+struct CollectionPiece {
+  enum class End : unsigned char {
+    Continues,  // the chunk goes on in the next piece (which may cut a line anywhere)
+    Boundary,   // the bytes end just before the line boundaryLine, which starts a tafel
+    FileEnd,    // the last piece of the file
+  };
+  std::string bytes;
+  End end = End::FileEnd;
+  std::string boundaryLine;  // the next chunk's first line, cut to 255 bytes
+};
+
+// Hands a reader the pieces that follow a Continues piece.
+class PieceSource {
+ public:
+  virtual ~PieceSource() = default;
+  // The next piece of the chunk; the one before it is no longer read.
+  virtual const CollectionPiece& NextPiece() = 0;
+};
+
+// An open other file: its descriptor and what is asked of it before it is read.
+class CollectionFile {
+ public:
+  CollectionFile() = default;
+  ~CollectionFile() { Close(); }
+  CollectionFile(const CollectionFile&) = delete;
+  CollectionFile& operator=(const CollectionFile&) = delete;
+
+  // Opens a file by its POSIX path: 0, or the errno when it cannot be opened. A pipe does not
+  // hold the opening up; a plain file is then read blocking.
+  int Open(const std::string& path, std::string_view fileName);
+  void Close();
+  // Up to room bytes, 0 at the end; a read failure throws platform::FatalFileError.
+  std::size_t Read(char* into, std::size_t room);
+
+  // True when the open file is a plain file (not a folder, pipe or device).
+  bool IsPlainFile() const;
+  // The device and inode of the open file, to recognise the report being written.
+  bool SameFile(int otherFd) const;
+
+ private:
+  int fd_ = -1;
+  std::string fileName_;
+};
+
 class CollectionReader {
  public:
   CollectionReader() = default;
@@ -24,6 +79,8 @@ class CollectionReader {
   // Opens a file by its POSIX path and reads the first block (nothing for a file that is not a
   // plain file): 0, or the errno when it cannot be opened. A read failure throws platform::FatalFileError naming fileName.
   int Open(const std::string& path, std::string_view fileName);
+  // Reads a chunk of pieces instead: first, then those the source gives after it.
+  void Open(const CollectionPiece& first, PieceSource& source);
   void Close();
 
   // The next line, its bytes beyond 255 dropped. A line ends at a CR, and at a LF that does
@@ -33,11 +90,11 @@ class CollectionReader {
   std::string_view ReadLine();
   // True once a block read brought no more bytes.
   bool AtEnd() const { return filled_ == 0; }
+  // True once ReadLine gave the line that starts the next chunk.
+  bool AtBoundary() const { return atBoundary_; }
 
-  // True when the open file is a plain file (not a folder, pipe or device).
-  bool IsPlainFile() const;
-  // The device and inode of the open file, to recognise the report being written.
-  bool SameFile(int otherFd) const;
+  bool IsPlainFile() const { return file_.IsPlainFile(); }
+  bool SameFile(int otherFd) const { return file_.SameFile(otherFd); }
 
  private:
   bool Refill();
@@ -47,15 +104,46 @@ class CollectionReader {
 
   static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
-  int fd_ = -1;
-  std::string fileName_;
+  CollectionFile file_;
   std::array<char, kCollectionBlockSize> buffer_{};
+  const char* data_ = buffer_.data();       // the block: the buffer, or the bytes of a piece
+  const CollectionPiece* piece_ = nullptr;  // reading pieces: the current one
+  PieceSource* source_ = nullptr;
+  bool atBoundary_ = false;
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool afterCarriageReturn_ = false;
   std::size_t nextCarriageReturn_ = kUnknown;
   std::size_t nextLineFeed_ = kUnknown;
   std::string carried_;  // a line that runs over the end of a block
+};
+
+// Cuts an open file into pieces of about pieceBytes for the comparing threads: a chunk ends
+// before the first line starting a tafel at or after pieceBytes into it, and a chunk without
+// such a line goes on in pieces of at most four times that, so memory stays bounded whatever
+// the file holds.
+class CollectionSplitter {
+ public:
+  explicit CollectionSplitter(std::size_t pieceBytes) : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes) {}
+
+  CollectionFile& File() { return file_; }
+  // Starts on the file just opened.
+  void Start();
+  // The next piece of the file; the last has End::FileEnd.
+  void NextPiece(CollectionPiece& piece);
+
+ private:
+  bool ReadMore();
+  // The start of the first line at or after position from (which is at least 1), npos when
+  // the bytes read so far do not tell.
+  std::size_t LineStartFrom(std::size_t from) const;
+
+  std::size_t pieceBytes_;
+  CollectionFile file_;
+  std::string pending_;       // bytes read and not yet handed out
+  bool fileEnded_ = false;
+  bool continued_ = false;    // the chunk went on from an earlier piece
+  std::size_t scanned_ = 0;   // a line start in pending_ from which the search goes on, 0 if none
 };
 
 }  // namespace quillet::match

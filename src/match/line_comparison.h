@@ -63,7 +63,30 @@ struct MatchCounters {
 // Receives each match: the other line and the index of the user's line (0 for slot 21).
 using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
 
-// The user's surname lines with what the comparison needs of them, worked out once per run.
+// What one comparing thread reuses from line to line: the other line's places and their
+// words, the merged candidate lists of several spelling pieces, and the prepared place texts.
+struct MatchScratch {
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Place preparation depends on nothing but the text, and collections repeat their places
+  // ("Barnwell Co., SC") thousands of times: with Editlist rules each text is prepared once and
+  // looked up after. The table is emptied when it holds preparedPlaceLimit texts, so memory
+  // stays bounded.
+  static constexpr std::size_t kPreparedPlaceLimit = 16384;
+  std::size_t preparedPlaceLimit = kPreparedPlaceLimit;
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
+
+  PlacePair otherPlaces;
+  PlaceWords otherWords;
+  std::vector<std::string_view> pieces;
+  std::vector<int> merged;
+};
+
+// The user's surname lines with what the comparison needs of them, worked out once per run;
+// it does not change while lines are compared, so several threads may share it, each with its
+// own MatchScratch.
 struct MatchEngine {
   MatchCriteria criteria;
   const names::CaseTable* caseTable = nullptr;
@@ -76,17 +99,13 @@ struct MatchEngine {
   std::vector<std::string> userLines;
 
   std::vector<YearRange> userYears;
-  // The user's places, prepared (and stripped of blanks for the complete comparison) the first
-  // time a pair reaches the place test; the same every time, since they start from the line.
+  // The user's places, prepared (and stripped of blanks for the complete comparison) when the
+  // criteria compare places: the same every time a pair reaches the place test, since they
+  // start from the line.
   std::vector<PlacePair> userPlaces;
   std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
-  std::vector<char> userPlacesReady;
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
+  using Index = std::unordered_map<std::string, std::vector<int>, MatchScratch::TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
   // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
   // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
@@ -99,18 +118,7 @@ struct MatchEngine {
   std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
-  // Place preparation depends on nothing but the text, and collections repeat their places
-  // ("Barnwell Co., SC") thousands of times: each text is prepared once and looked up after.
-  // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
-  static constexpr std::size_t kPreparedPlaceLimit = 16384;
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
-
-  // Room reused from line to line: the other line's places and their words, and the merged
-  // candidate lists of several spelling pieces.
-  PlacePair otherPlaces;
-  PlaceWords otherWords;
-  std::vector<std::string_view> pieces;
-  std::vector<int> merged;
+  MatchScratch scratch;  // for a run on one thread
 };
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
@@ -119,15 +127,17 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 // The user lines that can pass the name criterion for the other line, in slot order (only its
 // surnames and code are read): a line without candidates matches nothing. Valid until the
 // next look-up.
-std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other);
+std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other);
 // CompareOtherLine with the candidates already looked up.
-void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
-                       MatchCounters& counters, const MatchHandler& onMatch);
+void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                       std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch);
+void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                      MatchCounters& counters, const MatchHandler& onMatch);
 
 // The place test of one pair: prepares the other line's places again (in place) and compares
 // them with the user's prepared places.
