@@ -164,9 +164,11 @@ void CollectionSplitter::Start() {
 }
 
 bool CollectionSplitter::ReadMore() {
+  // In small reads, so that little is read past the line a piece ends before.
+  const std::size_t room = std::min<std::size_t>(pieceBytes_, 16 * 1024);
   const std::size_t had = pending_.size();
-  pending_.resize(had + pieceBytes_);
-  const std::size_t got = file_.Read(pending_.data() + had, pieceBytes_);
+  pending_.resize(had + room);
+  const std::size_t got = file_.Read(pending_.data() + had, room);
   pending_.resize(had + got);
   if (got == 0) fileEnded_ = true;
   return got > 0;
@@ -182,6 +184,13 @@ std::size_t CollectionSplitter::LineStartFrom(std::size_t from) const {
     }
   }
   return std::string::npos;
+}
+
+void CollectionSplitter::HandOut(CollectionPiece& piece, std::size_t size) {
+  // The piece takes the buffer; what follows its bytes is copied back.
+  piece.bytes.swap(pending_);
+  pending_.assign(piece.bytes, size);
+  piece.bytes.resize(size);
 }
 
 void CollectionSplitter::NextPiece(CollectionPiece& piece) {
@@ -200,9 +209,8 @@ void CollectionSplitter::NextPiece(CollectionPiece& piece) {
       const std::string_view raw(pending_.data() + line, std::min(end - line, kCollectionLineCapacity));
       if (IsTafelStartLine(TrimBlanks(raw))) {
         piece.boundaryLine.assign(raw);
-        piece.bytes.assign(pending_, 0, line);
         piece.end = CollectionPiece::End::Boundary;
-        pending_.erase(0, line);
+        HandOut(piece, line);
         continued_ = false;
         return;
       }
@@ -220,9 +228,8 @@ void CollectionSplitter::NextPiece(CollectionPiece& piece) {
       // No tafel starts here: the chunk goes on. Cut at a line start when one is known,
       // otherwise inside the line, keeping its last byte back (a CR there may own a LF).
       const std::size_t cut = scanned_ > 0 ? scanned_ : pending_.size() - 1;
-      piece.bytes.assign(pending_, 0, cut);
       piece.end = CollectionPiece::End::Continues;
-      pending_.erase(0, cut);
+      HandOut(piece, cut);
       scanned_ = 0;
       continued_ = true;
       return;

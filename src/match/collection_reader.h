@@ -134,6 +134,8 @@ class CollectionSplitter {
 
  private:
   bool ReadMore();
+  // Hands out the first size bytes read.
+  void HandOut(CollectionPiece& piece, std::size_t size);
   // The start of the first line at or after position from (which is at least 1), npos when
   // the bytes read so far do not tell.
   std::size_t LineStartFrom(std::size_t from) const;
