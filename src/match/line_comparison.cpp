@@ -57,41 +57,45 @@ std::span<const int> FindNameCandidates(const MatchEngine& engine, MatchScratch&
 }
 
 // One preparation of a place field as PreparePlaces makes it; true when it changed the
-// place. With Editlist rules it goes through the engine's table of prepared texts; without
-// them a preparation is one pass over the text, cheaper than a look-up.
-bool PrepareKnownPlace(const MatchEngine& engine, MatchScratch& scratch, PlaceField& place) {
+// place. With Editlist rules it goes through the table of prepared texts the threads share;
+// without them a preparation is one pass over the text, cheaper than a look-up.
+bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place) {
   if (place.empty()) return false;  // stays empty
-  if (engine.rules.empty()) {
-    const std::size_t size = place.size();
-    char before[PlaceField::capacity];
-    std::copy(place.str().begin(), place.str().end(), before);
-    PreparePlace(place, engine.rules, *engine.caseTable);
-    if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-    return place.str() != std::string_view(before, size);
-  }
-  if (const auto known = scratch.preparedPlaces.find(std::string_view(place.str()));
-      known != scratch.preparedPlaces.end()) {
-    const bool changed = known->second != place.str();
-    place = known->second;
-    return changed;
-  }
-  std::string text = place.str();
+  const std::string_view text = place;
+  char before[PlaceField::capacity];
+  std::copy(text.begin(), text.end(), before);
+  const std::string_view original(before, text.size());
+  const bool lookUp = !engine.rules.empty();
+  if (lookUp && engine.preparedPlaces->Find(original, place)) return std::string_view(place) != original;
   PreparePlace(place, engine.rules, *engine.caseTable);
   if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-  if (scratch.preparedPlaces.size() >= scratch.preparedPlaceLimit) scratch.preparedPlaces.clear();
-  const bool changed = text != place.str();
-  scratch.preparedPlaces.emplace(std::move(text), place.str());
-  return changed;
+  if (lookUp) engine.preparedPlaces->Add(original, place);
+  return std::string_view(place) != original;
 }
 
-// Both places; true when either changed.
-bool PrepareKnownPlaces(const MatchEngine& engine, MatchScratch& scratch, PlacePair& places) {
-  const bool earliest = PrepareKnownPlace(engine, scratch, places.earliest);
-  const bool latest = PrepareKnownPlace(engine, scratch, places.latest);
+bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places) {
+  const bool earliest = PrepareKnownPlace(engine, places.earliest);
+  const bool latest = PrepareKnownPlace(engine, places.latest);
   return earliest || latest;
 }
 
 }  // namespace
+
+bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared) {
+  Part& part = PartOf(text);
+  std::lock_guard hold(part.lock);
+  const auto known = part.texts.find(text);
+  if (known == part.texts.end()) return false;
+  prepared = known->second;
+  return true;
+}
+
+void PreparedPlaces::Add(std::string_view text, std::string_view prepared) {
+  Part& part = PartOf(text);
+  std::lock_guard hold(part.lock);
+  if (part.texts.size() >= kLimit / kParts) part.texts.clear();
+  part.texts.emplace(std::string(text), std::string(prepared));
+}
 
 void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
                    std::span<const EditlistRule> rules, const names::CaseTable& caseTable) {
@@ -126,7 +130,7 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     engine.userYears.push_back(UserYears(line));
     if (criteria.comparePlaces) {
       engine.userPlaces[i] = UserPlaces(line);
-      PrepareKnownPlaces(engine, engine.scratch, engine.userPlaces[i]);
+      PrepareKnownPlaces(engine, engine.userPlaces[i]);
     }
     if (criteria.matchBySoundex) {
       engine.bySoundex[line.substr(0, 4)].push_back(i);
@@ -193,7 +197,7 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
         otherPlacesTaken = true;
       }
       if (!otherPlacesSettled) {
-        otherPlacesSettled = !PrepareKnownPlaces(engine, scratch, otherPlaces) || engine.preparationSettlesAtOnce;
+        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces) || engine.preparationSettlesAtOnce;
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;

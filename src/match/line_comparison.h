@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,21 +65,36 @@ struct MatchCounters {
 // Receives each match: the other line and the index of the user's line (0 for slot 21).
 using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
 
-// What one comparing thread reuses from line to line: the other line's places and their
-// words, the merged candidate lists of several spelling pieces, and the prepared place texts.
-struct MatchScratch {
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  // Place preparation depends on nothing but the text, and collections repeat their places
-  // ("Barnwell Co., SC") thousands of times: with Editlist rules each text is prepared once and
-  // looked up after. The table is emptied when it holds preparedPlaceLimit texts, so memory
-  // stays bounded.
-  static constexpr std::size_t kPreparedPlaceLimit = 16384;
-  std::size_t preparedPlaceLimit = kPreparedPlaceLimit;
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
+// Place preparation depends on nothing but the text, and collections repeat their places
+// ("Barnwell Co., SC") thousands of times: with Editlist rules, which may take many rounds,
+// each text is prepared once and looked up after. The comparing threads of a run share the
+// texts, in parts that each have their own lock; a part is emptied when it holds its share of
+// kLimit texts, so memory stays bounded.
+class PreparedPlaces {
+ public:
+  static constexpr std::size_t kLimit = 16384;
+  // The prepared form of text into prepared: false when it is not known yet.
+  bool Find(std::string_view text, PlaceField& prepared);
+  void Add(std::string_view text, std::string_view prepared);
+
+ private:
+  static constexpr std::size_t kParts = 64;
+  struct alignas(64) Part {
+    std::mutex lock;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
+  };
+  Part& PartOf(std::string_view text) { return parts_[TextHash{}(text) % kParts]; }
+  std::array<Part, kParts> parts_;
+};
+
+// What one comparing thread reuses from line to line: the other line's places and their
+// words, and the merged candidate lists of several spelling pieces.
+struct MatchScratch {
   PlacePair otherPlaces;
   PlaceWords otherWords;
   std::vector<std::string_view> pieces;
@@ -105,7 +122,7 @@ struct MatchEngine {
   std::vector<PlacePair> userPlaces;
   std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
 
-  using Index = std::unordered_map<std::string, std::vector<int>, MatchScratch::TextHash, std::equal_to<>>;
+  using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
   // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
   // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
@@ -118,6 +135,8 @@ struct MatchEngine {
   std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
+  // Shared by the threads of a run (used only with Editlist rules).
+  std::unique_ptr<PreparedPlaces> preparedPlaces = std::make_unique<PreparedPlaces>();
   MatchScratch scratch;  // for a run on one thread
 };
 

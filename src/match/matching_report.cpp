@@ -301,7 +301,6 @@ class ThreadedRun {
     maxInFlight_ = static_cast<std::size_t>(count) * 2;
     for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
     for (auto& worker : workers_) {
-      worker->scratch.preparedPlaceLimit = MatchScratch::kPreparedPlaceLimit / static_cast<std::size_t>(count);
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
     }
   }
