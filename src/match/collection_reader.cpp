@@ -50,6 +50,16 @@ std::size_t CollectionFile::Read(char* into, std::size_t room) {
   return static_cast<std::size_t>(got);
 }
 
+std::size_t CollectionFile::ReadAt(std::uint64_t offset, char* into, std::size_t room) const {
+  if (fd_ < 0) return 0;
+  ssize_t got;
+  do {
+    got = ::pread(fd_, into, room, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw platform::FatalFileError(fileName_, errno);
+  return static_cast<std::size_t>(got);
+}
+
 bool CollectionFile::IsPlainFile() const {
   struct stat status {};
   return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
@@ -156,85 +166,93 @@ std::string_view CollectionReader::ReadLine() {
 // ---------------------------------------------------------------------------------------------
 // CollectionSplitter
 
-void CollectionSplitter::Start() {
-  pending_.clear();
-  fileEnded_ = false;
-  scanned_ = 0;
-  continued_ = false;
-}
-
-bool CollectionSplitter::ReadMore() {
-  // In small reads, so that little is read past the line a piece ends before.
-  const std::size_t room = std::min<std::size_t>(pieceBytes_, 16 * 1024);
-  const std::size_t had = pending_.size();
-  pending_.resize(had + room);
-  const std::size_t got = file_.Read(pending_.data() + had, room);
-  pending_.resize(had + got);
-  if (got == 0) fileEnded_ = true;
-  return got > 0;
-}
-
-std::size_t CollectionSplitter::LineStartFrom(std::size_t from) const {
-  // A line starts after a LF, and after a CR unless a LF follows it (that LF belongs to it).
-  for (std::size_t t = from - 1; t < pending_.size(); ++t) {
-    if (pending_[t] == '\n') return t + 1;
-    if (pending_[t] == '\r') {
-      if (t + 1 == pending_.size()) return std::string::npos;
-      return pending_[t + 1] == '\n' ? t + 2 : t + 1;
-    }
+void CollectionPiece::Load(std::string& room) {
+  bytes.swap(room);
+  bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t read = file->ReadAt(offset + got, bytes.data() + got, size - got);
+    if (read == 0) break;  // the file grew shorter meanwhile
+    got += read;
   }
-  return std::string::npos;
+  bytes.resize(got);
 }
 
-void CollectionSplitter::HandOut(CollectionPiece& piece, std::size_t size) {
-  // The piece takes the buffer; what follows its bytes is copied back.
-  piece.bytes.swap(pending_);
-  pending_.assign(piece.bytes, size);
-  piece.bytes.resize(size);
+bool CollectionSplitter::ByteAt(std::uint64_t position, char& c) {
+  if (position < windowStart_ || position >= windowStart_ + window_.size()) {
+    if (windowAtEnd_ && position >= windowStart_) return false;
+    constexpr std::size_t kWindow = 8192;
+    window_.resize(kWindow);
+    windowStart_ = position;
+    window_.resize(file_->ReadAt(position, window_.data(), kWindow));
+    windowAtEnd_ = window_.size() < kWindow;
+    if (window_.empty()) return false;
+  }
+  c = window_[static_cast<std::size_t>(position - windowStart_)];
+  return true;
 }
 
 void CollectionSplitter::NextPiece(CollectionPiece& piece) {
-  piece.bytes.clear();
+  piece.file = file_;
+  piece.offset = pieceStart_;
   piece.boundaryLine.clear();
   // A chunk is cut at least pieceBytes into it; once it went on into a further piece, at the
-  // first tafel start there is.
-  const std::size_t earliest = continued_ ? 1 : pieceBytes_;
+  // first tafel start there is. Without one a piece ends at limit.
+  const std::uint64_t earliest = pieceStart_ + (continued_ ? 1 : pieceBytes_);
+  const std::uint64_t limit = pieceStart_ + 4 * static_cast<std::uint64_t>(pieceBytes_);
+  const auto cut = [&](std::uint64_t end, CollectionPiece::End kind) {
+    piece.size = static_cast<std::size_t>(end - pieceStart_);
+    piece.end = kind;
+    pieceStart_ = end;
+    continued_ = kind == CollectionPiece::End::Continues;
+  };
+  // Line starts: after a LF, and after a CR unless a LF follows it (that LF belongs to it).
+  // The search begins with the byte before earliest, so the first line start found is at or
+  // after it.
+  std::uint64_t position = earliest - 1;
+  bool inLine = true;  // position lies inside a line (or at its end), not at its start
+  char c = 0;
   for (;;) {
-    std::size_t line = scanned_ != 0 ? scanned_ : LineStartFrom(earliest);
-    scanned_ = 0;
-    while (line != std::string::npos && line < pending_.size()) {
-      std::size_t end = line;
-      while (end < pending_.size() && pending_[end] != '\r' && pending_[end] != '\n') ++end;
-      if (end == pending_.size()) break;  // not complete yet
-      const std::string_view raw(pending_.data() + line, std::min(end - line, kCollectionLineCapacity));
-      if (IsTafelStartLine(TrimBlanks(raw))) {
-        piece.boundaryLine.assign(raw);
-        piece.end = CollectionPiece::End::Boundary;
-        HandOut(piece, line);
-        continued_ = false;
-        return;
+    if (position >= limit) return cut(limit, CollectionPiece::End::Continues);
+    if (!ByteAt(position, c)) return cut(position, CollectionPiece::End::FileEnd);
+    if (inLine) {
+      if (c == '\r') {
+        char next = 0;
+        if (!ByteAt(position + 1, next)) return cut(position + 1, CollectionPiece::End::FileEnd);
+        position += next == '\n' ? 2 : 1;
+        inLine = false;
+      } else {
+        position += 1;
+        inLine = c != '\n';
       }
-      if (pending_[end] == '\r' && end + 1 == pending_.size()) break;  // a LF may follow
-      line = end + 1 + (pending_[end] == '\r' && pending_[end + 1] == '\n' ? 1 : 0);
+      continue;
     }
-    if (line != std::string::npos) scanned_ = line;  // the search goes on from this line
-    if (fileEnded_) {
-      piece.bytes.swap(pending_);
-      pending_.clear();
-      piece.end = CollectionPiece::End::FileEnd;
-      return;
+    // At a line start: its first 255 bytes decide whether it starts a tafel. A line that the
+    // end of the file cuts off is left to the chunk before it.
+    char text[kCollectionLineCapacity];
+    std::size_t size = 0;
+    std::uint64_t at = position;
+    bool ended = false;
+    while (size < kCollectionLineCapacity && ByteAt(at, c)) {
+      if (c == '\r' || c == '\n') {
+        ended = true;
+        break;
+      }
+      text[size++] = c;
+      ++at;
     }
-    if (pending_.size() >= 4 * pieceBytes_) {
-      // No tafel starts here: the chunk goes on. Cut at a line start when one is known,
-      // otherwise inside the line, keeping its last byte back (a CR there may own a LF).
-      const std::size_t cut = scanned_ > 0 ? scanned_ : pending_.size() - 1;
-      piece.end = CollectionPiece::End::Continues;
-      HandOut(piece, cut);
-      scanned_ = 0;
-      continued_ = true;
-      return;
+    const std::string_view line(text, size);
+    if (!ended && size == kCollectionLineCapacity) {
+      char more = 0;
+      ended = ByteAt(at, more);  // the line goes on: it ends somewhere after its 255 bytes
     }
-    ReadMore();
+    if (ended && IsTafelStartLine(TrimBlanks(line))) {
+      piece.boundaryLine = line;
+      return cut(position, CollectionPiece::End::Boundary);
+    }
+    if (!ended) return cut(at, CollectionPiece::End::FileEnd);
+    position = at;
+    inLine = true;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,15 +27,23 @@ inline bool IsTafelStartLine(std::string_view trimmed) {
 // cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that
 // starts a tafel (Boundary) or at the end of the file. Every line that starts a tafel starts
 // one in whatever state the reading is, so each chunk can be read on its own.
+class CollectionFile;
 struct CollectionPiece {
   enum class End : unsigned char {
     Continues,  // the chunk goes on in the next piece (which may cut a line anywhere)
     Boundary,   // the bytes end just before the line boundaryLine, which starts a tafel
     FileEnd,    // the last piece of the file
   };
-  std::string bytes;
+  // Where the bytes lie in the file; the thread that compares them reads them (Load).
+  std::shared_ptr<CollectionFile> file;
+  std::uint64_t offset = 0;
+  std::size_t size = 0;
   End end = End::FileEnd;
   std::string boundaryLine;  // the next chunk's first line, cut to 255 bytes
+  std::string bytes;         // once loaded
+  // Reads the bytes into room kept from earlier pieces; a read failure throws
+  // platform::FatalFileError.
+  void Load(std::string& room);
 };
 
 // Hands a reader the pieces that follow a Continues piece.
@@ -58,6 +68,8 @@ class CollectionFile {
   void Close();
   // Up to room bytes, 0 at the end; a read failure throws platform::FatalFileError.
   std::size_t Read(char* into, std::size_t room);
+  // The same at a position, leaving the file's own position alone (threads may share it).
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
 
   // True when the open file is a plain file (not a folder, pipe or device).
   bool IsPlainFile() const;
@@ -120,32 +132,28 @@ class CollectionReader {
 
 // Cuts an open file into pieces of about pieceBytes for the comparing threads: a chunk ends
 // before the first line starting a tafel at or after pieceBytes into it, and a chunk without
-// such a line goes on in pieces of at most four times that, so memory stays bounded whatever
-// the file holds.
+// such a line goes on in pieces of four times that, so memory stays bounded whatever the file
+// holds. Only the bytes around the cuts are read here.
 class CollectionSplitter {
  public:
-  explicit CollectionSplitter(std::size_t pieceBytes) : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes) {}
+  explicit CollectionSplitter(std::size_t pieceBytes)
+      : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes), file_(std::make_shared<CollectionFile>()) {}
 
-  CollectionFile& File() { return file_; }
-  // Starts on the file just opened.
-  void Start();
-  // The next piece of the file; the last has End::FileEnd.
+  CollectionFile& File() { return *file_; }
+  // The next piece of the file just opened; the last has End::FileEnd.
   void NextPiece(CollectionPiece& piece);
 
  private:
-  bool ReadMore();
-  // Hands out the first size bytes read.
-  void HandOut(CollectionPiece& piece, std::size_t size);
-  // The start of the first line at or after position from (which is at least 1), npos when
-  // the bytes read so far do not tell.
-  std::size_t LineStartFrom(std::size_t from) const;
+  // The byte at a position, read in blocks around it; false at the end of the file.
+  bool ByteAt(std::uint64_t position, char& c);
 
   std::size_t pieceBytes_;
-  CollectionFile file_;
-  std::string pending_;       // bytes read and not yet handed out
-  bool fileEnded_ = false;
-  bool continued_ = false;    // the chunk went on from an earlier piece
-  std::size_t scanned_ = 0;   // a line start in pending_ from which the search goes on, 0 if none
+  std::shared_ptr<CollectionFile> file_;
+  std::uint64_t pieceStart_ = 0;
+  bool continued_ = false;  // the chunk went on from an earlier piece
+  std::string window_;      // bytes read from windowStart_
+  std::uint64_t windowStart_ = 0;
+  bool windowAtEnd_ = false;  // window_ runs to the end of the file
 };
 
 }  // namespace quillet::match

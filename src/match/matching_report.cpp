@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -288,6 +289,7 @@ struct PieceJob {
   // The result, once done.
   std::string output;
   MatchCounters counts;  // what reading the piece added
+  std::exception_ptr failure;  // a read failure, reported when the piece's turn comes
   bool done = false;
 };
 
@@ -322,7 +324,6 @@ class ThreadedRun {
     CollectionSplitter splitter(pieceBytes_);
     if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
     if (!splitter.File().IsPlainFile() || splitter.File().SameFile(report_.Fd())) return;
-    splitter.Start();
     bool first = true;
     bool startsChunk = true;
     Worker* worker = nullptr;
@@ -359,6 +360,7 @@ class ThreadedRun {
     std::deque<PieceJob*> queue;
     std::size_t queued = 0;  // pieces handed and not done
     MatchScratch scratch;
+    std::string room;  // the bytes of the last piece, kept for the next
   };
 
   // Stops a comparing thread that waits for the rest of a chunk when the run ends early.
@@ -376,10 +378,15 @@ class ThreadedRun {
       End();
       current_ = run_.Take(worker_);
       if (current_ == nullptr) throw Stopped{};
+      Load();
       return current_->piece;
     }
-    // The piece is done: its text and counts go back to the reading thread.
+    PieceJob* Current() { return current_; }
+    void Load() { current_->piece.Load(worker_.room); }
+    // The piece is done: its text and counts go back to the reading thread, and its bytes
+    // are kept as room for the next.
     void End() {
+      worker_.room.swap(current_->piece.bytes);
       current_->output.swap(reader_.Output());
       reader_.Output().clear();
       const MatchCounters& now = reader_.Counters();
@@ -406,7 +413,13 @@ class ThreadedRun {
     try {
       while (PieceJob* job = Take(worker)) {
         source.Begin(job);
-        reader.ReadChunk(job->piece, source, job->firstOfFile);
+        try {
+          source.Load();
+          reader.ReadChunk(job->piece, source, job->firstOfFile);
+        } catch (const platform::FatalFileError&) {
+          // The run ends when the reading thread comes to this piece.
+          source.Current()->failure = std::current_exception();
+        }
         source.End();
       }
     } catch (const Stopped&) {
@@ -457,6 +470,7 @@ class ThreadedRun {
   }
 
   void Write(const PieceJob& job) {
+    if (job.failure) std::rethrow_exception(job.failure);
     if (job.firstOfFile) progress_.FileStarted(job.fileName);
     if (!job.output.empty()) {
       if (!reportStarted_) {
