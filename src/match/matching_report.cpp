@@ -1,6 +1,7 @@
 #include "match/matching_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,12 +61,14 @@ std::string Rule(std::string_view title) { return names::PadRight(title, 70, '-'
 class ReportFile {
  public:
   explicit ReportFile(std::string name) : name_(std::move(name)) {
-    fd_ = ::open(platform::ResolveDosName(name_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                 0666);
+    const std::string path = platform::ResolveDosName(name_);
+    CreateInPlaceOfLarge(path);
+    if (fd_ < 0) fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw platform::FatalFileError(name_, errno);
   }
   ~ReportFile() {
     if (fd_ >= 0) ::close(fd_);
+    if (freeing_.joinable()) freeing_.join();
   }
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
@@ -85,12 +88,36 @@ class ReportFile {
   void Close() {
     const int fd = fd_;
     fd_ = -1;
+    if (freeing_.joinable()) freeing_.join();
     if (::close(fd) != 0) throw platform::FatalFileError(name_, errno);
   }
 
  private:
+  // Emptying a large report of an earlier run (as opening it to overwrite does) frees its
+  // blocks while the run waits, and tells the file system to write the new text out at once
+  // when the file is closed. A large report that is a plain file of the user's own, with one
+  // name, is instead taken out of the folder and freed on another thread while the run goes
+  // on; the new report gets its name and permissions. Any other report is overwritten.
+  void CreateInPlaceOfLarge(const std::string& path) {
+    constexpr off_t kLarge = 1 << 20;
+    const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) return;
+    struct stat status {};
+    if (::fstat(old, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_uid != ::geteuid() || status.st_size < kLarge ||
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || ::unlink(path.c_str()) != 0) {
+      ::close(old);
+      return;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::fchmod(fd_, status.st_mode & 07777);
+    // The old text is freed when its last descriptor closes.
+    freeing_ = std::thread([old] { ::close(old); });
+  }
+
   std::string name_;
   int fd_ = -1;
+  std::thread freeing_;
 };
 
 void AppendLine(std::string& out, std::string_view text) {
