@@ -200,7 +200,7 @@ std::vector<EditlistRule> EditlistRules(const Editlist& list) {
   std::vector<EditlistRule> rules;
   const int count = std::clamp(list.editlistCount, 0, kEditlistSlots);
   for (int slot = 0; slot < count; ++slot) {
-    const std::string& entry = list.entries[slot].str();
+    const std::string_view entry = list.entries[slot].str();
     if (entry.empty()) continue;
     EditlistRule rule;
     const auto equals = entry.find('=');

@@ -33,7 +33,7 @@ std::span<const int> FindNameCandidates(const MatchEngine& engine, MatchScratch&
     return found == index.end() ? nullptr : &found->second;
   };
   if (engine.criteria.matchBySoundex) {
-    const std::string& code = other.fields.soundex.str();
+    const std::string_view code = other.fields.soundex.str();
     if (const int number = CodeNumber(code); number >= 0) {
       const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
       return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);

@@ -589,7 +589,7 @@ void RelabelHeaderLines(std::vector<ReportHeaderLine>& lines) {
       if (line[0] != kind.letter) continue;
       const bool first = lettersSeen.find(kind.letter) == std::string::npos;
       lettersSeen += kind.letter;
-      line = std::string(first ? kind.label : kContinuationLabel) + line.str().substr(2);
+      line = std::string(first ? kind.label : kContinuationLabel).append(line.str().substr(2));
       break;
     }
   }
@@ -630,16 +630,16 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   MatchingProgress& progress, const LineComparer& comparer,
                                   const MatchingThreads& threads) {
   MatchingOutcome outcome;
-  const std::string spec = options.match.matchFileSpec.str();
+  const std::string spec(options.match.matchFileSpec.str());
   const std::vector<std::string> files = OtherFileNames(spec);
   if (platform::HasWildcard(spec) && files.empty()) return outcome;
 
-  ReportFile report(options.match.reportFileName.str());
+  ReportFile report{std::string(options.match.reportFileName.str())};
   outcome.reportCreated = true;
 
   std::vector<std::string> userLines;
   for (int slot = tafel::kFirstSurnameSlot; slot < tafel.lineCount; ++slot) {
-    userLines.push_back(tafel.lines[slot].str());
+    userLines.emplace_back(tafel.lines[slot].str());
   }
   MatchEngine engine;
   if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);

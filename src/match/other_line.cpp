@@ -5,6 +5,7 @@
 
 #include "match/collection_reader.h"
 #include "match/matching_report.h"
+#include "names/byte_scan.h"
 #include "names/high_ascii.h"
 #include "tafel/normalise.h"
 
@@ -12,30 +13,23 @@ namespace quillet::match {
 
 namespace {
 
-tafel::NormaliseOptions OtherLineNormalising(bool stripSurnameNumbers, const tafel::SetupOptions* options) {
-  tafel::NormaliseOptions normalise;
-  normalise.stripSurnameNumbers = stripSurnameNumbers;
-  normalise.upperOnLoad = true;  // other people's surnames are always compared in capitals
-  if (options != nullptr) {
-    normalise.stripUnneeded = options->stripUnneeded;
-    normalise.spacesUnneeded = options->spacesUnneeded;
+// The repairs made to other people's lines: their surnames are always compared in capitals,
+// and an empty place stays empty (no unknown place). One set for each choice of the cleaning
+// options (bit 0 surname counts, bit 1 unneeded characters, bit 2 blanks as well), made once,
+// so that no line builds its own.
+const std::array<tafel::NormaliseOptions, 8> kOtherLineNormalising = [] {
+  std::array<tafel::NormaliseOptions, 8> choices;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    choices[i].stripSurnameNumbers = (i & 1) != 0;
+    choices[i].upperOnLoad = true;
+    choices[i].stripUnneeded = (i & 2) != 0;
+    choices[i].spacesUnneeded = (i & 4) != 0;
   }
-  // unknownPlace stays empty: an empty place of another person's line stays empty.
-  return normalise;
-}
+  return choices;
+}();
 
-// True when a character of the text is above 127; eight characters at a time.
-bool HasHighAscii(std::string_view text) {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ULL) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] & 0x80) return true;
-  }
-  return false;
+const tafel::NormaliseOptions& OtherLineNormalising(bool stripSurnameNumbers, bool stripUnneeded, bool spacesUnneeded) {
+  return kOtherLineNormalising[(stripSurnameNumbers ? 1 : 0) | (stripUnneeded ? 2 : 0) | (spacesUnneeded ? 4 : 0)];
 }
 
 std::string_view ProcessedText(const OtherLine& other) {
@@ -50,19 +44,19 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
   other.processedBuilt = false;
   // Characters above 127 are replaced in a copy; the working text holds 255.
   other.highAsciiReplaced =
-      options.stripHighAscii && HasHighAscii(asRead);
+      options.stripHighAscii && names::HasHighAscii(asRead);
   if (other.highAsciiReplaced) {
     other.replacedLength = std::min(asRead.size(), other.replaced.size());
     for (std::size_t i = 0; i < other.replacedLength; ++i) other.replaced[i] = names::ReplaceHighAscii(asRead[i]);
   }
-  tafel::ParseSurnames(ProcessedText(other), OtherLineNormalising(options.stripSurnameNumbers, &options), coding,
+  tafel::ParseSurnames(ProcessedText(other), OtherLineNormalising(options.stripSurnameNumbers, options.stripUnneeded, options.spacesUnneeded), coding,
                        other.fields, other.layout);
-  return other.fields.soundex.str() != "    ";  // no surname: nothing to compare
+  return other.fields.soundex != std::string_view("    ");  // no surname: nothing to compare
 }
 
 void CompleteOtherLine(OtherLine& other) {
   tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
-                             OtherLineNormalising(false, nullptr), other.fields);
+                             OtherLineNormalising(false, false, false), other.fields);
   other.processedBuilt = false;
 }
 

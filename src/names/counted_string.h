@@ -1,7 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +13,10 @@ namespace quillet::names {
 // A string of CP437 bytes with a declared capacity of 1 to 255 characters. Every assignment
 // and append cuts the text at the capacity, the way the tafel formats count their fields
 // (tafel lines 100, header lines written with 40, surname lines with 80).
+//
+// The characters are held in the value itself, with a size byte, and ended by a '\0' for
+// c_str(): an assignment is one copy, with no allocation and no heap, which counts when every
+// line of a long collection fills eight fields. str() gives a view of the characters.
 template <std::size_t Capacity>
 class CountedString {
   static_assert(Capacity >= 1 && Capacity <= 255, "a counted string holds 1 to 255 characters");
@@ -30,31 +37,59 @@ class CountedString {
   CountedString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
   CountedString& operator+=(std::string_view more) {
-    text_.append(more.substr(0, Capacity - text_.size()));
+    const std::size_t added = std::min(more.size(), Capacity - size_);
+    std::memmove(text_ + size_, more.data(), added);
+    size_ = static_cast<std::uint8_t>(size_ + added);
+    text_[size_] = '\0';
     return *this;
   }
   CountedString& operator+=(char c) {
-    if (text_.size() < Capacity) text_.push_back(c);
+    if (size_ < Capacity) {
+      text_[size_++] = c;
+      text_[size_] = '\0';
+    }
     return *this;
   }
 
-  const std::string& str() const { return text_; }
-  operator const std::string&() const { return text_; }  // NOLINT: reads as a plain string
-  operator std::string_view() const { return text_; }    // NOLINT
-  const char* c_str() const { return text_.c_str(); }
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
+  std::string_view str() const { return {text_, size_}; }
+  operator std::string_view() const { return str(); }  // NOLINT: reads as a plain text
+  explicit operator std::string() const { return std::string(str()); }
+  const char* c_str() const { return text_; }
+  const char* data() const { return text_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   char operator[](std::size_t i) const { return text_[i]; }
-  void clear() { text_.clear(); }
+  void clear() {
+    size_ = 0;
+    text_[0] = '\0';
+  }
 
-  friend bool operator==(const CountedString& a, const CountedString& b) { return a.text_ == b.text_; }
-  friend bool operator==(const CountedString& a, std::string_view b) { return a.text_ == b; }
-  friend auto operator<=>(const CountedString& a, const CountedString& b) { return a.text_ <=> b.text_; }
+  // Writes the text in place: write is given the room (Capacity characters) and returns how
+  // many of them it filled. For texts built character by character without a copy.
+  template <typename Write>
+  void Overwrite(Write write) {
+    const std::size_t size = write(static_cast<char*>(text_));
+    size_ = static_cast<std::uint8_t>(std::min(size, Capacity));
+    text_[size_] = '\0';
+  }
+
+  friend bool operator==(const CountedString& a, const CountedString& b) { return a.str() == b.str(); }
+  friend bool operator==(const CountedString& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const CountedString& a, const char* b) { return a.str() == std::string_view(b); }
+  friend bool operator==(const CountedString& a, const std::string& b) { return a.str() == std::string_view(b); }
+  friend std::strong_ordering operator<=>(const CountedString& a, const CountedString& b) {
+    return a.str().compare(b.str()) <=> 0;
+  }
 
  private:
-  void Assign(std::string_view text) { text_.assign(text.substr(0, std::min(text.size(), Capacity))); }
+  void Assign(std::string_view text) {
+    size_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
+    std::memmove(text_, text.data(), size_);  // the text may be a part of this one
+    text_[size_] = '\0';
+  }
 
-  std::string text_;
+  char text_[Capacity + 1] = {};
+  std::uint8_t size_ = 0;
 };
 
 }  // namespace quillet::names

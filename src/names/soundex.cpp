@@ -59,7 +59,15 @@ char CodingChar(char c, const NameCoding& coding) {
   return plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - 'a' + 'A') : plain;
 }
 
-// The code in code[0..3]; false when the name holds no letter A-Z.
+// A character's capital letter ('\0' for none) and its digit.
+PlainCharacter CodedChar(char c, const NameCoding& coding) {
+  if (static_cast<unsigned char>(c) <= 'z') return kPlainCharacters[static_cast<unsigned char>(c)];
+  c = CodingChar(c, coding);
+  return {c >= 'A' && c <= 'Z' ? c : '\0', kDigits[static_cast<unsigned char>(c)]};
+}
+
+// The code in code[0..3]; false when the name holds no letter A-Z. With stopAtComma the name
+// ends at its first comma (the first spelling of a surname field).
 //
 // The digits of the name's characters form a digit string. The first letter absorbs the letters
 // of its own group that follow it (PFISTER is P236), and like letters side by side are coded
@@ -67,33 +75,34 @@ char CodingChar(char c, const NameCoding& coding) {
 // one digit 1-6 counts once. The first digit then gives way to the first letter: when the name
 // begins with a separator, that is the separator's digit, so the first letter's own digit stays
 // in the code (-SMITH is S253). Separators are dropped and the code filled up with "0".
+//
+// Only letters have the digits 1-6, so before the first letter the digit string holds nothing
+// but separators, and once it is found the scan ends with the third digit after it.
+template <bool stopAtComma>
 bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
-  const std::size_t length = std::min(name.size(), kCodedLength);
-  char firstLetter = '\0';
+  const char* at = name.data();
+  const char* const end = at + std::min(name.size(), kCodedLength);
   char previous = '\0';  // the last digit of the digit string; '\0' before the first
+  char firstLetter = '\0';
   std::size_t digits = 0;
-  for (std::size_t i = 0; i < length && (firstLetter == '\0' || digits < 3); ++i) {
-    char letter;
-    char digit;
-    if (static_cast<unsigned char>(name[i]) <= 'z') {
-      const PlainCharacter plain = kPlainCharacters[static_cast<unsigned char>(name[i])];
-      letter = plain.letter;
-      digit = plain.digit;
-    } else {
-      const char c = CodingChar(name[i], coding);
-      letter = c >= 'A' && c <= 'Z' ? c : '\0';
-      digit = kDigits[static_cast<unsigned char>(c)];
-    }
-    if (firstLetter == '\0') firstLetter = letter;
-    if (digit == '0') continue;
-    if (previous == '\0' || (digit == previous && digit != kSeparator)) {
-      previous = digit;  // the first digit, or one more of a run
-      continue;
-    }
-    previous = digit;
-    if (digit != kSeparator && digits < 3) code[1 + digits++] = digit;
+  for (; at < end && firstLetter == '\0'; ++at) {
+    if (stopAtComma && *at == ',') return false;
+    const PlainCharacter coded = CodedChar(*at, coding);
+    firstLetter = coded.letter;
+    if (coded.digit == '0' || coded.digit == previous) continue;
+    // The first digit gives way to the letter; after a leading separator the letter's own
+    // digit counts.
+    if (previous != '\0' && coded.digit != kSeparator) code[1 + digits++] = coded.digit;
+    previous = coded.digit;
   }
   if (firstLetter == '\0') return false;
+  for (; at < end && digits < 3; ++at) {
+    if (stopAtComma && *at == ',') break;
+    const char digit = CodedChar(*at, coding).digit;
+    if (digit == '0' || digit == previous) continue;
+    previous = digit;
+    if (digit != kSeparator) code[1 + digits++] = digit;
+  }
   code[0] = firstLetter;
   for (; digits < 3; ++digits) code[1 + digits] = '0';
   return true;
@@ -103,13 +112,13 @@ bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
 
 std::string SoundexCode(std::string_view name, const NameCoding& coding) {
   char code[4];
-  return Code(name, coding, code) ? std::string(code, 4) : std::string();
+  return Code<false>(name, coding, code) ? std::string(code, 4) : std::string();
 }
 
 std::string SurnameSoundex(std::string_view surnames, const NameCoding& coding) {
   CountedString<4> code;
   SurnameSoundex(surnames, coding, code);
-  return code.str();
+  return std::string(code.str());
 }
 
 void SurnameSoundex(std::string_view surnames, const NameCoding& coding, CountedString<4>& code) {
@@ -117,14 +126,12 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     code = "    ";
     return;
   }
-  char digits[4];
-  const void* comma = std::memchr(surnames.data(), ',', surnames.size());
-  const std::size_t first = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - surnames.data()) : surnames.size();
-  if (Code(surnames.substr(0, first), coding, digits)) {
-    code = std::string_view(digits, 4);
-  } else {
-    code.clear();
-  }
+  code.Overwrite([&](char* text) {
+    char digits[4];
+    if (!Code<true>(surnames, coding, digits)) return std::size_t{0};
+    std::memcpy(text, digits, 4);
+    return std::size_t{4};
+  });
 }
 
 }  // namespace quillet::names

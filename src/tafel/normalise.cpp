@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "names/byte_scan.h"
 #include "names/text.h"
 
 namespace quillet::tafel {
@@ -33,6 +34,14 @@ std::size_t FindLast(std::string_view text, char c) {
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
+// Where the first "\" (a) and the first "/" (b) lie, in one pass over the text.
+names::FirstPositions FindSeparators(std::string_view text) { return names::FindFirstOfEach(text, '\\', '/'); }
+
+bool HasSeparator(std::string_view text) {
+  const names::FirstPositions found = FindSeparators(text);
+  return found.a != std::string_view::npos || found.b != std::string_view::npos;
+}
+
 std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
@@ -46,7 +55,7 @@ std::string_view Trim(std::string_view text) {
 void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
   place = Trim(place.substr(0, kFieldCapacity));
   if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
-  if (Find(place, '/') == std::string_view::npos && Find(place, '\\') == std::string_view::npos) {
+  if (!HasSeparator(place)) {
     field = place;  // most places hold no separator
     return;
   }
@@ -85,6 +94,12 @@ bool LastWordIsPositiveNumber(std::string_view text) {
 
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
 std::string_view StripSurnameNumber(std::string_view text) {
+  // A count ends in a digit or a bracket: most lines end in a letter and keep all.
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  if (end == 0) return text;
+  const char last = text[end - 1];
+  if (last != '(' && last != ')' && (last < '0' || last > '9')) return text;
   if (LastWordIsPositiveNumber(text)) {
     std::size_t blank = FindLast(text, ' ');
     return text.substr(0, blank == std::string_view::npos ? 0 : blank);
@@ -147,21 +162,23 @@ void LayOut(std::string_view text, const NormaliseOptions& options, SurnameLineL
   const auto offset = [&text](std::string_view part) { return static_cast<std::size_t>(part.data() - text.data()); };
 
   // Surnames up to the first "\" (or, without one, the first "/"); the places after it.
-  std::size_t separator = Find(rest, '\\');
-  if (separator == std::string_view::npos) separator = Find(rest, '/');
+  const names::FirstPositions separators = FindSeparators(rest);
+  const std::size_t backslash = separators.a;
+  const std::size_t separator = backslash != std::string_view::npos ? backslash : separators.b;
   const std::string_view surnames = rest.substr(0, std::min(separator, kFieldCapacity));
   layout.surnamesStart = offset(surnames);
   layout.surnamesSize = surnames.size();
-  rest.remove_prefix(separator == std::string_view::npos ? rest.size() : separator);
   std::string_view earliestPlace;
   std::string_view latestPlace;
-  if (!rest.empty() && rest[0] == '\\') {
-    rest.remove_prefix(1);
-    std::size_t slash = Find(rest, '/');
+  if (backslash != std::string_view::npos) {
+    rest.remove_prefix(backslash + 1);
+    // The first "/" after the "\": the one found unless a "/" stands among the surnames.
+    std::size_t slash = separators.b;
+    if (slash != std::string_view::npos) slash = slash > backslash ? slash - backslash - 1 : Find(rest, '/');
     earliestPlace = rest.substr(0, slash);
     if (slash != std::string_view::npos) latestPlace = rest.substr(slash + 1);
-  } else if (!rest.empty() && rest[0] == '/') {
-    latestPlace = rest.substr(1);
+  } else if (separators.b != std::string_view::npos) {
+    latestPlace = rest.substr(separators.b + 1);
   }
   layout.earliestStart = earliestPlace.empty() ? 0 : offset(earliestPlace);
   layout.earliestSize = earliestPlace.size();
@@ -171,19 +188,19 @@ void LayOut(std::string_view text, const NormaliseOptions& options, SurnameLineL
 
 // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
 // characters (and then blanks) taken out when asked; the code of the first of them.
-// What a surname character up to "z" becomes, for each combination of the cleaning options
-// (bit 0 upper case, bit 1 unneeded characters out, bit 2 blanks out as well): the character
-// itself, or -1 when it is taken out. Characters above "z" go through the case table.
-constexpr std::array<std::array<short, 'z' + 1>, 8> kSurnameCharacters = [] {
-  std::array<std::array<short, 'z' + 1>, 8> tables{};
+// What a surname character becomes, for each combination of the cleaning options (bit 0 upper
+// case, bit 1 unneeded characters out, bit 2 blanks out as well): the character itself, or -1
+// when it is taken out. A character above "z" stays as it is unless the case table maps it.
+constexpr std::array<std::array<short, 256>, 8> kSurnameCharacters = [] {
+  std::array<std::array<short, 256>, 8> tables{};
   for (int options = 0; options < 8; ++options) {
-    for (int i = 0; i <= 'z'; ++i) {
+    for (int i = 0; i < 256; ++i) {
       char c = static_cast<char>(i);
       if ((options & 1) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (c == '/' || c == '\\') c = ' ';
       const bool unneeded = (options & 2) && (c == '(' || c == ')' || c == '"' || c == '?');
       const bool blank = (options & 2) && (options & 4) && c == ' ';
-      tables[options][i] = unneeded || blank ? short{-1} : static_cast<short>(c);
+      tables[options][i] = unneeded || blank ? short{-1} : static_cast<short>(static_cast<unsigned char>(c));
     }
   }
   return tables;
@@ -194,22 +211,42 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
   const bool stripUnneeded = options.stripUnneeded;
   const bool stripBlanks = stripUnneeded && options.spacesUnneeded;
   const auto& table = kSurnameCharacters[(options.upperOnLoad ? 1 : 0) | (stripUnneeded ? 2 : 0) | (stripBlanks ? 4 : 0)];
-  FieldBuffer surnames;
-  for (char c : Trim(PartOf(text, layout.surnamesStart, layout.surnamesSize))) {
-    if (static_cast<unsigned char>(c) <= 'z') {
-      const short mapped = table[static_cast<unsigned char>(c)];
-      if (mapped >= 0) surnames.text[surnames.size++] = static_cast<char>(mapped);
-      continue;
-    }
-    // Above "z": the case table may map it to any character, which is then cleaned as above.
-    if (options.upperOnLoad) c = names::UpperCaseChar(c, coding.caseTable);
-    if (c == '/' || c == '\\') c = ' ';
-    if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
-    if (stripBlanks && c == ' ') continue;
-    surnames.text[surnames.size++] = c;
+  const std::string_view source = Trim(PartOf(text, layout.surnamesStart, layout.surnamesSize));
+  // The field holds 50 characters, as many as the surname text (cut at 50) can leave.
+  static_assert(decltype(fields.surnames)::capacity >= kFieldCapacity);
+  if (names::OnlyCapitals(source, static_cast<std::size_t>(text.data() + text.size() - source.data()))) {
+    fields.surnames = source;  // most surnames are plain capitals, which no cleaning changes
+  } else if (!options.upperOnLoad || !coding.caseTable.loaded) {
+    fields.surnames.Overwrite([&](char* surnames) {
+      // Every character is written; the size moves on past those that stay.
+      std::size_t size = 0;
+      for (const char c : source) {
+        const short mapped = table[static_cast<unsigned char>(c)];
+        surnames[size] = static_cast<char>(mapped);
+        size += mapped >= 0 ? 1 : 0;
+      }
+      return size;
+    });
+  } else {
+    fields.surnames.Overwrite([&](char* surnames) {
+      std::size_t size = 0;
+      for (char c : source) {
+        if (static_cast<unsigned char>(c) <= 'z') {
+          const short mapped = table[static_cast<unsigned char>(c)];
+          if (mapped >= 0) surnames[size++] = static_cast<char>(mapped);
+          continue;
+        }
+        // Above "z": the case table may map it to any character, which is then cleaned as above.
+        c = names::UpperCaseChar(c, coding.caseTable);
+        if (c == '/' || c == '\\') c = ' ';
+        if (stripUnneeded && (c == '(' || c == ')' || c == '"' || c == '?')) continue;
+        if (stripBlanks && c == ' ') continue;
+        surnames[size++] = c;
+      }
+      return size;
+    });
   }
-  fields.surnames = surnames.View();
-  names::SurnameSoundex(surnames.View(), coding, fields.soundex);
+  names::SurnameSoundex(fields.surnames.str(), coding, fields.soundex);
 }
 
 // The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four

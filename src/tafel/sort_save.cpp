@@ -89,7 +89,7 @@ std::string TafelFileBytes(const TafelDocument& document) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(document.lineCount) * 48);
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
-    const std::string& line = document.lines[slot];
+    const std::string_view line = document.lines[slot];
     if (LineKind(line) != '\0' && !TrimEnd(std::string_view(line).substr(std::min<std::size_t>(2, line.size()))).empty()) {
       bytes.append(line, 0, kHeaderLineWidth);
       bytes += "\r\n";

@@ -86,7 +86,7 @@ void BindTextFieldTo(Toolkit& tk, int field, std::function<std::string()> load,
 template <std::size_t N>
 void BindTextField(Toolkit& tk, int field, names::CountedString<N>& variable, std::string_view mask) {
   BindTextFieldTo(
-      tk, field, [&variable] { return variable.str(); }, [&variable](const std::string& text) { variable = text; }, mask);
+      tk, field, [&variable] { return std::string(variable.str()); }, [&variable](const std::string& text) { variable = text; }, mask);
 }
 void BindTextField(Toolkit& tk, int field, std::string& variable, std::string_view mask);
 void BindYesNoField(Toolkit& tk, int field, bool& variable);

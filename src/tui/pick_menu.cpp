@@ -34,10 +34,10 @@ MenuLayout LayOut(const PickMenu& menu) {
   static constexpr const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::size_t width = 0;
   for (int i = 1; i <= count; ++i) {
-    std::string text = menu.entries[i - 1].str();
+    std::string text(menu.entries[i - 1].str());
     if (layout.numbering == 1) text = names::IntToStr(i) + " " + text;
     if (layout.numbering == 2) text = std::string(1, letters[i - 1]) + " " + text;
-    layout.texts.push_back(names::CountedString<45>(text).str());
+    layout.texts.emplace_back(names::CountedString<45>(text).str());
     width = std::max(width, layout.texts.back().size());
   }
   for (std::string& text : layout.texts) text = names::PadRight(text, static_cast<int>(width), ' ');

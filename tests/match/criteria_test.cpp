@@ -94,7 +94,7 @@ std::string Prepared(const std::string& place, const std::vector<std::string>& e
   UseEditlistForMatching(list);
   PlaceField field = place;
   PreparePlace(field, EditlistRules(list), kNoTable);
-  return field.str();
+  return std::string(field.str());
 }
 
 TEST(PlaceCriterion, PreparationCleansThenAppliesTheEditlist) {

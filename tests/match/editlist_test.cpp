@@ -20,7 +20,7 @@ Editlist ListOf(const std::vector<std::string>& entries) {
 std::string Applied(const std::string& place, const std::vector<std::string>& entries) {
   PlaceField field = place;
   ApplyEditlist(field, ListOf(entries));
-  return field.str();
+  return std::string(field.str());
 }
 
 TEST(EditlistValidity, RefusesReplacementsThatFindThemselvesAsAWord) {

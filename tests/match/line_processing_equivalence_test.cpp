@@ -112,11 +112,12 @@ SurnameLine ReferenceParse(std::string line, const NormaliseOptions& options, co
 }
 
 std::string ReferenceRebuild(const SurnameLine& fields) {
-  std::string line = (fields.soundex.empty() ? std::string("    ") : fields.soundex.str()) + " " +
-                     fields.earliestYear.str() + fields.earliestMark.str() + fields.latestYear.str() +
-                     fields.latestMark.str() + fields.surnames.str();
-  if (!fields.earliestPlace.empty()) line += "\\" + fields.earliestPlace.str();
-  if (!fields.latestPlace.empty()) line += "/" + fields.latestPlace.str();
+  const auto text = [](const auto& field) { return std::string(field.str()); };
+  std::string line = (fields.soundex.empty() ? std::string("    ") : text(fields.soundex)) + " " +
+                     text(fields.earliestYear) + text(fields.earliestMark) + text(fields.latestYear) +
+                     text(fields.latestMark) + text(fields.surnames);
+  if (!fields.earliestPlace.empty()) line += "\\" + text(fields.earliestPlace);
+  if (!fields.latestPlace.empty()) line += "/" + text(fields.latestPlace);
   return line;
 }
 
@@ -236,7 +237,7 @@ TEST(LineProcessing, PlacePreparationEqualsTheStepsOneByOne) {
     PlaceField withoutBlanks = place;
     RemoveBlanks(withoutBlanks);
     EXPECT_EQ(withoutBlanks.str(), names::StripChar('A', ' ', place.str()));
-    const std::string cut = PlaceField(text).str();  // words of the raw text: blanks at its ends
+    const std::string cut(PlaceField(text).str());  // words of the raw text: blanks at its ends
     const PlacePair places{cut, place};
     const PlaceWords words = WordsOfPlaces(places);
     std::vector<std::string> expectedWords;

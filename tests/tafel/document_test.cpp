@@ -94,7 +94,7 @@ TafelDocument WithSurnames(const std::vector<std::string>& surnames) {
 
 std::vector<std::string> SurnamesOf(const TafelDocument& document) {
   std::vector<std::string> names;
-  for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) names.push_back(document.lines[slot].str().substr(15));
+  for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) names.emplace_back(document.lines[slot].str().substr(15));
   return names;
 }
 

@@ -51,7 +51,7 @@ Imported Import(const std::string& bytes, const SetupOptions& options = DefaultS
 
 std::vector<std::string> Slots(const TafelDocument& document, int from, int to) {
   std::vector<std::string> lines;
-  for (int slot = from; slot <= to; ++slot) lines.push_back(document.lines[slot].str());
+  for (int slot = from; slot <= to; ++slot) lines.emplace_back(document.lines[slot].str());
   return lines;
 }
 

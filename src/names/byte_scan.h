@@ -1,0 +1,118 @@
+#pragma once
+
+// Searches over the bytes of a text sixteen at a time (eight where the processor has no vector
+// registers), for the scans that every line of a long collection goes through: a line is
+// looked at once, without the setup cost of a library search for each character sought.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillet::names {
+
+// True when a character of the text is above 127.
+inline bool HasHighAscii(std::string_view text) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    // Whole blocks, then the last sixteen characters, overlapping what was looked at.
+    for (; i + 16 <= size; i += 16) {
+      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))) != 0) return true;
+    }
+    return i < size && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16))) != 0;
+  }
+#endif
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) return true;
+  }
+  for (; i < size; ++i) {
+    if ((data[i] & 0x80) != 0) return true;
+  }
+  return false;
+}
+
+// Where the first a and the first b of a text lie, npos for one that is absent.
+struct FirstPositions {
+  std::size_t a = std::string_view::npos;
+  std::size_t b = std::string_view::npos;
+};
+
+inline FirstPositions FindFirstOfEach(std::string_view text, char a, char b) {
+  FirstPositions found;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i wantedA = _mm_set1_epi8(a);
+    const __m128i wantedB = _mm_set1_epi8(b);
+    // Whole blocks, then the last sixteen characters, which overlap what was searched: a
+    // character in the overlap was not the one still sought.
+    for (std::size_t i = 0;; i += 16) {
+      if (i + 16 > size) i = size - 16;
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      if (found.a == std::string_view::npos) {
+        const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wantedA)));
+        if (at != 0) found.a = i + static_cast<std::size_t>(std::countr_zero(at));
+      }
+      if (found.b == std::string_view::npos) {
+        const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wantedB)));
+        if (at != 0) found.b = i + static_cast<std::size_t>(std::countr_zero(at));
+      }
+      if (i + 16 == size || (found.a != std::string_view::npos && found.b != std::string_view::npos)) return found;
+    }
+  }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == a && found.a == std::string_view::npos) found.a = i;
+    if (data[i] == b && found.b == std::string_view::npos) found.b = i;
+  }
+  return found;
+}
+
+// True when every character of the text is a capital A-Z, a comma, an apostrophe or a hyphen,
+// which no cleaning of surnames changes. `readable` characters from text.data() may be read
+// (at least text.size()): a short text inside a longer one is looked at in one block.
+inline bool OnlyCapitals(std::string_view text, std::size_t readable) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (readable >= 16) {
+    // The bit of each character of a block that is one of those.
+    const auto plain = [](const char* at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i fromA = _mm_sub_epi8(block, _mm_set1_epi8('A'));
+      __m128i ok = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('-')));
+      return static_cast<unsigned>(_mm_movemask_epi8(ok));
+    };
+    if (size < 16) {
+      const unsigned wanted = (1u << size) - 1;
+      return (plain(data) & wanted) == wanted;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      if (plain(data + i) != 0xFFFFu) return false;
+    }
+    return i == size || plain(data + size - 16) == 0xFFFFu;  // the last block overlaps
+  }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (!((c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-')) return false;
+  }
+  return true;
+}
+
+}  // namespace quillet::names
