@@ -178,19 +178,37 @@ void CollectionPiece::Load(std::string& room) {
   bytes.resize(got);
 }
 
-bool CollectionSplitter::ByteAt(std::uint64_t position, char& c) {
-  if (position < windowStart_ || position >= windowStart_ + window_.size()) {
-    if (windowAtEnd_ && position >= windowStart_) return false;
+std::string_view CollectionSplitter::Bytes(std::uint64_t position, std::size_t count) {
+  const std::uint64_t windowEnd = windowStart_ + window_.size();
+  const bool inWindow = position >= windowStart_ && position <= windowEnd;
+  if (!inWindow || (position + count > windowEnd && !windowAtEnd_)) {
     constexpr std::size_t kWindow = 8192;
-    window_.resize(kWindow);
+    window_.resize(std::max(kWindow, count));
     windowStart_ = position;
-    window_.resize(file_->ReadAt(position, window_.data(), kWindow));
-    windowAtEnd_ = window_.size() < kWindow;
-    if (window_.empty()) return false;
+    std::size_t got = 0;
+    while (got < window_.size()) {
+      const std::size_t read = file_->ReadAt(position + got, window_.data() + got, window_.size() - got);
+      if (read == 0) break;
+      got += read;
+    }
+    windowAtEnd_ = got < window_.size();
+    window_.resize(got);
   }
-  c = window_[static_cast<std::size_t>(position - windowStart_)];
-  return true;
+  return std::string_view(window_).substr(static_cast<std::size_t>(position - windowStart_));
 }
+
+namespace {
+
+// The position of the first CR or LF in text, npos when it has none.
+std::size_t FindLineEnd(std::string_view text) {
+  const void* cr = std::memchr(text.data(), '\r', text.size());
+  const std::size_t size = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
+  const void* lf = std::memchr(text.data(), '\n', size);
+  if (lf) return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+  return cr ? size : std::string_view::npos;
+}
+
+}  // namespace
 
 void CollectionSplitter::NextPiece(CollectionPiece& piece) {
   piece.file = file_;
@@ -211,47 +229,39 @@ void CollectionSplitter::NextPiece(CollectionPiece& piece) {
   // after it.
   std::uint64_t position = earliest - 1;
   bool inLine = true;  // position lies inside a line (or at its end), not at its start
-  char c = 0;
   for (;;) {
     if (position >= limit) return cut(limit, CollectionPiece::End::Continues);
-    if (!ByteAt(position, c)) return cut(position, CollectionPiece::End::FileEnd);
     if (inLine) {
-      if (c == '\r') {
-        char next = 0;
-        if (!ByteAt(position + 1, next)) return cut(position + 1, CollectionPiece::End::FileEnd);
-        position += next == '\n' ? 2 : 1;
-        inLine = false;
-      } else {
-        position += 1;
-        inLine = c != '\n';
+      std::string_view bytes = Bytes(position, 1);
+      if (bytes.empty()) return cut(position, CollectionPiece::End::FileEnd);
+      bytes = bytes.substr(0, static_cast<std::size_t>(limit - position));
+      const std::size_t end = FindLineEnd(bytes);
+      if (end == std::string_view::npos) {
+        position += bytes.size();
+        continue;
       }
+      position += end + 1;
+      if (bytes[end] == '\r') {
+        const std::string_view next = Bytes(position, 1);
+        if (next.empty()) return cut(position, CollectionPiece::End::FileEnd);
+        if (next[0] == '\n') ++position;
+      }
+      inLine = false;
       continue;
     }
     // At a line start: its first 255 bytes decide whether it starts a tafel. A line that the
     // end of the file cuts off is left to the chunk before it.
-    char text[kCollectionLineCapacity];
-    std::size_t size = 0;
-    std::uint64_t at = position;
-    bool ended = false;
-    while (size < kCollectionLineCapacity && ByteAt(at, c)) {
-      if (c == '\r' || c == '\n') {
-        ended = true;
-        break;
-      }
-      text[size++] = c;
-      ++at;
-    }
-    const std::string_view line(text, size);
-    if (!ended && size == kCollectionLineCapacity) {
-      char more = 0;
-      ended = ByteAt(at, more);  // the line goes on: it ends somewhere after its 255 bytes
-    }
-    if (ended && IsTafelStartLine(TrimBlanks(line))) {
+    const std::string_view bytes = Bytes(position, kCollectionLineCapacity + 1);
+    std::size_t size = FindLineEnd(bytes.substr(0, kCollectionLineCapacity));
+    const bool ended = size != std::string_view::npos || bytes.size() > kCollectionLineCapacity;
+    if (size == std::string_view::npos) size = std::min(bytes.size(), kCollectionLineCapacity);
+    const std::string_view line = bytes.substr(0, size);
+    if (!ended) return cut(position + bytes.size(), CollectionPiece::End::FileEnd);
+    if (IsTafelStartLine(TrimBlanks(line))) {
       piece.boundaryLine = line;
       return cut(position, CollectionPiece::End::Boundary);
     }
-    if (!ended) return cut(at, CollectionPiece::End::FileEnd);
-    position = at;
+    position += size;
     inLine = true;
   }
 }

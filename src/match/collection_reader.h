@@ -144,8 +144,8 @@ class CollectionSplitter {
   void NextPiece(CollectionPiece& piece);
 
  private:
-  // The byte at a position, read in blocks around it; false at the end of the file.
-  bool ByteAt(std::uint64_t position, char& c);
+  // The bytes read from position on: at least count of them unless the file ends first.
+  std::string_view Bytes(std::uint64_t position, std::size_t count);
 
   std::size_t pieceBytes_;
   std::shared_ptr<CollectionFile> file_;
