@@ -197,7 +197,12 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
         otherPlacesTaken = true;
       }
       if (!otherPlacesSettled) {
-        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces) || engine.preparationSettlesAtOnce;
+        if (engine.preparationSettlesAtOnce) {
+          PreparePlaces(otherPlaces, criteria, {}, *engine.caseTable);
+          otherPlacesSettled = true;
+        } else {
+          otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
+        }
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;
