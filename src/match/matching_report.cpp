@@ -620,7 +620,7 @@ std::vector<std::string> OtherFileNames(std::string_view matchFileSpec) {
 
 MatchingThreads DefaultMatchingThreads() {
   MatchingThreads threads;
-  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
   return threads;
 }
 

@@ -76,9 +76,9 @@ using LineComparer =
 // never asks.
 struct MatchingThreads {
   int threads = 1;
-  std::size_t pieceBytes = 64 * 1024;
+  std::size_t pieceBytes = 32 * 1024;
 };
-// As many threads as the machine runs at once, at most 8.
+// As many threads as the machine runs at once, at most 12.
 MatchingThreads DefaultMatchingThreads();
 
 struct MatchingOutcome {
