@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -283,6 +284,41 @@ TEST_F(MatchingReportTest, SkipsFoldersPipesAndTheReportItself) {
   EXPECT_EQ(outcome.counters.filesRead, 1);
   EXPECT_EQ(outcome.counters.matchesFound, 1);
   EXPECT_EQ(log_.Text(), "Matching with A.TXT... TT's processed: 1   Matches found: 1 Done!\n");
+}
+
+// A large report of an earlier run is replaced without waiting for its blocks to be freed;
+// the report keeps its permissions, a symbolic link is written through and every hard link
+// sees the new report, as when the old one is overwritten.
+TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) {
+  dir_.Write("A.TXT", CrLf({"N Other", "Z 1", "S530 1850 1850 SMITH"}));
+  const std::string old(3 << 20, 'x');
+  tafel::SetupOptions options = MatchSettings("A.TXT");
+  const auto run = [&](const std::string& report) {
+    options.match.reportFileName = report;
+    Run(UserTafel({"S530 1850 1850 SMITH"}), options);
+    return dir_.Read(report);
+  };
+  const std::string expected = run("FIRST.REP");
+  ASSERT_NE(expected.find("S530 1850 1850 SMITH"), std::string::npos);
+
+  dir_.Write("PLAIN.REP", old);
+  ASSERT_EQ(chmod((dir_ / "PLAIN.REP").c_str(), 0640), 0);
+  EXPECT_EQ(run("PLAIN.REP"), expected);
+  struct stat status {};
+  ASSERT_EQ(stat((dir_ / "PLAIN.REP").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  dir_.Write("TARGET.REP", old);
+  ASSERT_EQ(symlink("TARGET.REP", (dir_ / "LINK.REP").c_str()), 0);
+  EXPECT_EQ(run("LINK.REP"), expected);
+  EXPECT_EQ(dir_.Read("TARGET.REP"), expected);
+  ASSERT_EQ(lstat((dir_ / "LINK.REP").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+  dir_.Write("ONE.REP", old);
+  ASSERT_EQ(link((dir_ / "ONE.REP").c_str(), (dir_ / "TWO.REP").c_str()), 0);
+  EXPECT_EQ(run("ONE.REP"), expected);
+  EXPECT_EQ(dir_.Read("TWO.REP"), expected);
 }
 
 TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
