@@ -84,7 +84,13 @@ class CountedString {
  private:
   void Assign(std::string_view text) {
     size_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
-    std::memmove(text_, text.data(), size_);  // the text may be a part of this one
+    // The text may be a part of this one. A short field (a code, a year, a mark) mostly
+    // receives its full width, which is copied without a call.
+    if (Capacity <= 8 && size_ == Capacity) {
+      std::memmove(text_, text.data(), Capacity);
+    } else {
+      std::memmove(text_, text.data(), size_);
+    }
     text_[size_] = '\0';
   }
 

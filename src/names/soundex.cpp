@@ -96,22 +96,27 @@ bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
     previous = coded.digit;
   }
   if (firstLetter == '\0') return false;
+  // Without branches on the digits, which follow no pattern: each digit is written at the next
+  // place and kept there only when it counts; a skipped character leaves the previous digit.
   for (; at < end && digits < 3; ++at) {
     if (stopAtComma && *at == ',') break;
     const char digit = CodedChar(*at, coding).digit;
-    if (digit == '0' || digit == previous) continue;
-    previous = digit;
-    if (digit != kSeparator) code[1 + digits++] = digit;
+    const bool skipped = digit == '0';
+    code[1 + digits] = digit;
+    digits += static_cast<std::size_t>(!skipped & (digit != previous) & (digit != kSeparator));
+    previous = skipped ? previous : digit;
   }
   code[0] = firstLetter;
-  for (; digits < 3; ++digits) code[1 + digits] = '0';
+  code[1] = digits >= 1 ? code[1] : '0';
+  code[2] = digits >= 2 ? code[2] : '0';
+  code[3] = digits >= 3 ? code[3] : '0';
   return true;
 }
 
 }  // namespace
 
 std::string SoundexCode(std::string_view name, const NameCoding& coding) {
-  char code[4];
+  char code[4] = {};
   return Code<false>(name, coding, code) ? std::string(code, 4) : std::string();
 }
 
@@ -127,7 +132,7 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     return;
   }
   code.Overwrite([&](char* text) {
-    char digits[4];
+    char digits[4] = {};
     if (!Code<true>(surnames, coding, digits)) return std::size_t{0};
     std::memcpy(text, digits, 4);
     return std::size_t{4};

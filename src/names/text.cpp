@@ -172,33 +172,49 @@ std::string Words(std::string_view text, int first, int count) {
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
 
 std::int32_t StrToLong(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  if (text.size() == 4) {
+    // A year: four digits, read at once.
+    const unsigned d0 = static_cast<unsigned char>(at[0]) - static_cast<unsigned>('0');
+    const unsigned d1 = static_cast<unsigned char>(at[1]) - static_cast<unsigned>('0');
+    const unsigned d2 = static_cast<unsigned char>(at[2]) - static_cast<unsigned>('0');
+    const unsigned d3 = static_cast<unsigned char>(at[3]) - static_cast<unsigned>('0');
+    if ((d0 <= 9) & (d1 <= 9) & (d2 <= 9) & (d3 <= 9)) return static_cast<std::int32_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
   }
-  if (i == text.size()) return 0;  // no digits
+  while (at < end && *at == ' ') ++at;
+  bool negative = false;
+  if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  const bool hexadecimal = at < end && *at == '$';
+  if (hexadecimal) ++at;
+  if (at == end) return 0;  // no digits
   // The magnitude may reach 2^31 for the most negative value; anything beyond is out of range.
   constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
   std::int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return 0;
+  if (!hexadecimal) {
+    // Years and counts: a few decimal digits, each tested with one comparison.
+    for (; at < end; ++at) {
+      const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+      if (digit > 9) return 0;
+      magnitude = magnitude * 10 + digit;
+      if (magnitude > kLimit) return 0;
     }
-    magnitude = magnitude * base + digit;
-    if (magnitude > kLimit) return 0;
+  } else {
+    for (; at < end; ++at) {
+      const char c = *at;
+      int digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'A' && c <= 'F') {
+        digit = c - 'A' + 10;
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else {
+        return 0;
+      }
+      magnitude = magnitude * 16 + digit;
+      if (magnitude > kLimit) return 0;
+    }
   }
   if (!negative && magnitude == kLimit) return 0;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);

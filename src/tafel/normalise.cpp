@@ -301,20 +301,40 @@ SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& opti
 }
 
 void RebuildSurnameLine(const SurnameLine& fields, std::string& line) {
-  line.assign(fields.soundex.empty() ? std::string_view("    ") : std::string_view(fields.soundex));
-  line += ' ';
-  line += fields.earliestYear.str();
-  line += fields.earliestMark.str();
-  line += fields.latestYear.str();
-  line += fields.latestMark.str();
-  line += fields.surnames.str();
-  if (!fields.earliestPlace.empty()) {
-    line += '\\';
-    line += fields.earliestPlace.str();
+  const std::string_view code = fields.soundex.empty() ? std::string_view("    ") : fields.soundex.str();
+  const std::string_view columns[] = {code, " ", fields.earliestYear, fields.earliestMark, fields.latestYear,
+                                      fields.latestMark};
+  const std::string_view rest[] = {fields.surnames,
+                                   std::string_view("\\", fields.earliestPlace.empty() ? 0 : 1),
+                                   fields.earliestPlace,
+                                   std::string_view("/", fields.latestPlace.empty() ? 0 : 1),
+                                   fields.latestPlace};
+  // Sized once and filled part by part: the line keeps its room from line to line.
+  std::size_t size = 0;
+  for (const std::string_view part : columns) size += part.size();
+  const bool fixedColumns = size == 15 && code.size() == 4 && fields.earliestYear.size() == 4 &&
+                            fields.earliestMark.size() == 1 && fields.latestYear.size() == 4;
+  for (const std::string_view part : rest) size += part.size();
+  line.resize(size);
+  char* out = line.data();
+  if (fixedColumns) {
+    // The usual line: the fifteen fixed columns at their full widths.
+    std::memcpy(out, code.data(), 4);
+    out[4] = ' ';
+    std::memcpy(out + 5, fields.earliestYear.data(), 4);
+    out[9] = fields.earliestMark[0];
+    std::memcpy(out + 10, fields.latestYear.data(), 4);
+    out[14] = fields.latestMark[0];
+    out += 15;
+  } else {
+    for (const std::string_view part : columns) {
+      std::memcpy(out, part.data(), part.size());
+      out += part.size();
+    }
   }
-  if (!fields.latestPlace.empty()) {
-    line += '/';
-    line += fields.latestPlace.str();
+  for (const std::string_view part : rest) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
   }
 }
 

@@ -107,5 +107,29 @@ TEST(PositiveNumber, OnlyWholeNumbersFromOneTo32767) {
   }
 }
 
+TEST(RebuildSurnameLine, FieldsOfAnyWidthFollowEachOther) {
+  // Fields filled elsewhere than by the parser (the line form, a stored tafel) may be shorter
+  // than their columns: they are written one after the other, into a line that had other text.
+  SurnameLine fields;
+  fields.soundex = "S530";
+  fields.earliestYear = "1850";
+  fields.earliestMark = "*";
+  fields.latestYear = "1900";
+  fields.latestMark = ".";
+  fields.surnames = "SMITH";
+  fields.earliestPlace = "Boston";
+  std::string line(120, 'x');
+  RebuildSurnameLine(fields, line);
+  EXPECT_EQ(line, "S530 1850*1900.SMITH\\Boston");
+
+  fields.soundex.clear();
+  fields.earliestYear = "18";
+  fields.latestMark.clear();
+  fields.earliestPlace.clear();
+  fields.latestPlace = "Salem";
+  RebuildSurnameLine(fields, line);
+  EXPECT_EQ(line, "     18*1900SMITH/Salem");
+}
+
 }  // namespace
 }  // namespace quillet::tafel
