@@ -12,9 +12,16 @@
 
 namespace quillet::match {
 
-CollectionReader::~CollectionReader() { Close(); }
+std::string_view TrimBlanks(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line;
+}
 
-int CollectionReader::Open(const std::string& path, std::string_view fileName) {
+// ---------------------------------------------------------------------------------------------
+// CollectionFile
+
+int CollectionFile::Open(const std::string& path, std::string_view fileName) {
   Close();
   // Without O_NONBLOCK a pipe in the folder would hold the run up before it could be told apart.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -24,20 +31,77 @@ int CollectionReader::Open(const std::string& path, std::string_view fileName) {
     return error;
   }
   fileName_ = std::string(fileName);
-  position_ = 0;
-  afterCarriageReturn_ = false;
-  if (IsPlainFile()) {
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    Refill();
-  }
+  if (IsPlainFile()) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   return 0;
 }
 
-void CollectionReader::Close() {
+void CollectionFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+std::size_t CollectionFile::Read(char* into, std::size_t room) {
+  if (fd_ < 0) return 0;
+  ssize_t got;
+  do {
+    got = ::read(fd_, into, room);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw platform::FatalFileError(fileName_, errno);
+  return static_cast<std::size_t>(got);
+}
+
+std::size_t CollectionFile::ReadAt(std::uint64_t offset, char* into, std::size_t room) const {
+  if (fd_ < 0) return 0;
+  ssize_t got;
+  do {
+    got = ::pread(fd_, into, room, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw platform::FatalFileError(fileName_, errno);
+  return static_cast<std::size_t>(got);
+}
+
+bool CollectionFile::IsPlainFile() const {
+  struct stat status {};
+  return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool CollectionFile::SameFile(int otherFd) const {
+  struct stat mine {}, other {};
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(otherFd, &other) != 0) return false;
+  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CollectionReader
+
+CollectionReader::~CollectionReader() { Close(); }
+
+int CollectionReader::Open(const std::string& path, std::string_view fileName) {
+  Close();
+  if (const int error = file_.Open(path, fileName); error != 0) return error;
+  if (file_.IsPlainFile()) Refill();
+  return 0;
+}
+
+void CollectionReader::Open(const CollectionPiece& first, PieceSource& source) {
+  Close();
+  piece_ = &first;
+  source_ = &source;
+  data_ = first.bytes.data();
+  filled_ = first.bytes.size();
+}
+
+void CollectionReader::Close() {
+  file_.Close();
+  data_ = buffer_.data();
+  piece_ = nullptr;
+  source_ = nullptr;
+  atBoundary_ = false;
   filled_ = 0;
   position_ = 0;
+  afterCarriageReturn_ = false;
+  nextCarriageReturn_ = kUnknown;
+  nextLineFeed_ = kUnknown;
 }
 
 bool CollectionReader::Refill() {
@@ -45,19 +109,21 @@ bool CollectionReader::Refill() {
   filled_ = 0;
   nextCarriageReturn_ = kUnknown;
   nextLineFeed_ = kUnknown;
-  ssize_t got;
-  do {
-    got = ::read(fd_, buffer_.data(), buffer_.size());
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) throw platform::FatalFileError(fileName_, errno);
-  filled_ = static_cast<std::size_t>(got);
+  if (source_ != nullptr) {
+    if (piece_->end != CollectionPiece::End::Continues) return false;
+    piece_ = &source_->NextPiece();
+    data_ = piece_->bytes.data();
+    filled_ = piece_->bytes.size();
+    return filled_ > 0;
+  }
+  filled_ = file_.Read(buffer_.data(), buffer_.size());
   return filled_ > 0;
 }
 
 std::size_t CollectionReader::Next(char c, std::size_t& known) {
   if (known == kUnknown || known < position_) {
-    const void* found = std::memchr(buffer_.data() + position_, c, filled_ - position_);
-    known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) : filled_;
+    const void* found = std::memchr(data_ + position_, c, filled_ - position_);
+    known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : filled_;
   }
   return known;
 }
@@ -66,11 +132,18 @@ std::string_view CollectionReader::ReadLine() {
   carried_.clear();
   bool carrying = false;
   for (;;) {
-    if (position_ == filled_ && !Refill()) return carried_;
+    if (position_ == filled_) {
+      // A chunk's bytes end with a line end, just before the line that starts the next one.
+      if (piece_ != nullptr && piece_->end == CollectionPiece::End::Boundary && !carrying) {
+        atBoundary_ = true;
+        return piece_->boundaryLine;
+      }
+      if (!Refill()) return carried_;
+    }
     const std::size_t start = position_;
     const std::size_t stop = std::min(Next('\r', nextCarriageReturn_), Next('\n', nextLineFeed_));
     const std::size_t length = stop - start;
-    const std::string_view piece(buffer_.data() + start, std::min(length, kCollectionLineCapacity));
+    const std::string_view piece(data_ + start, std::min(length, kCollectionLineCapacity));
     if (length != 0) afterCarriageReturn_ = false;
     position_ = stop;
     if (stop == filled_) {  // the line goes on in the next block
@@ -79,7 +152,7 @@ std::string_view CollectionReader::ReadLine() {
       continue;
     }
     ++position_;
-    const bool carriageReturn = buffer_[stop] == '\r';
+    const bool carriageReturn = data_[stop] == '\r';
     if (carriageReturn || !afterCarriageReturn_) {  // a CR, or a lone LF, ends the line
       afterCarriageReturn_ = carriageReturn;
       if (!carrying) return piece;
@@ -90,15 +163,107 @@ std::string_view CollectionReader::ReadLine() {
   }
 }
 
-bool CollectionReader::IsPlainFile() const {
-  struct stat status {};
-  return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+// ---------------------------------------------------------------------------------------------
+// CollectionSplitter
+
+void CollectionPiece::Load(std::string& room) {
+  bytes.swap(room);
+  bytes.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t read = file->ReadAt(offset + got, bytes.data() + got, size - got);
+    if (read == 0) break;  // the file grew shorter meanwhile
+    got += read;
+  }
+  bytes.resize(got);
 }
 
-bool CollectionReader::SameFile(int otherFd) const {
-  struct stat mine {}, other {};
-  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(otherFd, &other) != 0) return false;
-  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+std::string_view CollectionSplitter::Bytes(std::uint64_t position, std::size_t count) {
+  const std::uint64_t windowEnd = windowStart_ + window_.size();
+  const bool inWindow = position >= windowStart_ && position <= windowEnd;
+  if (!inWindow || (position + count > windowEnd && !windowAtEnd_)) {
+    constexpr std::size_t kWindow = 8192;
+    window_.resize(std::max(kWindow, count));
+    windowStart_ = position;
+    std::size_t got = 0;
+    while (got < window_.size()) {
+      const std::size_t read = file_->ReadAt(position + got, window_.data() + got, window_.size() - got);
+      if (read == 0) break;
+      got += read;
+    }
+    windowAtEnd_ = got < window_.size();
+    window_.resize(got);
+  }
+  return std::string_view(window_).substr(static_cast<std::size_t>(position - windowStart_));
+}
+
+namespace {
+
+// The position of the first CR or LF in text, npos when it has none.
+std::size_t FindLineEnd(std::string_view text) {
+  const void* cr = std::memchr(text.data(), '\r', text.size());
+  const std::size_t size = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
+  const void* lf = std::memchr(text.data(), '\n', size);
+  if (lf) return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+  return cr ? size : std::string_view::npos;
+}
+
+}  // namespace
+
+void CollectionSplitter::NextPiece(CollectionPiece& piece) {
+  piece.file = file_;
+  piece.offset = pieceStart_;
+  piece.boundaryLine.clear();
+  // A chunk is cut at least pieceBytes into it; once it went on into a further piece, at the
+  // first tafel start there is. Without one a piece ends at limit.
+  const std::uint64_t earliest = pieceStart_ + (continued_ ? 1 : pieceBytes_);
+  const std::uint64_t limit = pieceStart_ + 4 * static_cast<std::uint64_t>(pieceBytes_);
+  const auto cut = [&](std::uint64_t end, CollectionPiece::End kind) {
+    piece.size = static_cast<std::size_t>(end - pieceStart_);
+    piece.end = kind;
+    pieceStart_ = end;
+    continued_ = kind == CollectionPiece::End::Continues;
+  };
+  // Line starts: after a LF, and after a CR unless a LF follows it (that LF belongs to it).
+  // The search begins with the byte before earliest, so the first line start found is at or
+  // after it.
+  std::uint64_t position = earliest - 1;
+  bool inLine = true;  // position lies inside a line (or at its end), not at its start
+  for (;;) {
+    if (position >= limit) return cut(limit, CollectionPiece::End::Continues);
+    if (inLine) {
+      std::string_view bytes = Bytes(position, 1);
+      if (bytes.empty()) return cut(position, CollectionPiece::End::FileEnd);
+      bytes = bytes.substr(0, static_cast<std::size_t>(limit - position));
+      const std::size_t end = FindLineEnd(bytes);
+      if (end == std::string_view::npos) {
+        position += bytes.size();
+        continue;
+      }
+      position += end + 1;
+      if (bytes[end] == '\r') {
+        const std::string_view next = Bytes(position, 1);
+        if (next.empty()) return cut(position, CollectionPiece::End::FileEnd);
+        if (next[0] == '\n') ++position;
+      }
+      inLine = false;
+      continue;
+    }
+    // At a line start: its first 255 bytes decide whether it starts a tafel. A line that the
+    // end of the file cuts off is left to the chunk before it.
+    const std::string_view bytes = Bytes(position, kCollectionLineCapacity + 1);
+    std::size_t size = FindLineEnd(bytes.substr(0, kCollectionLineCapacity));
+    const bool ended = size != std::string_view::npos || bytes.size() > kCollectionLineCapacity;
+    if (size == std::string_view::npos) size = std::min(bytes.size(), kCollectionLineCapacity);
+    const std::string_view line = bytes.substr(0, size);
+    if (!ended) return cut(position + bytes.size(), CollectionPiece::End::FileEnd);
+    if (IsTafelStartLine(TrimBlanks(line))) {
+      piece.boundaryLine = line;
+      return cut(position, CollectionPiece::End::Boundary);
+    }
+    position += size;
+    inLine = true;
+  }
 }
 
 }  // namespace quillet::match

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,71 @@ namespace quillet::match {
 
 inline constexpr std::size_t kCollectionBlockSize = 9000;
 inline constexpr std::size_t kCollectionLineCapacity = 255;
+
+// A line without its leading and trailing blanks (a view into it).
+std::string_view TrimBlanks(std::string_view line);
+// A trimmed "N " line with a name after it starts a tafel.
+inline bool IsTafelStartLine(std::string_view trimmed) {
+  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
+}
+
+// A stretch of a file's bytes, for a run that compares on several threads: the reading thread
+// cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that
+// starts a tafel (Boundary) or at the end of the file. Every line that starts a tafel starts
+// one in whatever state the reading is, so each chunk can be read on its own.
+class CollectionFile;
+struct CollectionPiece {
+  enum class End : unsigned char {
+    Continues,  // the chunk goes on in the next piece (which may cut a line anywhere)
+    Boundary,   // the bytes end just before the line boundaryLine, which starts a tafel
+    FileEnd,    // the last piece of the file
+  };
+  // Where the bytes lie in the file; the thread that compares them reads them (Load).
+  std::shared_ptr<CollectionFile> file;
+  std::uint64_t offset = 0;
+  std::size_t size = 0;
+  End end = End::FileEnd;
+  std::string boundaryLine;  // the next chunk's first line, cut to 255 bytes
+  std::string bytes;         // once loaded
+  // Reads the bytes into room kept from earlier pieces; a read failure throws
+  // platform::FatalFileError.
+  void Load(std::string& room);
+};
+
+// Hands a reader the pieces that follow a Continues piece.
+class PieceSource {
+ public:
+  virtual ~PieceSource() = default;
+  // The next piece of the chunk; the one before it is no longer read.
+  virtual const CollectionPiece& NextPiece() = 0;
+};
+
+// An open other file: its descriptor and what is asked of it before it is read.
+class CollectionFile {
+ public:
+  CollectionFile() = default;
+  ~CollectionFile() { Close(); }
+  CollectionFile(const CollectionFile&) = delete;
+  CollectionFile& operator=(const CollectionFile&) = delete;
+
+  // Opens a file by its POSIX path: 0, or the errno when it cannot be opened. A pipe does not
+  // hold the opening up; a plain file is then read blocking.
+  int Open(const std::string& path, std::string_view fileName);
+  void Close();
+  // Up to room bytes, 0 at the end; a read failure throws platform::FatalFileError.
+  std::size_t Read(char* into, std::size_t room);
+  // The same at a position, leaving the file's own position alone (threads may share it).
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
+
+  // True when the open file is a plain file (not a folder, pipe or device).
+  bool IsPlainFile() const;
+  // The device and inode of the open file, to recognise the report being written.
+  bool SameFile(int otherFd) const;
+
+ private:
+  int fd_ = -1;
+  std::string fileName_;
+};
 
 class CollectionReader {
  public:
@@ -24,6 +91,8 @@ class CollectionReader {
   // Opens a file by its POSIX path and reads the first block (nothing for a file that is not a
   // plain file): 0, or the errno when it cannot be opened. A read failure throws platform::FatalFileError naming fileName.
   int Open(const std::string& path, std::string_view fileName);
+  // Reads a chunk of pieces instead: first, then those the source gives after it.
+  void Open(const CollectionPiece& first, PieceSource& source);
   void Close();
 
   // The next line, its bytes beyond 255 dropped. A line ends at a CR, and at a LF that does
@@ -33,11 +102,11 @@ class CollectionReader {
   std::string_view ReadLine();
   // True once a block read brought no more bytes.
   bool AtEnd() const { return filled_ == 0; }
+  // True once ReadLine gave the line that starts the next chunk.
+  bool AtBoundary() const { return atBoundary_; }
 
-  // True when the open file is a plain file (not a folder, pipe or device).
-  bool IsPlainFile() const;
-  // The device and inode of the open file, to recognise the report being written.
-  bool SameFile(int otherFd) const;
+  bool IsPlainFile() const { return file_.IsPlainFile(); }
+  bool SameFile(int otherFd) const { return file_.SameFile(otherFd); }
 
  private:
   bool Refill();
@@ -47,15 +116,44 @@ class CollectionReader {
 
   static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
-  int fd_ = -1;
-  std::string fileName_;
+  CollectionFile file_;
   std::array<char, kCollectionBlockSize> buffer_{};
+  const char* data_ = buffer_.data();       // the block: the buffer, or the bytes of a piece
+  const CollectionPiece* piece_ = nullptr;  // reading pieces: the current one
+  PieceSource* source_ = nullptr;
+  bool atBoundary_ = false;
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool afterCarriageReturn_ = false;
   std::size_t nextCarriageReturn_ = kUnknown;
   std::size_t nextLineFeed_ = kUnknown;
   std::string carried_;  // a line that runs over the end of a block
+};
+
+// Cuts an open file into pieces of about pieceBytes for the comparing threads: a chunk ends
+// before the first line starting a tafel at or after pieceBytes into it, and a chunk without
+// such a line goes on in pieces of four times that, so memory stays bounded whatever the file
+// holds. Only the bytes around the cuts are read here.
+class CollectionSplitter {
+ public:
+  explicit CollectionSplitter(std::size_t pieceBytes)
+      : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes), file_(std::make_shared<CollectionFile>()) {}
+
+  CollectionFile& File() { return *file_; }
+  // The next piece of the file just opened; the last has End::FileEnd.
+  void NextPiece(CollectionPiece& piece);
+
+ private:
+  // The bytes read from position on: at least count of them unless the file ends first.
+  std::string_view Bytes(std::uint64_t position, std::size_t count);
+
+  std::size_t pieceBytes_;
+  std::shared_ptr<CollectionFile> file_;
+  std::uint64_t pieceStart_ = 0;
+  bool continued_ = false;  // the chunk went on from an earlier piece
+  std::string window_;      // bytes read from windowStart_
+  std::uint64_t windowStart_ = 0;
+  bool windowAtEnd_ = false;  // window_ runs to the end of the file
 };
 
 }  // namespace quillet::match

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "names/text.h"
 
@@ -14,11 +15,30 @@ std::string_view AfterFixedColumns(std::string_view line) {
   return line.size() > 15 ? line.substr(15) : std::string_view();
 }
 
+std::uint64_t WordKey(std::string_view word) {
+  std::uint64_t key = 0;
+  if (word.size() <= 8) {
+    std::memcpy(&key, word.data(), word.size());
+    return key;
+  }
+  std::uint64_t last = 0;
+  std::memcpy(&key, word.data(), 8);
+  std::memcpy(&last, word.data() + word.size() - 8, 8);
+  return key ^ (last * 0x9E3779B97F4A7C15ULL);
+}
+
+std::uint64_t MaskBit(const PlaceWord& word) {
+  return std::uint64_t{1} << (((word.key ^ word.text.size()) * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
+bool SameWord(const PlaceWord& a, const PlaceWord& b) {
+  return a.key == b.key && a.text.size() == b.text.size() && (a.text.size() <= 8 || a.text == b.text);
+}
+
 // The words of a place as Words gives them one by one (runs of non-blanks; the last one runs
-// to the end of the text), in one pass into strings that keep their room.
-void WordsOf(const PlaceField& place, std::vector<std::string_view>& words) {
+// to the end of the text), in one pass.
+void WordsOf(const PlaceField& place, PlaceWords& words) {
   const std::string_view text = place;
-  words.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ') ++i;
@@ -28,28 +48,11 @@ void WordsOf(const PlaceField& place, std::vector<std::string_view>& words) {
     std::size_t next = end;
     while (next < text.size() && text[next] == ' ') ++next;
     if (next == text.size()) end = next;  // the last word keeps what follows it
-    words.push_back(text.substr(i, end - i));
+    const std::string_view word = text.substr(i, end - i);
+    words.words.push_back({word, WordKey(word)});
+    words.mask |= MaskBit(words.words.back());
     i = next;
   }
-}
-
-bool ShareAWord(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-  for (const auto& word : a) {
-    if (std::find(b.begin(), b.end(), word) != b.end()) return true;
-  }
-  return false;
-}
-
-std::uint64_t WordMask(const std::vector<std::string_view>& words) {
-  std::uint64_t mask = 0;
-  // Any bit that equal words share will do: one from the first and last characters and the
-  // length is much cheaper than a hash of every character.
-  for (const auto word : words) {
-    const unsigned bit = static_cast<unsigned char>(word.front()) * 7u + static_cast<unsigned char>(word.back()) * 3u +
-                         static_cast<unsigned>(word.size());
-    mask |= std::uint64_t{1} << (bit % 64);
-  }
-  return mask;
 }
 
 // What a place character up to "z" becomes: in capitals, "," "(" ")" blanks, and -1 for the
@@ -127,11 +130,6 @@ YearRange UserYears(std::string_view userLine) {
   return OtherYearRange(column(5), column(10));
 }
 
-bool YearsMatch(const YearRange& other, const YearRange& user) {
-  const auto within = [&](std::uint16_t year) { return year >= other.first && year <= other.last; };
-  return within(user.first) || within(user.last);
-}
-
 PlacePair UserPlaces(std::string_view userLine) {
   PlacePair places;
   std::string_view text = AfterFixedColumns(userLine);
@@ -191,10 +189,11 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
 }
 
 void WordsOfPlaces(const PlacePair& places, PlaceWords& words) {
-  WordsOf(places.earliest, words.earliest);
-  WordsOf(places.latest, words.latest);
-  words.earliestMask = WordMask(words.earliest);
-  words.latestMask = WordMask(words.latest);
+  words.words.clear();
+  words.mask = 0;
+  WordsOf(places.earliest, words);
+  words.earliestCount = words.words.size();
+  WordsOf(places.latest, words);
 }
 
 PlaceWords WordsOfPlaces(const PlacePair& places) {
@@ -206,14 +205,14 @@ PlaceWords WordsOfPlaces(const PlacePair& places) {
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch) {
   if (blankPlacesMatch && (BothEmpty(user) || BothEmpty(other))) return true;
-  const auto share = [](const std::vector<std::string_view>& a, std::uint64_t aMask,
-                        const std::vector<std::string_view>& b, std::uint64_t bMask) {
-    return (aMask & bMask) != 0 && ShareAWord(a, b);
-  };
-  return share(userWords.earliest, userWords.earliestMask, otherWords.earliest, otherWords.earliestMask) ||
-         share(userWords.earliest, userWords.earliestMask, otherWords.latest, otherWords.latestMask) ||
-         share(userWords.latest, userWords.latestMask, otherWords.earliest, otherWords.earliestMask) ||
-         share(userWords.latest, userWords.latestMask, otherWords.latest, otherWords.latestMask);
+  // A word of either user place equal to a word of either other place.
+  if ((userWords.mask & otherWords.mask) == 0) return false;
+  for (const PlaceWord& mine : userWords.words) {
+    for (const PlaceWord& theirs : otherWords.words) {
+      if (SameWord(mine, theirs)) return true;
+    }
+  }
+  return false;
 }
 
 bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blankPlacesMatch) {

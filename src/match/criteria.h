@@ -58,7 +58,10 @@ YearRange OtherYearRange(std::string_view earliestYear, std::string_view latestY
 // Columns 6-9 and 11-14 of a user line.
 YearRange UserYears(std::string_view userLine);
 // The user line passes when at least one of its two years lies within the other range.
-bool YearsMatch(const YearRange& other, const YearRange& user);
+inline bool YearsMatch(const YearRange& other, const YearRange& user) {
+  return (user.first >= other.first && user.first <= other.last) ||
+         (user.last >= other.first && user.last <= other.last);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Places
@@ -88,13 +91,21 @@ bool PartialPlacesMatch(const PlacePair& user, const PlacePair& other, bool blan
 
 // The words of both places, so that a run splits each prepared place only once. The words
 // lie in the places they were taken from: valid while those places stay as they are.
+struct PlaceWord {
+  std::string_view text;
+  // The characters of a word of up to 8, a mix of its first and last 8 for a longer one:
+  // words with different keys or lengths differ.
+  std::uint64_t key = 0;
+};
 struct PlaceWords {
-  std::vector<std::string_view> earliest;
-  std::vector<std::string_view> latest;
-  // One bit per word (from its hash) of each place: places whose masks share no bit share no
-  // word, which settles most comparisons without comparing texts.
-  std::uint64_t earliestMask = 0;
-  std::uint64_t latestMask = 0;
+  std::vector<PlaceWord> words;  // the earliest place's, then the latest place's
+  std::size_t earliestCount = 0;
+  // One bit per word (from its key): places whose masks share no bit share no word, which
+  // settles most comparisons without comparing words.
+  std::uint64_t mask = 0;
+
+  std::span<const PlaceWord> Earliest() const { return std::span(words).first(earliestCount); }
+  std::span<const PlaceWord> Latest() const { return std::span(words).subspan(earliestCount); }
 };
 PlaceWords WordsOfPlaces(const PlacePair& places);
 // The same into words that keep their room, for the many lines of a run.

@@ -26,8 +26,8 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 
 // The user lines that can pass the name criterion, in slot order: an index list itself, or the
 // merged lists of several spelling pieces in `merged`.
-std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& other) {
-  std::vector<int>& merged = engine.merged;
+std::span<const int> FindNameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
+  std::vector<int>& merged = scratch.merged;
   const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
     const auto found = index.find(key);
     return found == index.end() ? nullptr : &found->second;
@@ -41,7 +41,7 @@ std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& ot
     const auto* list = listOf(engine.bySoundex, code);
     return list ? std::span<const int>(*list) : std::span<const int>();
   }
-  std::vector<std::string_view>& pieces = engine.pieces;
+  std::vector<std::string_view>& pieces = scratch.pieces;
   SurnamePieces(other.fields.surnames.str(), pieces);
   if (pieces.size() == 1) {
     const auto* list = listOf(engine.byPiece, pieces.front());
@@ -57,41 +57,45 @@ std::span<const int> FindNameCandidates(MatchEngine& engine, const OtherLine& ot
 }
 
 // One preparation of a place field as PreparePlaces makes it; true when it changed the
-// place. With Editlist rules it goes through the engine's table of prepared texts; without
-// them a preparation is one pass over the text, cheaper than a look-up.
-bool PrepareKnownPlace(MatchEngine& engine, PlaceField& place) {
+// place. With Editlist rules it goes through the table of prepared texts the threads share;
+// without them a preparation is one pass over the text, cheaper than a look-up.
+bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place) {
   if (place.empty()) return false;  // stays empty
-  if (engine.rules.empty()) {
-    const std::size_t size = place.size();
-    char before[PlaceField::capacity];
-    std::copy(place.str().begin(), place.str().end(), before);
-    PreparePlace(place, engine.rules, *engine.caseTable);
-    if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-    return place.str() != std::string_view(before, size);
-  }
-  if (const auto known = engine.preparedPlaces.find(std::string_view(place.str()));
-      known != engine.preparedPlaces.end()) {
-    const bool changed = known->second != place.str();
-    place = known->second;
-    return changed;
-  }
-  std::string text(place.str());
+  const std::string_view text = place;
+  char before[PlaceField::capacity];
+  std::copy(text.begin(), text.end(), before);
+  const std::string_view original(before, text.size());
+  const bool lookUp = !engine.rules.empty();
+  if (lookUp && engine.preparedPlaces->Find(original, place)) return std::string_view(place) != original;
   PreparePlace(place, engine.rules, *engine.caseTable);
   if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-  if (engine.preparedPlaces.size() >= MatchEngine::kPreparedPlaceLimit) engine.preparedPlaces.clear();
-  const bool changed = text != place.str();
-  engine.preparedPlaces.emplace(std::move(text), place.str());
-  return changed;
+  if (lookUp) engine.preparedPlaces->Add(original, place);
+  return std::string_view(place) != original;
 }
 
-// Both places; true when either changed.
-bool PrepareKnownPlaces(MatchEngine& engine, PlacePair& places) {
+bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places) {
   const bool earliest = PrepareKnownPlace(engine, places.earliest);
   const bool latest = PrepareKnownPlace(engine, places.latest);
   return earliest || latest;
 }
 
 }  // namespace
+
+bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared) {
+  Part& part = PartOf(text);
+  std::lock_guard hold(part.lock);
+  const auto known = part.texts.find(text);
+  if (known == part.texts.end()) return false;
+  prepared = known->second;
+  return true;
+}
+
+void PreparedPlaces::Add(std::string_view text, std::string_view prepared) {
+  Part& part = PartOf(text);
+  std::lock_guard hold(part.lock);
+  if (part.texts.size() >= kLimit / kParts) part.texts.clear();
+  part.texts.emplace(std::string(text), std::string(prepared));
+}
 
 void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
                    std::span<const EditlistRule> rules, const names::CaseTable& caseTable) {
@@ -117,12 +121,17 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   engine.preparationSettlesAtOnce = !criteria.useEditlist && !caseTable.loaded;
   if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
   engine.userLines.assign(userLines.begin(), userLines.end());
-  engine.userPlaces.resize(userLines.size());
-  engine.userPlaceWords.resize(userLines.size());
-  engine.userPlacesReady.assign(userLines.size(), 0);
+  if (criteria.comparePlaces) {
+    engine.userPlaces.resize(userLines.size());
+    if (!criteria.completePlaceMatch) engine.userPlaceWords.resize(userLines.size());
+  }
   for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
     const std::string& line = userLines[i];
     engine.userYears.push_back(UserYears(line));
+    if (criteria.comparePlaces) {
+      engine.userPlaces[i] = UserPlaces(line);
+      PrepareKnownPlaces(engine, engine.userPlaces[i]);
+    }
     if (criteria.matchBySoundex) {
       engine.bySoundex[line.substr(0, 4)].push_back(i);
       continue;
@@ -132,6 +141,10 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     for (const auto piece : pieces) engine.byPiece[std::string(piece)].push_back(i);
+  }
+  // The words lie in the places: taken once the vector of places no longer moves.
+  for (std::size_t i = 0; i < engine.userPlaceWords.size(); ++i) {
+    WordsOfPlaces(engine.userPlaces[i], engine.userPlaceWords[i]);
   }
   if (criteria.matchBySoundex) {
     engine.bySoundexCode.assign(kCodeNumbers, {});
@@ -146,17 +159,22 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   return engine;
 }
 
-std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other) {
-  return FindNameCandidates(engine, other);
+std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
+  return FindNameCandidates(engine, scratch, other);
 }
 
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch) {
-  CompareCandidates(engine, other, FindNameCandidates(engine, other), counters, onMatch);
+  CompareOtherLine(engine, engine.scratch, other, counters, onMatch);
 }
 
-void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
-                       MatchCounters& counters, const MatchHandler& onMatch) {
+void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                      MatchCounters& counters, const MatchHandler& onMatch) {
+  CompareCandidates(engine, scratch, other, FindNameCandidates(engine, scratch, other), counters, onMatch);
+}
+
+void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                       std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
   if (candidates.empty()) return;
 
@@ -164,24 +182,27 @@ void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<co
   const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
   // The other line's places as the pairs so far have left them. Once a preparation changes
   // nothing, every later one would change nothing either, so it is not repeated.
-  PlacePair& otherPlaces = engine.otherPlaces;
-  otherPlaces.earliest = other.fields.earliestPlace.str();
-  otherPlaces.latest = other.fields.latestPlace.str();
+  PlacePair& otherPlaces = scratch.otherPlaces;
+  bool otherPlacesTaken = false;
   bool otherPlacesSettled = false;
-  PlaceWords& otherWords = engine.otherWords;
+  PlaceWords& otherWords = scratch.otherWords;
   bool otherWordsReady = false;
 
   for (const int i : candidates) {
     if (criteria.compareYears && !YearsMatch(otherYears, engine.userYears[i])) continue;
     if (criteria.comparePlaces) {
-      if (!engine.userPlacesReady[i]) {
-        engine.userPlaces[i] = UserPlaces(engine.userLines[i]);
-        PrepareKnownPlaces(engine, engine.userPlaces[i]);
-        if (!criteria.completePlaceMatch) engine.userPlaceWords[i] = WordsOfPlaces(engine.userPlaces[i]);
-        engine.userPlacesReady[i] = 1;
+      if (!otherPlacesTaken) {
+        otherPlaces.earliest = other.fields.earliestPlace.str();
+        otherPlaces.latest = other.fields.latestPlace.str();
+        otherPlacesTaken = true;
       }
       if (!otherPlacesSettled) {
-        otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces) || engine.preparationSettlesAtOnce;
+        if (engine.preparationSettlesAtOnce) {
+          PreparePlaces(otherPlaces, criteria, {}, *engine.caseTable);
+          otherPlacesSettled = true;
+        } else {
+          otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
+        }
         if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,7 +65,45 @@ struct MatchCounters {
 // Receives each match: the other line and the index of the user's line (0 for slot 21).
 using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
 
-// The user's surname lines with what the comparison needs of them, worked out once per run.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Place preparation depends on nothing but the text, and collections repeat their places
+// ("Barnwell Co., SC") thousands of times: with Editlist rules, which may take many rounds,
+// each text is prepared once and looked up after. The comparing threads of a run share the
+// texts, in parts that each have their own lock; a part is emptied when it holds its share of
+// kLimit texts, so memory stays bounded.
+class PreparedPlaces {
+ public:
+  static constexpr std::size_t kLimit = 16384;
+  // The prepared form of text into prepared: false when it is not known yet.
+  bool Find(std::string_view text, PlaceField& prepared);
+  void Add(std::string_view text, std::string_view prepared);
+
+ private:
+  static constexpr std::size_t kParts = 64;
+  struct alignas(64) Part {
+    std::mutex lock;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
+  };
+  Part& PartOf(std::string_view text) { return parts_[TextHash{}(text) % kParts]; }
+  std::array<Part, kParts> parts_;
+};
+
+// What one comparing thread reuses from line to line: the other line's places and their
+// words, and the merged candidate lists of several spelling pieces.
+struct MatchScratch {
+  PlacePair otherPlaces;
+  PlaceWords otherWords;
+  std::vector<std::string_view> pieces;
+  std::vector<int> merged;
+};
+
+// The user's surname lines with what the comparison needs of them, worked out once per run;
+// it does not change while lines are compared, so several threads may share it, each with its
+// own MatchScratch.
 struct MatchEngine {
   MatchCriteria criteria;
   const names::CaseTable* caseTable = nullptr;
@@ -76,16 +116,12 @@ struct MatchEngine {
   std::vector<std::string> userLines;
 
   std::vector<YearRange> userYears;
-  // The user's places, prepared (and stripped of blanks for the complete comparison) the first
-  // time a pair reaches the place test; the same every time, since they start from the line.
+  // The user's places, prepared (and stripped of blanks for the complete comparison) when the
+  // criteria compare places: the same every time a pair reaches the place test, since they
+  // start from the line.
   std::vector<PlacePair> userPlaces;
   std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
-  std::vector<char> userPlacesReady;
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
   // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
@@ -99,18 +135,9 @@ struct MatchEngine {
   std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
-  // Place preparation depends on nothing but the text, and collections repeat their places
-  // ("Barnwell Co., SC") thousands of times: each text is prepared once and looked up after.
-  // The table is emptied when it holds kPreparedPlaceLimit texts, so memory stays bounded.
-  static constexpr std::size_t kPreparedPlaceLimit = 16384;
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> preparedPlaces;
-
-  // Room reused from line to line: the other line's places and their words, and the merged
-  // candidate lists of several spelling pieces.
-  PlacePair otherPlaces;
-  PlaceWords otherWords;
-  std::vector<std::string_view> pieces;
-  std::vector<int> merged;
+  // Shared by the threads of a run (used only with Editlist rules).
+  std::unique_ptr<PreparedPlaces> preparedPlaces = std::make_unique<PreparedPlaces>();
+  MatchScratch scratch;  // for a run on one thread
 };
 
 MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
@@ -119,15 +146,17 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 // The user lines that can pass the name criterion for the other line, in slot order (only its
 // surnames and code are read): a line without candidates matches nothing. Valid until the
 // next look-up.
-std::span<const int> NameCandidates(MatchEngine& engine, const OtherLine& other);
+std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other);
 // CompareOtherLine with the candidates already looked up.
-void CompareCandidates(MatchEngine& engine, const OtherLine& other, std::span<const int> candidates,
-                       MatchCounters& counters, const MatchHandler& onMatch);
+void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                       std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
                       const MatchHandler& onMatch);
+void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                      MatchCounters& counters, const MatchHandler& onMatch);
 
 // The place test of one pair: prepares the other line's places again (in place) and compares
 // them with the user's prepared places.

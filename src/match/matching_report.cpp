@@ -1,10 +1,18 @@
 #include "match/matching_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "match/collection_reader.h"
 #include "names/text.h"
@@ -46,112 +54,160 @@ bool StartsWith(std::string_view line, const char (&start)[N]) {
   }
   return true;
 }
-// An "N " line with a name after it starts a tafel.
-bool IsTafelStart(std::string_view line) { return StartsWith(line, "N ") && line.size() > 2; }
 
 std::string Rule(std::string_view title) { return names::PadRight(title, 70, '-'); }
 
-// The report file, written through a buffer; every failure is fatal.
+// The report file; every failure is fatal.
 class ReportFile {
  public:
   explicit ReportFile(std::string name) : name_(std::move(name)) {
-    fd_ = ::open(platform::ResolveDosName(name_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                 0666);
+    const std::string path = platform::ResolveDosName(name_);
+    CreateInPlaceOfLarge(path);
+    if (fd_ < 0) fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw platform::FatalFileError(name_, errno);
   }
   ~ReportFile() {
     if (fd_ >= 0) ::close(fd_);
+    if (freeing_.joinable()) freeing_.join();
   }
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
   int Fd() const { return fd_; }
 
-  void Line(std::string_view text) {
-    buffer_.append(text);
-    buffer_.append("\r\n");
-    if (buffer_.size() >= 64 * 1024) Flush();
-  }
-
-  void Close() {
-    Flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw platform::FatalFileError(name_, errno);
-  }
-
- private:
-  void Flush() {
+  void Write(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+      const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) throw platform::FatalFileError(name_, wrote < 0 ? errno : EIO);
       done += static_cast<std::size_t>(wrote);
     }
-    buffer_.clear();
+  }
+
+  void Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (freeing_.joinable()) freeing_.join();
+    if (::close(fd) != 0) throw platform::FatalFileError(name_, errno);
+  }
+
+ private:
+  // Emptying a large report of an earlier run (as opening it to overwrite does) frees its
+  // blocks while the run waits, and tells the file system to write the new text out at once
+  // when the file is closed. A large report that is a plain file of the user's own, with one
+  // name, is instead taken out of the folder and freed on another thread while the run goes
+  // on; the new report gets its name and permissions. Any other report is overwritten.
+  void CreateInPlaceOfLarge(const std::string& path) {
+    constexpr off_t kLarge = 1 << 20;
+    const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) return;
+    struct stat status {};
+    if (::fstat(old, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_uid != ::geteuid() || status.st_size < kLarge ||
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || ::unlink(path.c_str()) != 0) {
+      ::close(old);
+      return;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::fchmod(fd_, status.st_mode & 07777);
+    // The old text is freed when its last descriptor closes.
+    freeing_ = std::thread([old] { ::close(old); });
   }
 
   std::string name_;
   int fd_ = -1;
-  std::string buffer_;
+  std::thread freeing_;
 };
 
-// One run over the other files.
+void AppendLine(std::string& out, std::string_view text) {
+  out.append(text);
+  out.append("\r\n");
+}
+
+void AppendReportHeader(std::string& out, bool includeUnprocessed) {
+  for (const auto& line : ReportHeaderLines(includeUnprocessed, platform::CurrentLocalTime())) AppendLine(out, line);
+}
+
+// What the lines of a run are read, compared and written with. The engine and the settings
+// are shared by every thread of a run; each ReportRun has its own reader and scratch.
+struct RunContext {
+  const tafel::TafelDocument& tafel;
+  const tafel::SetupOptions& options;
+  const names::NameCoding& coding;
+  const MatchEngine* engine;     // the indexed comparison, when the run uses it
+  const LineComparer* comparer;  // otherwise
+};
+
+// Reading other files tafel by tafel, comparing their surname lines and writing the report
+// text into a buffer: line by line from a file (ReadFile), or a chunk of pieces on a comparing
+// thread (ReadChunk).
 class ReportRun {
  public:
-  ReportRun(const tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
-            const names::NameCoding& coding, const std::vector<std::string>& userLines,
-            MatchingProgress& progress, ReportFile& report, const LineComparer& comparer,
-            MatchEngine* engine)
-      : tafel_(tafel), options_(options), coding_(coding), userLines_(userLines),
-        progress_(progress), report_(report), comparer_(comparer), engine_(engine) {}
+  ReportRun(const RunContext& context, MatchingProgress& progress, MatchScratch& scratch)
+      : context_(context), options_(context.options), progress_(progress), scratch_(scratch) {}
 
   const MatchCounters& Counters() const { return counters_; }
   bool Aborted() const { return aborted_; }
+  // The report text written so far and not yet taken.
+  std::string& Output() { return out_; }
 
-  void ReadFile(const std::string& fileName) {
+  // Reads one file, writing to report whenever the text grows large. The report's header is
+  // written before the first match.
+  void ReadFile(const std::string& fileName, ReportFile& report) {
     const int error = reader_.Open(platform::ResolveDosName(fileName), fileName);
     if (error != 0) return;  // skipped, not counted
-    if (!reader_.IsPlainFile() || reader_.SameFile(report_.Fd())) {
+    if (!reader_.IsPlainFile() || reader_.SameFile(report.Fd())) {
       reader_.Close();
       return;
     }
+    report_ = &report;
     progress_.FileStarted(fileName);
     line_ = {};
     while (!reader_.AtEnd() && !aborted_) ReadTafel();
     reader_.Close();
     ++counters_.filesRead;
     progress_.FileDone(counters_);
+    report_ = nullptr;
+  }
+
+  // Reads a chunk: first, a file's first piece or one whose first line starts a tafel, and the
+  // pieces source gives after it. The report's header is left to the caller.
+  void ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile) {
+    reportStarted_ = true;
+    reader_.Open(first, source);
+    line_ = {};
+    // The line was counted where the chunk before it ended.
+    if (!firstOfFile) line_ = TrimBlanks(reader_.ReadLine());
+    while (!reader_.AtEnd() && !reader_.AtBoundary()) ReadTafel();
+    reader_.Close();
   }
 
  private:
   void ReadCountedLine() {
-    line_ = reader_.ReadLine();
+    // Trimmed in place: the line stays where the reader holds it until the next one is read.
+    line_ = TrimBlanks(reader_.ReadLine());
     ++counters_.linesRead;
     progress_.LineRead(counters_);
-    // Trimmed in place: the line stays where the reader holds it until the next one is read.
-    while (!line_.empty() && line_.front() == ' ') line_.remove_prefix(1);
-    while (!line_.empty() && line_.back() == ' ') line_.remove_suffix(1);
   }
 
   void ReadTafel() {
     header_.clear();
-    if (!IsTafelStart(line_)) {
+    if (!IsTafelStartLine(line_)) {
       do {
         ReadCountedLine();
-      } while (!IsTafelStart(line_) && !reader_.AtEnd());
-      if (reader_.AtEnd()) return;
+      } while (!IsTafelStartLine(line_) && !reader_.AtEnd());
+      if (reader_.AtEnd() || reader_.AtBoundary()) return;
     }
     do {
       if (header_.size() < kStoredHeaderLines) header_.emplace_back(line_);
       ReadCountedLine();
-    } while (!IsTafelStart(line_) && !StartsWith(line_, "Z ") && !reader_.AtEnd());
+    } while (!IsTafelStartLine(line_) && !StartsWith(line_, "Z ") && !reader_.AtEnd());
     if (!StartsWith(line_, "Z ") || reader_.AtEnd()) return;  // no Z line: the tafel is dropped
 
     const bool own = options_.match.ignoreOwnTafels && header_.size() >= 2 &&
-                     IsOwnTafel(header_, tafel_.lines[1].str(), tafel_.lines[2].str(),
-                                coding_.caseTable);
+                     IsOwnTafel(header_, context_.tafel.lines[1].str(), context_.tafel.lines[2].str(),
+                                context_.coding.caseTable);
     if (!own) RelabelHeaderLines(header_);
     tafelStarted_ = false;
 
@@ -171,63 +227,70 @@ class ReportRun {
     ++counters_.tafelsCompared;
     progress_.TafelDone(counters_);
     if (tafelStarted_) {
-      report_.Line(Rule("End of Matches for this TT "));
-      report_.Line("");
-      report_.Line("");
+      Line(Rule("End of Matches for this TT "));
+      Line("");
+      Line("");
     }
   }
 
   void CompareLine() {
-    if (engine_ != nullptr && !progress_.ShowsEachLine()) {
+    if (context_.engine != nullptr && !progress_.ShowsEachLine()) {
       // Most lines share no code or spelling with the user's: they are not processed further.
-      if (!ProcessOtherLineNames(line_, options_, coding_, other_)) return;
-      const std::span<const int> candidates = NameCandidates(*engine_, other_);
+      if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
+      const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
       if (!candidates.empty()) {
         CompleteOtherLine(other_);
         progress_.Comparing(other_, counters_);
       }
-      CompareCandidates(*engine_, other_, candidates, counters_, onMatch_);
+      CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
       return;
     }
-    if (!ProcessOtherLine(line_, options_, coding_, other_)) return;
+    if (!ProcessOtherLine(line_, options_, context_.coding, other_)) return;
     progress_.Comparing(other_, counters_);
-    comparer_(other_, counters_, onMatch_);
+    if (context_.engine != nullptr) {
+      CompareOtherLine(*context_.engine, scratch_, other_, counters_, onMatch_);
+    } else {
+      (*context_.comparer)(other_, counters_, onMatch_);
+    }
   }
 
   void WriteMatch(const OtherLine& other, int userIndex) {
     if (!tafelStarted_) {
       if (!reportStarted_) {
-        for (const auto& line :
-             ReportHeaderLines(options_.match.includeUnprocessed, platform::CurrentLocalTime())) {
-          report_.Line(line);
-        }
+        AppendReportHeader(out_, options_.match.includeUnprocessed);
         reportStarted_ = true;
       }
-      for (const auto& line : header_) report_.Line(line.str());
-      report_.Line("");
-      report_.Line(Rule("Matches for this TT "));
-      report_.Line("");
+      for (const auto& line : header_) Line(line.str());
+      Line("");
+      Line(Rule("Matches for this TT "));
+      Line("");
       tafelStarted_ = true;
     }
-    if (options_.match.includeUnprocessed) report_.Line(other.asRead);
-    report_.Line(ProcessedLine(other));
-    report_.Line(userLines_[static_cast<std::size_t>(userIndex)]);
-    report_.Line("");
+    if (options_.match.includeUnprocessed) Line(other.asRead);
+    Line(ProcessedLine(other));
+    Line(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
+    Line("");
     ++counters_.matchesFound;
     progress_.MatchWritten(counters_);
   }
 
-  const tafel::TafelDocument& tafel_;
+  void Line(std::string_view text) {
+    AppendLine(out_, text);
+    if (report_ != nullptr && out_.size() >= 64 * 1024) {
+      report_->Write(out_);
+      out_.clear();
+    }
+  }
+
+  const RunContext& context_;
   const tafel::SetupOptions& options_;
-  const names::NameCoding& coding_;
-  const std::vector<std::string>& userLines_;
   MatchingProgress& progress_;
-  ReportFile& report_;
-  const LineComparer& comparer_;
-  MatchEngine* engine_;  // the indexed comparison, when the run uses it
+  MatchScratch& scratch_;
   const MatchHandler onMatch_ = [this](const OtherLine& other, int userIndex) { WriteMatch(other, userIndex); };
 
   CollectionReader reader_;
+  ReportFile* report_ = nullptr;  // reading a file: where the text goes when it grows large
+  std::string out_;
   std::string_view line_;  // the current line, trimmed; valid until the next is read
   std::vector<ReportHeaderLine> header_;
   OtherLine other_;
@@ -235,6 +298,243 @@ class ReportRun {
   bool reportStarted_ = false;
   bool tafelStarted_ = false;
   bool aborted_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Comparing on several threads. The reading thread cuts each file into pieces and hands every
+// chunk to the comparing thread with the least to do; the pieces of a chunk go to the same
+// thread, in order. The reading thread writes each piece's report text, and adds up its counts,
+// in the order of the pieces, so the report and the console lines are those of one thread.
+
+// One piece on its way: filled by the reading thread, compared on a comparing thread, written
+// by the reading thread.
+struct PieceJob {
+  CollectionPiece piece;
+  std::string fileName;
+  bool firstOfFile = false;
+  bool startsChunk = false;
+  // The result, once done.
+  std::string output;
+  MatchCounters counts;  // what reading the piece added
+  std::exception_ptr failure;  // a read failure, reported when the piece's turn comes
+  bool done = false;
+};
+
+class ThreadedRun {
+ public:
+  ThreadedRun(const RunContext& context, const MatchingThreads& threads, MatchingProgress& progress,
+              ReportFile& report)
+      : context_(context), pieceBytes_(threads.pieceBytes), progress_(progress), report_(report) {
+    const int count = std::max(threads.threads, 1);
+    // Memory stays bounded: a few pieces in flight for each thread.
+    maxInFlight_ = static_cast<std::size_t>(count) * 2;
+    for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
+    for (auto& worker : workers_) {
+      worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
+    }
+  }
+
+  ~ThreadedRun() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    for (auto& worker : workers_) worker->wake.notify_all();
+    for (auto& worker : workers_) worker->thread.join();
+  }
+  ThreadedRun(const ThreadedRun&) = delete;
+  ThreadedRun& operator=(const ThreadedRun&) = delete;
+
+  const MatchCounters& Counters() const { return totals_; }
+
+  void ReadFile(const std::string& fileName) {
+    CollectionSplitter splitter(pieceBytes_);
+    if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
+    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(report_.Fd())) return;
+    bool first = true;
+    bool startsChunk = true;
+    Worker* worker = nullptr;
+    for (;;) {
+      auto job = std::make_unique<PieceJob>();
+      splitter.NextPiece(job->piece);
+      job->fileName = fileName;
+      job->firstOfFile = first;
+      job->startsChunk = startsChunk;
+      const bool last = job->piece.end == CollectionPiece::End::FileEnd;
+      startsChunk = job->piece.end != CollectionPiece::End::Continues;
+      first = false;
+      PieceJob* handed = job.get();
+      {
+        std::unique_lock lock(mutex_);
+        if (handed->startsChunk) worker = LeastBusy();
+        inFlight_.push_back(std::move(job));
+        worker->queue.push_back(handed);
+        ++worker->queued;
+      }
+      worker->wake.notify_one();
+      WriteDone(maxInFlight_);
+      if (last) break;
+    }
+  }
+
+  // Writes what is left; the totals are then complete.
+  void Finish() { WriteDone(1); }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::condition_variable wake;
+    std::deque<PieceJob*> queue;
+    std::size_t queued = 0;  // pieces handed and not done
+    MatchScratch scratch;
+    std::string room;  // the bytes of the last piece, kept for the next
+  };
+
+  // Stops a comparing thread that waits for the rest of a chunk when the run ends early.
+  struct Stopped {};
+
+  class WorkerSource : public PieceSource {
+   public:
+    WorkerSource(ThreadedRun& run, Worker& worker, ReportRun& reader)
+        : run_(run), worker_(worker), reader_(reader) {}
+    void Begin(PieceJob* job) {
+      current_ = job;
+      before_ = reader_.Counters();
+    }
+    const CollectionPiece& NextPiece() override {
+      End();
+      current_ = run_.Take(worker_);
+      if (current_ == nullptr) throw Stopped{};
+      Load();
+      return current_->piece;
+    }
+    PieceJob* Current() { return current_; }
+    void Load() { current_->piece.Load(worker_.room); }
+    // The piece is done: its text and counts go back to the reading thread, and its bytes
+    // are kept as room for the next.
+    void End() {
+      worker_.room.swap(current_->piece.bytes);
+      current_->output.swap(reader_.Output());
+      reader_.Output().clear();
+      const MatchCounters& now = reader_.Counters();
+      current_->counts.linesRead = now.linesRead - before_.linesRead;
+      current_->counts.tafelsCompared = now.tafelsCompared - before_.tafelsCompared;
+      current_->counts.comparisons = now.comparisons - before_.comparisons;
+      current_->counts.matchesFound = now.matchesFound - before_.matchesFound;
+      before_ = now;
+      run_.Done(worker_, current_);
+    }
+
+   private:
+    ThreadedRun& run_;
+    Worker& worker_;
+    ReportRun& reader_;
+    PieceJob* current_ = nullptr;
+    MatchCounters before_;
+  };
+
+  void Work(Worker& worker) {
+    MatchingProgress quiet;
+    ReportRun reader(context_, quiet, worker.scratch);
+    WorkerSource source(*this, worker, reader);
+    try {
+      while (PieceJob* job = Take(worker)) {
+        source.Begin(job);
+        try {
+          source.Load();
+          reader.ReadChunk(job->piece, source, job->firstOfFile);
+        } catch (const platform::FatalFileError&) {
+          // The run ends when the reading thread comes to this piece.
+          source.Current()->failure = std::current_exception();
+        }
+        source.End();
+      }
+    } catch (const Stopped&) {
+    }
+  }
+
+  PieceJob* Take(Worker& worker) {
+    std::unique_lock lock(mutex_);
+    worker.wake.wait(lock, [&] { return stopping_ || !worker.queue.empty(); });
+    if (stopping_) return nullptr;
+    PieceJob* job = worker.queue.front();
+    worker.queue.pop_front();
+    return job;
+  }
+
+  void Done(Worker& worker, PieceJob* job) {
+    {
+      std::lock_guard lock(mutex_);
+      job->done = true;
+      --worker.queued;
+    }
+    written_.notify_one();
+  }
+
+  Worker* LeastBusy() {
+    Worker* best = workers_.front().get();
+    for (auto& worker : workers_) {
+      if (worker->queued < best->queued) best = worker.get();
+    }
+    return best;
+  }
+
+  // Writes the pieces done at the front; waits for the front while limit or more are in
+  // flight.
+  void WriteDone(std::size_t limit) {
+    for (;;) {
+      std::unique_ptr<PieceJob> job;
+      {
+        std::unique_lock lock(mutex_);
+        if (inFlight_.empty()) return;
+        if (inFlight_.size() < limit && !inFlight_.front()->done) return;
+        written_.wait(lock, [&] { return inFlight_.front()->done; });
+        job = std::move(inFlight_.front());
+        inFlight_.pop_front();
+      }
+      Write(*job);
+    }
+  }
+
+  void Write(const PieceJob& job) {
+    if (job.failure) std::rethrow_exception(job.failure);
+    if (job.firstOfFile) progress_.FileStarted(job.fileName);
+    if (!job.output.empty()) {
+      if (!reportStarted_) {
+        std::string header;
+        AppendReportHeader(header, context_.options.match.includeUnprocessed);
+        report_.Write(header);
+        reportStarted_ = true;
+      }
+      report_.Write(job.output);
+    }
+    totals_.linesRead += job.counts.linesRead;
+    totals_.tafelsCompared += job.counts.tafelsCompared;
+    totals_.comparisons += job.counts.comparisons;
+    totals_.matchesFound += job.counts.matchesFound;
+    if (job.counts.linesRead > 0) progress_.LineRead(totals_);
+    if (job.counts.matchesFound > 0) progress_.MatchWritten(totals_);
+    if (job.counts.tafelsCompared > 0) progress_.TafelDone(totals_);
+    if (job.piece.end == CollectionPiece::End::FileEnd) {
+      ++totals_.filesRead;
+      progress_.FileDone(totals_);
+    }
+  }
+
+  const RunContext& context_;
+  std::size_t pieceBytes_;
+  MatchingProgress& progress_;
+  ReportFile& report_;
+  std::size_t maxInFlight_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable written_;
+  std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the file
+  std::vector<std::unique_ptr<Worker>> workers_;
+  bool stopping_ = false;
+
+  MatchCounters totals_;
+  bool reportStarted_ = false;
 };
 
 }  // namespace
@@ -318,10 +618,17 @@ std::vector<std::string> OtherFileNames(std::string_view matchFileSpec) {
   return names;
 }
 
+MatchingThreads DefaultMatchingThreads() {
+  MatchingThreads threads;
+  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
+  return threads;
+}
+
 MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   const tafel::SetupOptions& options,
                                   const names::NameCoding& coding, const Editlist& editlist,
-                                  MatchingProgress& progress, const LineComparer& comparer) {
+                                  MatchingProgress& progress, const LineComparer& comparer,
+                                  const MatchingThreads& threads) {
   MatchingOutcome outcome;
   const std::string spec(options.match.matchFileSpec.str());
   const std::vector<std::string> files = OtherFileNames(spec);
@@ -335,24 +642,25 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
     userLines.emplace_back(tafel.lines[slot].str());
   }
   MatchEngine engine;
-  LineComparer indexed;
-  const LineComparer* compare = &comparer;
-  if (!comparer) {
-    engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
-    indexed = [&engine](const OtherLine& other, MatchCounters& counters, const MatchHandler& onMatch) {
-      CompareOtherLine(engine, other, counters, onMatch);
-    };
-    compare = &indexed;
-  }
+  if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
+  const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer};
 
-  ReportRun run(tafel, options, coding, userLines, progress, report, *compare, comparer ? nullptr : &engine);
-  for (const auto& file : files) {
-    run.ReadFile(file);
-    if (run.Aborted()) break;
+  if (threads.threads > 1 && !comparer && !progress.ShowsEachLine()) {
+    ThreadedRun run(context, threads, progress, report);
+    for (const auto& file : files) run.ReadFile(file);
+    run.Finish();
+    outcome.counters = run.Counters();
+  } else {
+    ReportRun run(context, progress, engine.scratch);
+    for (const auto& file : files) {
+      run.ReadFile(file, report);
+      if (run.Aborted()) break;
+    }
+    report.Write(run.Output());
+    outcome.counters = run.Counters();
+    outcome.aborted = run.Aborted();
   }
   report.Close();
-  outcome.counters = run.Counters();
-  outcome.aborted = run.Aborted();
   return outcome;
 }
 

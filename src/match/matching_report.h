@@ -68,6 +68,19 @@ std::vector<std::string> OtherFileNames(std::string_view matchFileSpec);
 using LineComparer =
     std::function<void(const OtherLine& other, MatchCounters& counters, const MatchHandler& onMatch)>;
 
+// How a run spreads its work. With several threads, the reading thread cuts each file into
+// pieces at lines that start a tafel and the other threads compare them; the report, the counts
+// and the console lines are the same as with one. With one thread (or a comparer of its own,
+// or progress that shows each line) a run reads and compares line by line on the calling
+// thread, asking progress about an abort after every surname line; a run on several threads
+// never asks.
+struct MatchingThreads {
+  int threads = 1;
+  std::size_t pieceBytes = 32 * 1024;
+};
+// As many threads as the machine runs at once, at most 12.
+MatchingThreads DefaultMatchingThreads();
+
 struct MatchingOutcome {
   MatchCounters counters;
   bool reportCreated = false;  // false when a wildcard found no file
@@ -80,7 +93,8 @@ struct MatchingOutcome {
 MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   const tafel::SetupOptions& options,
                                   const names::NameCoding& coding, const Editlist& editlist,
-                                  MatchingProgress& progress, const LineComparer& comparer = {});
+                                  MatchingProgress& progress, const LineComparer& comparer = {},
+                                  const MatchingThreads& threads = {});
 
 // The settings a batch run matches with: the remembered file specification, "*.TXT" when it
 // is empty; for a tafel of a wildcard group the report named after the tafel in the report

@@ -58,7 +58,8 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     match::PrepareBatchMatching(state.options, state.editlist, flags.wildcardPattern, flags.reportDirectory,
                                 flags.tafelFileName);
     match::BatchMatchingProgress matching(console);
-    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching);
+    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching, {},
+                             match::DefaultMatchingThreads());
   }
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;

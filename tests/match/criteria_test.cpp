@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "names/text.h"
 
 namespace quillet::match {
 namespace {
@@ -149,6 +152,38 @@ TEST(PlaceCriterion, CompleteAndPartialComparisons) {
                                    : PartialPlacesMatch(c.user, c.other, c.blankMatches);
     EXPECT_EQ(result, c.matches) << "case " << n;
     ++n;
+  }
+}
+
+// The partial comparison tells words apart by a key of their characters: on random places of
+// short and long words that differ in one character or in length, it agrees with comparing
+// every word of the one with every word of the other.
+TEST(PlaceCriterion, PartialComparisonAgreesWithComparingEveryWord) {
+  std::mt19937 random(99);
+  const char* const words[] = {"CO", "C", "COUNTY", "COUNTZ", "BARNWELLX", "BARNWELLY", "ABCDEFGH",
+                               "ABCDEFGHI", "XBCDEFGHI", "ABCDEFGH1", "SOUTHCAROLINA", "SOUTHCAROLINB"};
+  const auto place = [&] {
+    std::string text;
+    for (unsigned n = random() % 4; n > 0; --n) text += std::string(text.empty() ? "" : " ") + words[random() % 12];
+    return PlaceField(text);
+  };
+  const auto wordsOf = [](const PlacePair& pair) {
+    std::vector<std::string> all;
+    for (const PlaceField* p : {&pair.earliest, &pair.latest}) {
+      for (int k = 1; k <= names::WordCount(p->str()); ++k) all.push_back(names::Words(p->str(), k, 1));
+    }
+    return all;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const PlacePair user{place(), place()};
+    const PlacePair other{place(), place()};
+    bool expected = false;
+    for (const auto& mine : wordsOf(user)) {
+      for (const auto& theirs : wordsOf(other)) expected = expected || mine == theirs;
+    }
+    EXPECT_EQ(PartialPlacesMatch(user, other, false), expected)
+        << user.earliest.str() << "/" << user.latest.str() << " against " << other.earliest.str() << "/"
+        << other.latest.str();
   }
 }
 

@@ -242,8 +242,9 @@ TEST(LineProcessing, PlacePreparationEqualsTheStepsOneByOne) {
     const PlaceWords words = WordsOfPlaces(places);
     std::vector<std::string> expectedWords;
     for (int k = 1; k <= names::WordCount(cut); ++k) expectedWords.push_back(names::Words(cut, k, 1));
-    EXPECT_EQ(std::vector<std::string>(words.earliest.begin(), words.earliest.end()), expectedWords)
-        << "place \"" << text << "\"";
+    std::vector<std::string> earliestWords;
+    for (const PlaceWord& word : words.Earliest()) earliestWords.emplace_back(word.text);
+    EXPECT_EQ(earliestWords, expectedWords) << "place \"" << text << "\"";
   }
 }
 

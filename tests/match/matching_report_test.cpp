@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -285,6 +286,41 @@ TEST_F(MatchingReportTest, SkipsFoldersPipesAndTheReportItself) {
   EXPECT_EQ(log_.Text(), "Matching with A.TXT... TT's processed: 1   Matches found: 1 Done!\n");
 }
 
+// A large report of an earlier run is replaced without waiting for its blocks to be freed;
+// the report keeps its permissions, a symbolic link is written through and every hard link
+// sees the new report, as when the old one is overwritten.
+TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) {
+  dir_.Write("A.TXT", CrLf({"N Other", "Z 1", "S530 1850 1850 SMITH"}));
+  const std::string old(3 << 20, 'x');
+  tafel::SetupOptions options = MatchSettings("A.TXT");
+  const auto run = [&](const std::string& report) {
+    options.match.reportFileName = report;
+    Run(UserTafel({"S530 1850 1850 SMITH"}), options);
+    return dir_.Read(report);
+  };
+  const std::string expected = run("FIRST.REP");
+  ASSERT_NE(expected.find("S530 1850 1850 SMITH"), std::string::npos);
+
+  dir_.Write("PLAIN.REP", old);
+  ASSERT_EQ(chmod((dir_ / "PLAIN.REP").c_str(), 0640), 0);
+  EXPECT_EQ(run("PLAIN.REP"), expected);
+  struct stat status {};
+  ASSERT_EQ(stat((dir_ / "PLAIN.REP").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  dir_.Write("TARGET.REP", old);
+  ASSERT_EQ(symlink("TARGET.REP", (dir_ / "LINK.REP").c_str()), 0);
+  EXPECT_EQ(run("LINK.REP"), expected);
+  EXPECT_EQ(dir_.Read("TARGET.REP"), expected);
+  ASSERT_EQ(lstat((dir_ / "LINK.REP").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+  dir_.Write("ONE.REP", old);
+  ASSERT_EQ(link((dir_ / "ONE.REP").c_str(), (dir_ / "TWO.REP").c_str()), 0);
+  EXPECT_EQ(run("ONE.REP"), expected);
+  EXPECT_EQ(dir_.Read("TWO.REP"), expected);
+}
+
 TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
   dir_.Write("A.TXT", "N Other\r\nZ 1\r\n");
   tafel::SetupOptions options = MatchSettings("A.TXT");
@@ -448,6 +484,58 @@ TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
     EXPECT_EQ(indexed.counters.comparisons, reference.counters.comparisons);
     EXPECT_EQ(indexed.counters.matchesFound, reference.counters.matchesFound);
     EXPECT_EQ(indexed.counters.linesRead, reference.counters.linesRead);
+  }
+}
+
+// A run on several threads cuts the files into pieces at lines that start a tafel, however
+// small the pieces: the report, the counters and the console lines are those of one thread,
+// over tafels of every layout, line ends of every kind, long lines and binary garbage.
+TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
+  std::mt19937 random(4711);
+  const std::string ends[] = {"\r\n", "\r", "\n", "\n\r"};
+  const std::string lines[] = {"N Person", "  N Indented person  ", "N ", "A Street", "Z 3", " Z 2",
+                               "W 01 Jan 1994", "--- ", "S530 1850 1850 SMITH\\Boston",
+                               "S530 1801*1901 SMITH\\Bamberg Co., SC/Boston", "J520 1800 1900 JONES",
+                               "H325      HUTSON", "N Mary Smith", "A 1 Oak Lane", std::string(300, 'N'),
+                               "N " + std::string(300, 'x'), std::string(260, ' ') + "N late",
+                               std::string("\0\x1a\xff", 3), ""};
+  std::string collection;
+  while (collection.size() < 60000) {
+    collection += lines[random() % std::size(lines)];
+    if (random() % 17 != 0) collection += ends[random() % std::size(ends)];
+  }
+  dir_.Write("A.TXT", collection);
+  dir_.Write("B.TXT", collection.substr(0, collection.size() / 3));
+  dir_.Write("C.TXT", "");
+  dir_.Write("D.TXT", "N Last\r\nZ 1\r\nS530 1850 1850 SMITH");  // no line end at the end
+
+  const tafel::TafelDocument user =
+      UserTafel({"J520 1800 1900 JONES", "S530 1850 1850 SMITH\\Boston", "S530 1890 1950 SMITH"});
+  for (const bool soundex : {false, true}) {
+    tafel::SetupOptions options = MatchSettings("?.TXT");
+    options.match.matchBySoundex = soundex;
+    options.match.compareYears = options.match.comparePlaces = soundex;
+    options.match.includeUnprocessed = !soundex;
+    options.match.ignoreOwnTafels = true;
+    ConsoleLog oneLog;
+    const auto one = RunMatchingReport(user, options, kCoding, Editlist{}, oneLog.Progress());
+    const std::string oneReport = dir_.Read("MATCH.REP");
+    ASSERT_GT(one.counters.matchesFound, 10);
+    for (const std::size_t pieceBytes : {2, 7, 100, 5000, 1 << 20}) {
+      for (const int threads : {2, 3}) {
+        ConsoleLog log;
+        const auto many = RunMatchingReport(user, options, kCoding, Editlist{}, log.Progress(), {},
+                                            MatchingThreads{threads, pieceBytes});
+        const std::string what = "pieces of " + std::to_string(pieceBytes) + " on " + std::to_string(threads);
+        EXPECT_EQ(dir_.Read("MATCH.REP"), oneReport) << what;
+        EXPECT_EQ(log.Text(), oneLog.Text()) << what;
+        EXPECT_EQ(many.counters.linesRead, one.counters.linesRead) << what;
+        EXPECT_EQ(many.counters.tafelsCompared, one.counters.tafelsCompared) << what;
+        EXPECT_EQ(many.counters.comparisons, one.counters.comparisons) << what;
+        EXPECT_EQ(many.counters.matchesFound, one.counters.matchesFound) << what;
+        EXPECT_EQ(many.counters.filesRead, one.counters.filesRead) << what;
+      }
+    }
   }
 }
 
