@@ -45,6 +45,9 @@ struct OtherLine {
   // years and places, and the processed line is rebuilt from them only when it is shown
   // (ProcessedLine), as most lines never match.
   tafel::SurnameLine fields;
+  // Set while the soundex field is still to be coded, with what to code it by: a run that
+  // matches by spelling has it coded only for the lines it compares (CompleteOtherLine).
+  const names::NameCoding* codePending = nullptr;
   mutable std::string processed;        // ProcessedLine's result, once built
   mutable bool processedBuilt = false;  // cleared whenever the fields change
 };

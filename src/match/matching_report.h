@@ -41,7 +41,8 @@ MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
 bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& options,
                       const names::NameCoding& coding, OtherLine& other);
 // The same in two steps, for a run that looks most lines up by their name alone: the surnames
-// and code first (false when the line is not compared), then the years and places.
+// first (false when the line is not compared), with their code when options.match says the run
+// matches by soundex, then the years and places, and the code if it is still to be made.
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
                            const names::NameCoding& coding, OtherLine& other);
 void CompleteOtherLine(OtherLine& other);

@@ -15,21 +15,24 @@ namespace {
 
 // The repairs made to other people's lines: their surnames are always compared in capitals,
 // and an empty place stays empty (no unknown place). One set for each choice of the cleaning
-// options (bit 0 surname counts, bit 1 unneeded characters, bit 2 blanks as well), made once,
-// so that no line builds its own.
-const std::array<tafel::NormaliseOptions, 8> kOtherLineNormalising = [] {
-  std::array<tafel::NormaliseOptions, 8> choices;
+// options (bit 0 surname counts, bit 1 unneeded characters, bit 2 blanks as well) and of
+// whether the code waits (bit 3), made once, so that no line builds its own.
+const std::array<tafel::NormaliseOptions, 16> kOtherLineNormalising = [] {
+  std::array<tafel::NormaliseOptions, 16> choices;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     choices[i].stripSurnameNumbers = (i & 1) != 0;
     choices[i].upperOnLoad = true;
     choices[i].stripUnneeded = (i & 2) != 0;
     choices[i].spacesUnneeded = (i & 4) != 0;
+    choices[i].codeLater = (i & 8) != 0;
   }
   return choices;
 }();
 
-const tafel::NormaliseOptions& OtherLineNormalising(bool stripSurnameNumbers, bool stripUnneeded, bool spacesUnneeded) {
-  return kOtherLineNormalising[(stripSurnameNumbers ? 1 : 0) | (stripUnneeded ? 2 : 0) | (spacesUnneeded ? 4 : 0)];
+const tafel::NormaliseOptions& OtherLineNormalising(bool stripSurnameNumbers, bool stripUnneeded, bool spacesUnneeded,
+                                                    bool codeLater) {
+  return kOtherLineNormalising[(stripSurnameNumbers ? 1 : 0) | (stripUnneeded ? 2 : 0) | (spacesUnneeded ? 4 : 0) |
+                               (codeLater ? 8 : 0)];
 }
 
 std::string_view ProcessedText(const OtherLine& other) {
@@ -49,14 +52,23 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
     other.replacedLength = std::min(asRead.size(), other.replaced.size());
     for (std::size_t i = 0; i < other.replacedLength; ++i) other.replaced[i] = names::ReplaceHighAscii(asRead[i]);
   }
-  tafel::ParseSurnames(ProcessedText(other), OtherLineNormalising(options.stripSurnameNumbers, options.stripUnneeded, options.spacesUnneeded), coding,
-                       other.fields, other.layout);
-  return other.fields.soundex != std::string_view("    ");  // no surname: nothing to compare
+  // Looked up by spelling, a line needs its code only when it is compared.
+  const bool codeLater = !options.match.matchBySoundex;
+  tafel::ParseSurnames(ProcessedText(other),
+                       OtherLineNormalising(options.stripSurnameNumbers, options.stripUnneeded,
+                                            options.spacesUnneeded, codeLater),
+                       coding, other.fields, other.layout);
+  other.codePending = codeLater ? &coding : nullptr;
+  return !other.fields.surnames.empty();  // no surname (the code four blanks): nothing to compare
 }
 
 void CompleteOtherLine(OtherLine& other) {
+  if (other.codePending != nullptr) {
+    tafel::CodeSurnames(*other.codePending, other.fields);
+    other.codePending = nullptr;
+  }
   tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
-                             OtherLineNormalising(false, false, false), other.fields);
+                             OtherLineNormalising(false, false, false, false), other.fields);
   other.processedBuilt = false;
 }
 
@@ -69,7 +81,14 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 
 const std::string& ProcessedLine(const OtherLine& other) {
   if (!other.processedBuilt) {
-    tafel::RebuildSurnameLine(other.fields, other.processed);
+    if (other.codePending != nullptr) {
+      // Shown before it was completed: with its code all the same.
+      tafel::SurnameLine fields = other.fields;
+      tafel::CodeSurnames(*other.codePending, fields);
+      tafel::RebuildSurnameLine(fields, other.processed);
+    } else {
+      tafel::RebuildSurnameLine(other.fields, other.processed);
+    }
     if (other.processed.size() > kCollectionLineCapacity) other.processed.resize(kCollectionLineCapacity);
     other.processedBuilt = true;
   }

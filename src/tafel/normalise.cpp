@@ -243,7 +243,7 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
       return size;
     });
   }
-  names::SurnameSoundex(fields.surnames.str(), coding, fields.soundex);
+  if (!options.codeLater) CodeSurnames(coding, fields);
 }
 
 // The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four
@@ -289,6 +289,10 @@ void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout,
   char padded[32];
   text = WorkingText(text, padded);
   FillYearsAndPlaces(text, layout, options, fields);
+}
+
+void CodeSurnames(const names::NameCoding& coding, SurnameLine& fields) {
+  names::SurnameSoundex(fields.surnames.str(), coding, fields.soundex);
 }
 
 SurnameLine ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding) {

@@ -21,6 +21,9 @@ struct NormaliseOptions {
   bool stripUnneeded = false;        // ( ) " ? out of surnames
   bool spacesUnneeded = false;       // with stripUnneeded: blanks out of surnames as well
   std::string unknownPlace;          // fills empty places; empty: they stay empty
+  // The soundex field is left as it was, for the caller to code later (CodeSurnames): a
+  // matching run by spelling codes only the lines it compares.
+  bool codeLater = false;
 };
 NormaliseOptions ImportNormaliseOptions(const SetupOptions& options);
 
@@ -48,6 +51,8 @@ void ParseSurnames(std::string_view text, const NormaliseOptions& options, const
                    SurnameLine& fields, SurnameLineLayout& layout);
 void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
                          SurnameLine& fields);
+// The soundex field from the surnames field, as the parsing fills it.
+void CodeSurnames(const names::NameCoding& coding, SurnameLine& fields);
 
 // The line in the fixed column layout, not cut: code, blank, years and marks, surnames, then
 // "\" earliest place and "/" latest place when they are not empty. An empty code is written as

@@ -181,8 +181,10 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
   // capitals, no unknown place, and no comparison without a surname.
   std::mt19937 random(2026);
   OtherLine reused;
+  OtherLine inTwoSteps;
   for (int round = 0; round < 20000; ++round) {
     tafel::SetupOptions options = tafel::DefaultSetupOptions();
+    options.match.matchBySoundex = random() % 2;  // a spelling run codes a line when it compares it
     options.stripHighAscii = random() % 2;
     options.stripSurnameNumbers = random() % 2;
     options.stripUnneeded = random() % 2;
@@ -203,6 +205,14 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
     EXPECT_EQ(reused.asRead, asRead);
     EXPECT_EQ(reused.fields.soundex, expected.soundex);
     EXPECT_EQ(reused.fields.surnames, expected.surnames);
+
+    // The two steps of a run: the code is there for the lookup when the run matches by soundex.
+    ASSERT_TRUE(ProcessOtherLineNames(asRead, options, names::NameCoding{}, inTwoSteps)) << asRead;
+    if (options.match.matchBySoundex) {
+      EXPECT_EQ(inTwoSteps.fields.soundex, expected.soundex) << asRead;
+    }
+    CompleteOtherLine(inTwoSteps);
+    ASSERT_EQ(ProcessedLine(inTwoSteps), ReferenceRebuild(expected)) << asRead;
   }
 }
 
