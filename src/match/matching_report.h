@@ -42,7 +42,8 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
                       const names::NameCoding& coding, OtherLine& other);
 // The same in two steps, for a run that looks most lines up by their name alone: the surnames
 // first (false when the line is not compared), with their code when options.match says the run
-// matches by soundex, then the years and places, and the code if it is still to be made.
+// matches by soundex, then the years and places, and the code if it is still to be made: the
+// line keeps a reference to coding until then.
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
                            const names::NameCoding& coding, OtherLine& other);
 void CompleteOtherLine(OtherLine& other);

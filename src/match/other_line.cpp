@@ -58,8 +58,13 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
                        OtherLineNormalising(options.stripSurnameNumbers, options.stripUnneeded,
                                             options.spacesUnneeded, codeLater),
                        coding, other.fields, other.layout);
-  other.codePending = codeLater ? &coding : nullptr;
-  return !other.fields.surnames.empty();  // no surname (the code four blanks): nothing to compare
+  other.codePending = nullptr;
+  if (other.fields.surnames.empty()) {
+    other.fields.soundex = "    ";  // no surname: nothing to compare
+    return false;
+  }
+  if (codeLater) other.codePending = &coding;
+  return true;
 }
 
 void CompleteOtherLine(OtherLine& other) {

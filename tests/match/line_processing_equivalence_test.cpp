@@ -182,6 +182,7 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
   std::mt19937 random(2026);
   OtherLine reused;
   OtherLine inTwoSteps;
+  const names::NameCoding coding;  // held by a line until it is completed
   for (int round = 0; round < 20000; ++round) {
     tafel::SetupOptions options = tafel::DefaultSetupOptions();
     options.match.matchBySoundex = random() % 2;  // a spelling run codes a line when it compares it
@@ -207,7 +208,7 @@ TEST(LineProcessing, OtherLinesEqualTheStepsOneByOne) {
     EXPECT_EQ(reused.fields.surnames, expected.surnames);
 
     // The two steps of a run: the code is there for the lookup when the run matches by soundex.
-    ASSERT_TRUE(ProcessOtherLineNames(asRead, options, names::NameCoding{}, inTwoSteps)) << asRead;
+    ASSERT_TRUE(ProcessOtherLineNames(asRead, options, coding, inTwoSteps)) << asRead;
     if (options.match.matchBySoundex) {
       EXPECT_EQ(inTwoSteps.fields.soundex, expected.soundex) << asRead;
     }
