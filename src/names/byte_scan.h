@@ -41,6 +41,49 @@ inline bool HasHighAscii(std::string_view text) {
   return false;
 }
 
+// The high bit of each byte of word that equals c (and perhaps of bytes above one that does,
+// through a borrow: the lowest bit set is exact, and a word without an equal byte gives 0).
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  const std::uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(c));
+  return (x - kEveryByte) & ~x & 0x8080808080808080ULL;
+}
+
+// True when the text holds an a or a b.
+inline bool ContainsEither(std::string_view text, char a, char b) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i wantedA = _mm_set1_epi8(a);
+    const __m128i wantedB = _mm_set1_epi8(b);
+    const auto found = [&](const char* at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantedA), _mm_cmpeq_epi8(block, wantedB))) != 0;
+    };
+    // Whole blocks, then the last sixteen characters, overlapping what was looked at.
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      if (found(data + i)) return true;
+    }
+    return i < size && found(data + size - 16);
+  }
+#endif
+  if (size >= 8) {
+    // A short text as two words, overlapping when it is shorter than sixteen.
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, data, 8);
+    std::memcpy(&last, data + size - 8, 8);
+    return (BytesEqual(first, a) | BytesEqual(first, b) | BytesEqual(last, a) | BytesEqual(last, b)) != 0 ||
+           (size > 16 && ContainsEither(text.substr(8, size - 16), a, b));
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == a || data[i] == b) return true;
+  }
+  return false;
+}
+
 // Where the first a and the first b of a text lie, npos for one that is absent.
 struct FirstPositions {
   std::size_t a = std::string_view::npos;

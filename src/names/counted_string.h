@@ -14,7 +14,7 @@ namespace quillet::names {
 // and append cuts the text at the capacity, the way the tafel formats count their fields
 // (tafel lines 100, header lines written with 40, surname lines with 80).
 //
-// The characters are held in the value itself, with a size byte, and ended by a '\0' for
+// The characters are held in the value itself, with their count, and ended by a '\0' for
 // c_str(): an assignment is one copy, with no allocation and no heap, which counts when every
 // line of a long collection fills eight fields. str() gives a view of the characters.
 template <std::size_t Capacity>
@@ -39,7 +39,7 @@ class CountedString {
   CountedString& operator+=(std::string_view more) {
     const std::size_t added = std::min(more.size(), Capacity - size_);
     std::memmove(text_ + size_, more.data(), added);
-    size_ = static_cast<std::uint8_t>(size_ + added);
+    size_ += added;
     text_[size_] = '\0';
     return *this;
   }
@@ -69,7 +69,7 @@ class CountedString {
   template <typename Write>
   void Overwrite(Write write) {
     const std::size_t size = write(static_cast<char*>(text_));
-    size_ = static_cast<std::uint8_t>(std::min(size, Capacity));
+    size_ = std::min(size, Capacity);
     text_[size_] = '\0';
   }
 
@@ -83,7 +83,7 @@ class CountedString {
 
  private:
   void Assign(std::string_view text) {
-    size_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));
+    size_ = std::min(text.size(), Capacity);
     // The text may be a part of this one. A short field (a code, a year, a mark) mostly
     // receives its full width, which is copied without a call.
     if (Capacity <= 8 && size_ == Capacity) {
@@ -95,7 +95,10 @@ class CountedString {
   }
 
   char text_[Capacity + 1] = {};
-  std::uint8_t size_ = 0;
+  // A full word, not a byte: a copy of the characters whose length the compiler knows to be
+  // short is made with a string instruction that is slow to start; of any length, with the
+  // library's copy, which is quick for short texts.
+  std::size_t size_ = 0;
 };
 
 }  // namespace quillet::names

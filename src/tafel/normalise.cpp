@@ -37,10 +37,7 @@ std::size_t FindLast(std::string_view text, char c) {
 // Where the first "\" (a) and the first "/" (b) lie, in one pass over the text.
 names::FirstPositions FindSeparators(std::string_view text) { return names::FindFirstOfEach(text, '\\', '/'); }
 
-bool HasSeparator(std::string_view text) {
-  const names::FirstPositions found = FindSeparators(text);
-  return found.a != std::string_view::npos || found.b != std::string_view::npos;
-}
+bool HasSeparator(std::string_view text) { return names::ContainsEither(text, '\\', '/'); }
 
 std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
@@ -304,17 +301,14 @@ void RebuildSurnameLine(const SurnameLine& fields, std::string& line) {
   const std::string_view code = fields.soundex.empty() ? std::string_view("    ") : fields.soundex.str();
   const std::string_view columns[] = {code, " ", fields.earliestYear, fields.earliestMark, fields.latestYear,
                                       fields.latestMark};
-  const std::string_view rest[] = {fields.surnames,
-                                   std::string_view("\\", fields.earliestPlace.empty() ? 0 : 1),
-                                   fields.earliestPlace,
-                                   std::string_view("/", fields.latestPlace.empty() ? 0 : 1),
-                                   fields.latestPlace};
   // Sized once and filled part by part: the line keeps its room from line to line.
   std::size_t size = 0;
   for (const std::string_view part : columns) size += part.size();
   const bool fixedColumns = size == 15 && code.size() == 4 && fields.earliestYear.size() == 4 &&
                             fields.earliestMark.size() == 1 && fields.latestYear.size() == 4;
-  for (const std::string_view part : rest) size += part.size();
+  size += fields.surnames.size();
+  if (!fields.earliestPlace.empty()) size += 1 + fields.earliestPlace.size();
+  if (!fields.latestPlace.empty()) size += 1 + fields.latestPlace.size();
   line.resize(size);
   char* out = line.data();
   if (fixedColumns) {
@@ -332,9 +326,16 @@ void RebuildSurnameLine(const SurnameLine& fields, std::string& line) {
       out += part.size();
     }
   }
-  for (const std::string_view part : rest) {
-    std::memcpy(out, part.data(), part.size());
-    out += part.size();
+  std::memcpy(out, fields.surnames.data(), fields.surnames.size());
+  out += fields.surnames.size();
+  if (!fields.earliestPlace.empty()) {
+    *out++ = '\\';
+    std::memcpy(out, fields.earliestPlace.data(), fields.earliestPlace.size());
+    out += fields.earliestPlace.size();
+  }
+  if (!fields.latestPlace.empty()) {
+    *out++ = '/';
+    std::memcpy(out, fields.latestPlace.data(), fields.latestPlace.size());
   }
 }
 
