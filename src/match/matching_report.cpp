@@ -267,15 +267,20 @@ class ReportRun {
       tafelStarted_ = true;
     }
     if (options_.match.includeUnprocessed) Line(other.asRead);
-    Line(ProcessedLine(other));
-    Line(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
-    Line("");
+    // The processed line, the user's line and an empty line.
+    out_.append(ProcessedLine(other)).append("\r\n", 2);
+    out_.append(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str()).append("\r\n\r\n", 4);
+    FlushWhenLarge();
     ++counters_.matchesFound;
     progress_.MatchWritten(counters_);
   }
 
   void Line(std::string_view text) {
     AppendLine(out_, text);
+    FlushWhenLarge();
+  }
+
+  void FlushWhenLarge() {
     if (report_ != nullptr && out_.size() >= 64 * 1024) {
       report_->Write(out_);
       out_.clear();
