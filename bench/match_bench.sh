@@ -6,6 +6,8 @@
 #
 # Two set-ups: soundex codes with years and partial places; spellings with complete places and
 # the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size.
+# A batch run compares on as many threads as the machine has cores, at most 12, so the ratios
+# depend on the cores free while it runs.
 # The collections are made to look like real ones (see bench/match_generate.cpp); a last line
 # times the soundex set-up over the older heavy collections, in which about 90% of the lines
 # match something and the report grows to about 100 MB, against wc -l over those files.
@@ -39,7 +41,7 @@ best_of_three() {
 }
 
 floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
-printf 'collection: %s surname lines, %s bytes\n' "$lines" "$(cat COLL*.TXT | wc -c)"
+printf 'collection: %s surname lines, %s bytes; %s cores\n' "$lines" "$(cat COLL*.TXT | wc -c)" "$(nproc)"
 printf 'wc -l: %.3f s\n' "$floor"
 
 # Reading and processing every other line without any pair to compare: the part of a run that

@@ -18,7 +18,7 @@ std::string_view AfterFixedColumns(std::string_view line) {
 std::uint64_t WordKey(std::string_view word) {
   std::uint64_t key = 0;
   if (word.size() <= 8) {
-    std::memcpy(&key, word.data(), word.size());
+    for (std::size_t k = 0; k < word.size(); ++k) key |= std::uint64_t{static_cast<unsigned char>(word[k])} << (8 * k);
     return key;
   }
   std::uint64_t last = 0;
@@ -39,19 +39,19 @@ bool SameWord(const PlaceWord& a, const PlaceWord& b) {
 // to the end of the text), in one pass.
 void WordsOf(const PlaceField& place, PlaceWords& words) {
   const std::string_view text = place;
+  const std::size_t size = text.size();
   std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i == text.size()) break;
+  while (i < size) {
+    while (i < size && text[i] == ' ') ++i;
+    if (i == size) break;
+    const std::size_t start = i;
+    while (i < size && text[i] != ' ') ++i;
     std::size_t end = i;
-    while (end < text.size() && text[end] != ' ') ++end;
-    std::size_t next = end;
-    while (next < text.size() && text[next] == ' ') ++next;
-    if (next == text.size()) end = next;  // the last word keeps what follows it
-    const std::string_view word = text.substr(i, end - i);
+    while (i < size && text[i] == ' ') ++i;
+    if (i == size) end = size;  // the last word keeps what follows it
+    const std::string_view word = text.substr(start, end - start);
     words.words.push_back({word, WordKey(word)});
     words.mask |= MaskBit(words.words.back());
-    i = next;
   }
 }
 

@@ -10,13 +10,13 @@ constexpr int kCodeNumbers = 26 * 1000;
 
 // The number of a soundex code (a capital and three digits), -1 for any other text.
 int CodeNumber(std::string_view code) {
-  if (code.size() != 4 || code[0] < 'A' || code[0] > 'Z') return -1;
-  int number = code[0] - 'A';
-  for (std::size_t i = 1; i < 4; ++i) {
-    if (code[i] < '0' || code[i] > '9') return -1;
-    number = number * 10 + (code[i] - '0');
-  }
-  return number;
+  if (code.size() != 4) return -1;
+  const unsigned letter = static_cast<unsigned char>(code[0]) - 'A';
+  const unsigned d1 = static_cast<unsigned char>(code[1]) - '0';
+  const unsigned d2 = static_cast<unsigned char>(code[2]) - '0';
+  const unsigned d3 = static_cast<unsigned char>(code[3]) - '0';
+  if (letter > 25 || d1 > 9 || d2 > 9 || d3 > 9) return -1;
+  return static_cast<int>(letter * 1000 + d1 * 100 + d2 * 10 + d3);
 }
 
 bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {

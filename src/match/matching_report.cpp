@@ -267,15 +267,20 @@ class ReportRun {
       tafelStarted_ = true;
     }
     if (options_.match.includeUnprocessed) Line(other.asRead);
-    Line(ProcessedLine(other));
-    Line(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
-    Line("");
+    // The processed line, the user's line and an empty line.
+    out_.append(ProcessedLine(other)).append("\r\n", 2);
+    out_.append(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str()).append("\r\n\r\n", 4);
+    FlushWhenLarge();
     ++counters_.matchesFound;
     progress_.MatchWritten(counters_);
   }
 
   void Line(std::string_view text) {
     AppendLine(out_, text);
+    FlushWhenLarge();
+  }
+
+  void FlushWhenLarge() {
     if (report_ != nullptr && out_.size() >= 64 * 1024) {
       report_->Write(out_);
       out_.clear();
@@ -303,11 +308,12 @@ class ReportRun {
 // ---------------------------------------------------------------------------------------------
 // Comparing on several threads. The reading thread cuts each file into pieces and hands every
 // chunk to the comparing thread with the least to do; the pieces of a chunk go to the same
-// thread, in order. The reading thread writes each piece's report text, and adds up its counts,
-// in the order of the pieces, so the report and the console lines are those of one thread.
+// thread, in order. A writing thread writes each piece's report text, adds up its counts and
+// tells the progress, in the order of the pieces, so the report and the console lines are those
+// of one thread.
 
-// One piece on its way: filled by the reading thread, compared on a comparing thread, written
-// by the reading thread.
+// One piece on its way: cut by the reading thread, compared on a comparing thread, written by
+// the writing thread.
 struct PieceJob {
   CollectionPiece piece;
   std::string fileName;
@@ -332,6 +338,7 @@ class ThreadedRun {
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
     }
+    writer_ = std::thread([this] { WriteAll(); });
   }
 
   ~ThreadedRun() {
@@ -340,7 +347,9 @@ class ThreadedRun {
       stopping_ = true;
     }
     for (auto& worker : workers_) worker->wake.notify_all();
+    written_.notify_all();
     for (auto& worker : workers_) worker->thread.join();
+    if (writer_.joinable()) writer_.join();
   }
   ThreadedRun(const ThreadedRun&) = delete;
   ThreadedRun& operator=(const ThreadedRun&) = delete;
@@ -366,19 +375,29 @@ class ThreadedRun {
       PieceJob* handed = job.get();
       {
         std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
         if (handed->startsChunk) worker = LeastBusy();
         inFlight_.push_back(std::move(job));
         worker->queue.push_back(handed);
         ++worker->queued;
       }
       worker->wake.notify_one();
-      WriteDone(maxInFlight_);
       if (last) break;
     }
   }
 
-  // Writes what is left; the totals are then complete.
-  void Finish() { WriteDone(1); }
+  // Waits until everything is written; the totals are then complete. A failure to write the
+  // report or to read a piece is thrown here, if the reading did not meet it first.
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      noMore_ = true;
+    }
+    written_.notify_one();
+    writer_.join();
+    if (failure_) std::rethrow_exception(failure_);
+  }
 
  private:
   struct Worker {
@@ -410,7 +429,7 @@ class ThreadedRun {
     }
     PieceJob* Current() { return current_; }
     void Load() { current_->piece.Load(worker_.room); }
-    // The piece is done: its text and counts go back to the reading thread, and its bytes
+    // The piece is done: its text and counts go to the writing thread, and its bytes
     // are kept as room for the next.
     void End() {
       worker_.room.swap(current_->piece.bytes);
@@ -444,7 +463,7 @@ class ThreadedRun {
           source.Load();
           reader.ReadChunk(job->piece, source, job->firstOfFile);
         } catch (const platform::FatalFileError&) {
-          // The run ends when the reading thread comes to this piece.
+          // The run ends when the writing thread comes to this piece.
           source.Current()->failure = std::current_exception();
         }
         source.End();
@@ -479,20 +498,29 @@ class ThreadedRun {
     return best;
   }
 
-  // Writes the pieces done at the front; waits for the front while limit or more are in
-  // flight.
-  void WriteDone(std::size_t limit) {
-    for (;;) {
-      std::unique_ptr<PieceJob> job;
-      {
-        std::unique_lock lock(mutex_);
-        if (inFlight_.empty()) return;
-        if (inFlight_.size() < limit && !inFlight_.front()->done) return;
-        written_.wait(lock, [&] { return inFlight_.front()->done; });
-        job = std::move(inFlight_.front());
-        inFlight_.pop_front();
+  // The writing thread: the pieces in the order of the files, each once it is done.
+  void WriteAll() {
+    try {
+      for (;;) {
+        std::unique_ptr<PieceJob> job;
+        {
+          std::unique_lock lock(mutex_);
+          written_.wait(lock, [&] {
+            return stopping_ || (inFlight_.empty() ? noMore_ : inFlight_.front()->done);
+          });
+          if (stopping_ || inFlight_.empty()) return;
+          job = std::move(inFlight_.front());
+          inFlight_.pop_front();
+        }
+        room_.notify_one();
+        Write(*job);
       }
-      Write(*job);
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+      }
+      room_.notify_one();
     }
   }
 
@@ -528,9 +556,13 @@ class ThreadedRun {
   std::size_t maxInFlight_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable written_;
-  std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the file
+  std::condition_variable written_;  // a piece is done, or no more will come
+  std::condition_variable room_;     // a piece was written, or writing failed
+  std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<Worker>> workers_;
+  std::thread writer_;
+  std::exception_ptr failure_;
+  bool noMore_ = false;
   bool stopping_ = false;
 
   MatchCounters totals_;

@@ -14,6 +14,7 @@
 #include "names/soundex.h"
 #include "platform/files.h"
 #include "reference_comparison.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace quillet::match {
@@ -319,6 +320,26 @@ TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) 
   ASSERT_EQ(link((dir_ / "ONE.REP").c_str(), (dir_ / "TWO.REP").c_str()), 0);
   EXPECT_EQ(run("ONE.REP"), expected);
   EXPECT_EQ(dir_.Read("TWO.REP"), expected);
+}
+
+// A report that cannot be written (a full disk) ends a run on several threads with the fatal
+// file error too, whatever the comparing threads are doing.
+TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
+  std::string collection;
+  for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
+  dir_.Write("A.TXT", collection);
+  dir_.Write("B.TXT", collection);
+  for (const std::size_t pieceBytes : {64, 4096}) {
+    testing::ScopedFileSizeLimit limit(3000);
+    try {
+      RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding, Editlist{},
+                        log_.Progress(), {}, MatchingThreads{3, pieceBytes});
+      FAIL() << "no error";
+    } catch (const platform::FatalFileError& error) {
+      EXPECT_EQ(error.fileName, "MATCH.REP");
+      EXPECT_EQ(error.errorCode, EFBIG);
+    }
+  }
 }
 
 TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
