@@ -306,16 +306,25 @@ class ReportRun {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Comparing on several threads. The reading thread cuts each file into pieces and hands every
-// chunk to the comparing thread with the least to do; the pieces of a chunk go to the same
-// thread, in order. A writing thread writes each piece's report text, adds up its counts and
+// Comparing on several threads. The reading thread cuts each file into pieces; each chunk is
+// taken, in the order of the files, by the first comparing thread that is free, and the
+// further pieces of a chunk go to the thread that took it. A writing thread writes each piece's report text, adds up its counts and
 // tells the progress, in the order of the pieces, so the report and the console lines are those
 // of one thread.
 
 // One piece on its way: cut by the reading thread, compared on a comparing thread, written by
 // the writing thread.
+struct PieceJob;
+
+// The pieces of a chunk after its first, as the reading thread cuts them.
+struct Chunk {
+  std::condition_variable more;
+  std::deque<PieceJob*> pieces;
+};
+
 struct PieceJob {
   CollectionPiece piece;
+  std::shared_ptr<Chunk> chunk;
   std::string fileName;
   bool firstOfFile = false;
   bool startsChunk = false;
@@ -346,7 +355,8 @@ class ThreadedRun {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    for (auto& worker : workers_) worker->wake.notify_all();
+    fresh_.notify_all();
+    if (chunk_) chunk_->more.notify_all();  // only the chunk being cut can be waited for
     written_.notify_all();
     for (auto& worker : workers_) worker->thread.join();
     if (writer_.joinable()) writer_.join();
@@ -362,7 +372,6 @@ class ThreadedRun {
     if (!splitter.File().IsPlainFile() || splitter.File().SameFile(report_.Fd())) return;
     bool first = true;
     bool startsChunk = true;
-    Worker* worker = nullptr;
     for (;;) {
       auto job = std::make_unique<PieceJob>();
       splitter.NextPiece(job->piece);
@@ -377,12 +386,20 @@ class ThreadedRun {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
         if (failure_) std::rethrow_exception(failure_);
-        if (handed->startsChunk) worker = LeastBusy();
         inFlight_.push_back(std::move(job));
-        worker->queue.push_back(handed);
-        ++worker->queued;
+        if (handed->startsChunk) {
+          chunk_ = std::make_shared<Chunk>();
+          handed->chunk = chunk_;
+          freshChunks_.push_back(handed);
+        } else {
+          chunk_->pieces.push_back(handed);
+        }
       }
-      worker->wake.notify_one();
+      if (handed->startsChunk) {
+        fresh_.notify_one();
+      } else {
+        chunk_->more.notify_one();
+      }
       if (last) break;
     }
   }
@@ -402,9 +419,6 @@ class ThreadedRun {
  private:
   struct Worker {
     std::thread thread;
-    std::condition_variable wake;
-    std::deque<PieceJob*> queue;
-    std::size_t queued = 0;  // pieces handed and not done
     MatchScratch scratch;
     std::string room;  // the bytes of the last piece, kept for the next
   };
@@ -418,11 +432,12 @@ class ThreadedRun {
         : run_(run), worker_(worker), reader_(reader) {}
     void Begin(PieceJob* job) {
       current_ = job;
+      chunk_ = job->chunk;
       before_ = reader_.Counters();
     }
     const CollectionPiece& NextPiece() override {
       End();
-      current_ = run_.Take(worker_);
+      current_ = run_.TakeNext(*chunk_);
       if (current_ == nullptr) throw Stopped{};
       Load();
       return current_->piece;
@@ -441,7 +456,7 @@ class ThreadedRun {
       current_->counts.comparisons = now.comparisons - before_.comparisons;
       current_->counts.matchesFound = now.matchesFound - before_.matchesFound;
       before_ = now;
-      run_.Done(worker_, current_);
+      run_.Done(current_);
     }
 
    private:
@@ -449,6 +464,7 @@ class ThreadedRun {
     Worker& worker_;
     ReportRun& reader_;
     PieceJob* current_ = nullptr;
+    std::shared_ptr<Chunk> chunk_;
     MatchCounters before_;
   };
 
@@ -457,7 +473,7 @@ class ThreadedRun {
     ReportRun reader(context_, quiet, worker.scratch);
     WorkerSource source(*this, worker, reader);
     try {
-      while (PieceJob* job = Take(worker)) {
+      while (PieceJob* job = TakeFresh()) {
         source.Begin(job);
         try {
           source.Load();
@@ -472,30 +488,32 @@ class ThreadedRun {
     }
   }
 
-  PieceJob* Take(Worker& worker) {
+  // The first piece of the oldest chunk no thread has taken.
+  PieceJob* TakeFresh() {
     std::unique_lock lock(mutex_);
-    worker.wake.wait(lock, [&] { return stopping_ || !worker.queue.empty(); });
+    fresh_.wait(lock, [&] { return stopping_ || !freshChunks_.empty(); });
     if (stopping_) return nullptr;
-    PieceJob* job = worker.queue.front();
-    worker.queue.pop_front();
+    PieceJob* job = freshChunks_.front();
+    freshChunks_.pop_front();
     return job;
   }
 
-  void Done(Worker& worker, PieceJob* job) {
+  // The next piece of a chunk being compared.
+  PieceJob* TakeNext(Chunk& chunk) {
+    std::unique_lock lock(mutex_);
+    chunk.more.wait(lock, [&] { return stopping_ || !chunk.pieces.empty(); });
+    if (stopping_) return nullptr;
+    PieceJob* job = chunk.pieces.front();
+    chunk.pieces.pop_front();
+    return job;
+  }
+
+  void Done(PieceJob* job) {
     {
       std::lock_guard lock(mutex_);
       job->done = true;
-      --worker.queued;
     }
     written_.notify_one();
-  }
-
-  Worker* LeastBusy() {
-    Worker* best = workers_.front().get();
-    for (auto& worker : workers_) {
-      if (worker->queued < best->queued) best = worker.get();
-    }
-    return best;
   }
 
   // The writing thread: the pieces in the order of the files, each once it is done.
@@ -558,6 +576,9 @@ class ThreadedRun {
   std::mutex mutex_;
   std::condition_variable written_;  // a piece is done, or no more will come
   std::condition_variable room_;     // a piece was written, or writing failed
+  std::condition_variable fresh_;    // a chunk is waiting for a thread
+  std::deque<PieceJob*> freshChunks_;
+  std::shared_ptr<Chunk> chunk_;     // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<Worker>> workers_;
   std::thread writer_;
