@@ -381,13 +381,14 @@ class ThreadedRun {
       const bool last = job->piece.end == CollectionPiece::End::FileEnd;
       startsChunk = job->piece.end != CollectionPiece::End::Continues;
       first = false;
-      PieceJob* handed = job.get();
+      PieceJob* handed = job.get();  // may be written and gone once the lock is let go
+      const bool starts = handed->startsChunk;
       {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
         if (failure_) std::rethrow_exception(failure_);
         inFlight_.push_back(std::move(job));
-        if (handed->startsChunk) {
+        if (starts) {
           chunk_ = std::make_shared<Chunk>();
           handed->chunk = chunk_;
           freshChunks_.push_back(handed);
@@ -395,7 +396,7 @@ class ThreadedRun {
           chunk_->pieces.push_back(handed);
         }
       }
-      if (handed->startsChunk) {
+      if (starts) {
         fresh_.notify_one();
       } else {
         chunk_->more.notify_one();
