@@ -40,24 +40,37 @@ void CollectionFile::Close() {
   fd_ = -1;
 }
 
-std::size_t CollectionFile::Read(char* into, std::size_t room) {
-  if (fd_ < 0) return 0;
+namespace {
+
+// One read, repeated when a signal interrupts it: the bytes it brought; a failure is fatal.
+template <typename ReadCall>
+std::size_t ReadChecked(const std::string& fileName, ReadCall read) {
   ssize_t got;
   do {
-    got = ::read(fd_, into, room);
+    got = read();
   } while (got < 0 && errno == EINTR);
-  if (got < 0) throw platform::FatalFileError(fileName_, errno);
+  if (got < 0) throw platform::FatalFileError(fileName, errno);
   return static_cast<std::size_t>(got);
+}
+
+}  // namespace
+
+std::size_t CollectionFile::Read(char* into, std::size_t room) {
+  if (fd_ < 0) return 0;
+  return ReadChecked(fileName_, [&] { return ::read(fd_, into, room); });
 }
 
 std::size_t CollectionFile::ReadAt(std::uint64_t offset, char* into, std::size_t room) const {
   if (fd_ < 0) return 0;
-  ssize_t got;
-  do {
-    got = ::pread(fd_, into, room, static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) throw platform::FatalFileError(fileName_, errno);
-  return static_cast<std::size_t>(got);
+  std::size_t got = 0;
+  while (got < room) {
+    const std::size_t read = ReadChecked(fileName_, [&] {
+      return ::pread(fd_, into + got, room - got, static_cast<off_t>(offset + got));
+    });
+    if (read == 0) break;  // the end of the file
+    got += read;
+  }
+  return got;
 }
 
 bool CollectionFile::IsPlainFile() const {
@@ -169,13 +182,7 @@ std::string_view CollectionReader::ReadLine() {
 void CollectionPiece::Load(std::string& room) {
   bytes.swap(room);
   bytes.resize(size);
-  std::size_t got = 0;
-  while (got < size) {
-    const std::size_t read = file->ReadAt(offset + got, bytes.data() + got, size - got);
-    if (read == 0) break;  // the file grew shorter meanwhile
-    got += read;
-  }
-  bytes.resize(got);
+  bytes.resize(file->ReadAt(offset, bytes.data(), size));  // shorter if the file shrank meanwhile
 }
 
 std::string_view CollectionSplitter::Bytes(std::uint64_t position, std::size_t count) {
@@ -185,12 +192,7 @@ std::string_view CollectionSplitter::Bytes(std::uint64_t position, std::size_t c
     constexpr std::size_t kWindow = 8192;
     window_.resize(std::max(kWindow, count));
     windowStart_ = position;
-    std::size_t got = 0;
-    while (got < window_.size()) {
-      const std::size_t read = file_->ReadAt(position + got, window_.data() + got, window_.size() - got);
-      if (read == 0) break;
-      got += read;
-    }
+    const std::size_t got = file_->ReadAt(position, window_.data(), window_.size());
     windowAtEnd_ = got < window_.size();
     window_.resize(got);
   }

@@ -68,7 +68,8 @@ class CollectionFile {
   void Close();
   // Up to room bytes, 0 at the end; a read failure throws platform::FatalFileError.
   std::size_t Read(char* into, std::size_t room);
-  // The same at a position, leaving the file's own position alone (threads may share it).
+  // Bytes at a position, room of them unless the file ends first; the file's own position is
+  // left alone (threads may share the file).
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
 
   // True when the open file is a plain file (not a folder, pipe or device).
