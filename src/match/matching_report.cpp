@@ -76,13 +76,7 @@ class ReportFile {
   int Fd() const { return fd_; }
 
   void Write(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) throw platform::FatalFileError(name_, wrote < 0 ? errno : EIO);
-      done += static_cast<std::size_t>(wrote);
-    }
+    if (const int error = platform::WriteAll(fd_, bytes); error != 0) throw platform::FatalFileError(name_, error);
   }
 
   void Close() {

@@ -169,6 +169,10 @@ int ReadWholeFile(std::string_view dosName, std::string& bytes);
 // ---------------------------------------------------------------------------------------------
 // Saving
 
+// Writes all of bytes to fd, going on after interrupted and partial writes: 0, or the errno of
+// the write that failed (EIO for one that wrote nothing).
+int WriteAll(int fd, std::string_view bytes);
+
 struct SaveOutcome {
   int errorCode = 0;  // 0 when saved, else the errno of the step that failed
   bool ok() const { return errorCode == 0; }

@@ -58,16 +58,6 @@ std::string SaveTarget(const std::string& path) {
   return target;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return 0;
-}
-
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -118,6 +108,17 @@ void FlushFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno;
+    if (done == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
+}
 
 struct SaveGroup::Pending {
   std::string fileName;   // as given to Add
