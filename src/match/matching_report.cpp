@@ -302,9 +302,9 @@ class ReportRun {
 // ---------------------------------------------------------------------------------------------
 // Comparing on several threads. The reading thread cuts each file into pieces; each chunk is
 // taken, in the order of the files, by the first comparing thread that is free, and the
-// further pieces of a chunk go to the thread that took it. A writing thread writes each piece's report text, adds up its counts and
-// tells the progress, in the order of the pieces, so the report and the console lines are those
-// of one thread.
+// further pieces of a chunk go to the thread that took it. A writing thread writes each
+// piece's report text, adds up its counts and tells the progress, in the order of the pieces,
+// so the report and the console lines are those of one thread.
 
 // One piece on its way: cut by the reading thread, compared on a comparing thread, written by
 // the writing thread.
@@ -321,7 +321,6 @@ struct PieceJob {
   std::shared_ptr<Chunk> chunk;
   std::string fileName;
   bool firstOfFile = false;
-  bool startsChunk = false;
   // The result, once done.
   std::string output;
   MatchCounters counts;  // what reading the piece added
@@ -371,12 +370,11 @@ class ThreadedRun {
       splitter.NextPiece(job->piece);
       job->fileName = fileName;
       job->firstOfFile = first;
-      job->startsChunk = startsChunk;
+      const bool starts = startsChunk;
       const bool last = job->piece.end == CollectionPiece::End::FileEnd;
       startsChunk = job->piece.end != CollectionPiece::End::Continues;
       first = false;
       PieceJob* handed = job.get();  // may be written and gone once the lock is let go
-      const bool starts = handed->startsChunk;
       {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
