@@ -105,7 +105,6 @@ struct PlaceWords {
   std::uint64_t mask = 0;
 
   std::span<const PlaceWord> Earliest() const { return std::span(words).first(earliestCount); }
-  std::span<const PlaceWord> Latest() const { return std::span(words).subspan(earliestCount); }
 };
 PlaceWords WordsOfPlaces(const PlacePair& places);
 // The same into words that keep their room, for the many lines of a run.

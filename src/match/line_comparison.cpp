@@ -24,38 +24,6 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
                                      : PartialPlacesMatch(user, other, criteria.blankPlacesMatch);
 }
 
-// The user lines that can pass the name criterion, in slot order: an index list itself, or the
-// merged lists of several spelling pieces in `merged`.
-std::span<const int> FindNameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
-  std::vector<int>& merged = scratch.merged;
-  const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
-    const auto found = index.find(key);
-    return found == index.end() ? nullptr : &found->second;
-  };
-  if (engine.criteria.matchBySoundex) {
-    const std::string_view code = other.fields.soundex.str();
-    if (const int number = CodeNumber(code); number >= 0) {
-      const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
-      return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
-    }
-    const auto* list = listOf(engine.bySoundex, code);
-    return list ? std::span<const int>(*list) : std::span<const int>();
-  }
-  std::vector<std::string_view>& pieces = scratch.pieces;
-  SurnamePieces(other.fields.surnames.str(), pieces);
-  if (pieces.size() == 1) {
-    const auto* list = listOf(engine.byPiece, pieces.front());
-    return list ? std::span<const int>(*list) : std::span<const int>();
-  }
-  merged.clear();
-  for (const auto piece : pieces) {
-    if (const auto* list = listOf(engine.byPiece, piece)) merged.insert(merged.end(), list->begin(), list->end());
-  }
-  std::sort(merged.begin(), merged.end());
-  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-  return merged;
-}
-
 // One preparation of a place field as PreparePlaces makes it; true when it changed the
 // place. With Editlist rules it goes through the table of prepared texts the threads share;
 // without them a preparation is one pass over the text, cheaper than a look-up.
@@ -159,8 +127,36 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   return engine;
 }
 
+// The user lines that can pass the name criterion, in slot order: an index list itself, or the
+// merged lists of several spelling pieces in `merged`.
 std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
-  return FindNameCandidates(engine, scratch, other);
+  std::vector<int>& merged = scratch.merged;
+  const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : &found->second;
+  };
+  if (engine.criteria.matchBySoundex) {
+    const std::string_view code = other.fields.soundex.str();
+    if (const int number = CodeNumber(code); number >= 0) {
+      const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
+      return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
+    }
+    const auto* list = listOf(engine.bySoundex, code);
+    return list ? std::span<const int>(*list) : std::span<const int>();
+  }
+  std::vector<std::string_view>& pieces = scratch.pieces;
+  SurnamePieces(other.fields.surnames.str(), pieces);
+  if (pieces.size() == 1) {
+    const auto* list = listOf(engine.byPiece, pieces.front());
+    return list ? std::span<const int>(*list) : std::span<const int>();
+  }
+  merged.clear();
+  for (const auto piece : pieces) {
+    if (const auto* list = listOf(engine.byPiece, piece)) merged.insert(merged.end(), list->begin(), list->end());
+  }
+  std::sort(merged.begin(), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  return merged;
 }
 
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,
@@ -170,7 +166,7 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
 
 void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                       MatchCounters& counters, const MatchHandler& onMatch) {
-  CompareCandidates(engine, scratch, other, FindNameCandidates(engine, scratch, other), counters, onMatch);
+  CompareCandidates(engine, scratch, other, NameCandidates(engine, scratch, other), counters, onMatch);
 }
 
 void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
