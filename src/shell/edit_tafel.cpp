@@ -5,6 +5,7 @@
 #include "names/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "editor/edit_screen.h"
 #include "shell/load_screen.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
@@ -60,25 +61,25 @@ void ShowRow22Message(tui::Toolkit& tk, const std::string& text) {
 
 // Reads the chosen file into document; false (after telling the user) when it cannot be read.
 bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
+  const std::string& name = s.Flags().tafelFileName;
   platform::TextFileReader file;
-  const int openError = file.Open(s.tafelFileName);
+  const int openError = file.Open(name);
   if (openError != 0) {
-    ShowRow22Message(s.tk, s.tafelFileName + " cannot be read: " + platform::ErrorText(openError) +
-                               ".  Press any key.");
+    ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(openError) + ".  Press any key.");
     return false;
   }
   LoadScreenProgress progress(s.tk);
   tafel::ImportResult result;
   try {
-    result = tafel::ImportTafel(document, file, s.options, s.coding, platform::CurrentLocalTime(), progress);
+    result = tafel::ImportTafel(document, file, s.Options(), s.run.coding, platform::CurrentLocalTime(), progress);
   } catch (const platform::FatalFileError& error) {
     // Nothing has been saved yet: the user's file is as it was, so the run goes on.
-    ShowRow22Message(s.tk, s.tafelFileName + " cannot be read: " + platform::ErrorText(error.errorCode) +
-                               ".  Press any key.");
+    ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(error.errorCode) + ".  Press any key.");
     return false;
   }
   if (result.TableFull())
-    ShowRow22Message(s.tk, "This editor cannot process more than " + IntToStr(s.lineCapacity - 21) +
+    ShowRow22Message(s.tk, "This editor cannot process more than " +
+                               IntToStr(document.lines.Capacity() - tafel::kFirstSurnameSlot) +
                                " surname lines.  Press any key.");
   return true;
 }
@@ -86,17 +87,24 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
 }  // namespace
 
 void EditTafel(InteractiveSession& s) {
+  RunFlags& flags = s.Flags();
   RunLoadScreen(s);
-  if (s.tafelFileName.empty()) return;
-  tafel::TafelDocument document(s.lineCapacity);
-  document.fileName = s.tafelFileName;
-  if (s.createNewTafel) {
+  if (flags.tafelFileName.empty()) return;
+  tafel::TafelDocument& document = s.tafel.emplace(flags.lineCapacity);
+  struct Release {
+    std::optional<tafel::TafelDocument>& tafel;
+    ~Release() { tafel.reset(); }
+  } release{s.tafel};
+  document.fileName = flags.tafelFileName;
+  const bool newTafel = flags.createNewTafel;
+  flags.createNewTafel = false;
+  if (newTafel) {
     tafel::NewTafel(document, platform::CurrentLocalTime());
   } else if (!ImportChosenTafel(s, document)) {
     return;
   }
-  // The edit screen takes over here once it exists; until then the main menu comes back.
-  s.createNewTafel = false;
+  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, newTafel};
+  editor::RunEditScreen(edit);
 }
 
 }  // namespace quillet::shell

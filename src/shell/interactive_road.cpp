@@ -16,15 +16,9 @@ void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string&
 
   ShowTitleScreen(tk);
 
-  InteractiveSession session(tk, state.options, state.coding);
-  session.tafelGiven = flags.tafelGiven;
-  session.tafelFileName = flags.tafelFileName;
-  session.lineCapacity = flags.lineCapacity;
+  InteractiveSession session(tk, state);
   session.dataFolder = dataFolder;
   RunMainMenu(session);
-  flags.tafelGiven = session.tafelGiven;
-  flags.createNewTafel = session.createNewTafel;
-  flags.tafelFileName = session.tafelFileName;
 
   match::SaveEditlist(state.editlist);
   tafel::WriteConfiguration(state.options, tafel::MissingConfiguration::kCreateWithDefaults);

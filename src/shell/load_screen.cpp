@@ -32,7 +32,7 @@ std::string NamePart(const std::string& name) {
 
 void DrawLoadScreen(tui::Toolkit& tk) {
   const auto& c = tk.scheme;
-  tui::DrawScreenFrame(tk, "Quillet v2.00 - Load Screen", "", "F1=File Directory Window    ESC=Exit to Main Menu");
+  tui::DrawScreenFrame(tk, tui::ScreenTitle("Load Screen"), "", "F1=File Directory Window    ESC=Exit to Main Menu");
   tui::WriteAt(tk, 2, 5, c.LightGray, c.Blue, "Type the name of the tiny tafel file to edit and press ENTER");
   tui::WriteAt(tk, 2, 7, c.LightGray, c.Blue, "(TT extension assumed)");
   tui::WriteAt(tk, 2, 9, c.LightGray, c.Blue, "When a Tiny Tafel is loaded, the following happens:");
@@ -40,24 +40,25 @@ void DrawLoadScreen(tui::Toolkit& tk) {
 }
 
 // The one-field form on row 6, bound to the name; F1 and AltH open the directory window.
-void BuildNameForm(tui::Toolkit& tk, std::string& name) {
+tui::InputForm NameForm(tui::Toolkit& tk, std::string& name) {
   const auto& c = tk.scheme;
-  tui::CreateForm(tk, 1);
-  tui::PlaceField(tk, 1, 1, 1, 1, 1, 2, 6);
+  tui::InputForm form = tui::CreateForm(tk, 1);
+  tui::PlaceField(form, 1, 1, 1, 1, 1, 2, 6);
   tui::BindTextFieldTo(
-      tk, 1, [&name] { return name; }, [&name](const std::string& text) { name = text.substr(0, kNameCapacity); },
+      form, 1, [&name] { return name; }, [&name](const std::string& text) { name = text.substr(0, kNameCapacity); },
       std::string(50, '*'));
-  tui::SetFieldOptions(tk, 1, true, false);
-  tui::SetFormColours(tk, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg, c.alertBg);
-  tui::AllowEscape(tk, true);
-  tui::SetAcceptKey(tk, tui::KeyEnter);
-  tui::SetKeyHook(tk, [&tk, &name](tui::KeyCode& key, int&, int& action) {
-    if (key != tui::KeyF1 && key != tui::KeyAltH) return;
+  tui::SetFieldOptions(form, 1, true, false);
+  tui::SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg,
+                      c.alertBg);
+  form.acceptKey = tui::KeyEnter;
+  form.keyHook = [&tk, &name](tui::InputForm&, tui::KeyCode& key, int&) {
+    if (key != tui::KeyF1 && key != tui::KeyAltH) return tui::HookAction::none;
     const tui::DirectoryWindowResult picked = tui::OpenDirectoryWindow(tk, "*.TT");
     if (!picked.result.empty()) name = picked.result.substr(0, kNameCapacity);
-    action = 3;  // show the picked name; Enter confirms it
-  });
-  tui::DrawForm(tk);
+    return tui::HookAction::reloadAll;  // show the picked name; Enter confirms it
+  };
+  tui::DrawForm(tk, form);
+  return form;
 }
 
 // A two-line message at column 26 of rows 7 and 8; returns the key that answers it.
@@ -72,7 +73,8 @@ tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& first, const st
 
 // Whether the typed name can be taken; may change it (".TT" added, emptied for a folder).
 bool AcceptName(InteractiveSession& s) {
-  std::string& name = s.tafelFileName;
+  RunFlags& flags = s.Flags();
+  std::string& name = flags.tafelFileName;
   if (name.empty()) return false;
   if (platform::IsDirectory(name) && NamePart(name).find('.') != std::string::npos) {
     const std::string folder = name;
@@ -86,7 +88,7 @@ bool AcceptName(InteractiveSession& s) {
   if (platform::IsPlainFile(name)) return true;
   const tui::KeyCode answer = AskOnRows7And8(s.tk, name + " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
-  s.createNewTafel = true;
+  flags.createNewTafel = true;
   return true;
 }
 
@@ -94,27 +96,25 @@ bool AcceptName(InteractiveSession& s) {
 
 void RunLoadScreen(InteractiveSession& s) {
   tui::Toolkit& tk = s.tk;
+  RunFlags& flags = s.Flags();
   DrawLoadScreen(tk);
-  s.createNewTafel = false;
-  if (!s.tafelGiven) s.tafelFileName = s.options.lastTafelFile.str();
-  BuildNameForm(tk, s.tafelFileName);
-  if (!s.tafelGiven) {
+  flags.createNewTafel = false;
+  if (!flags.tafelGiven) flags.tafelFileName = s.Options().lastTafelFile.str();
+  if (!flags.tafelGiven) {
     for (;;) {
-      tui::RunForm(tk, 1);
-      if (tk.lastFormKey == tui::KeyEsc) {
-        tui::ReleaseForm(tk);
-        s.tafelFileName.clear();
+      // The field starts afresh from the (possibly changed) name each time round.
+      tui::InputForm form = NameForm(tk, flags.tafelFileName);
+      if (tui::RunForm(tk, form, 1) == tui::KeyEsc) {
+        flags.tafelFileName.clear();
         return;
       }
       if (AcceptName(s)) break;
-      // Start the field afresh from the (possibly changed) name.
-      tui::ReleaseForm(tk);
-      BuildNameForm(tk, s.tafelFileName);
     }
+  } else {
+    NameForm(tk, flags.tafelFileName);  // drawn, and the command line's name taken at once
   }
-  tui::ReleaseForm(tk);
-  if (!s.tafelFileName.empty()) s.options.lastTafelFile = s.tafelFileName;
-  s.tafelGiven = false;
+  if (!flags.tafelFileName.empty()) s.Options().lastTafelFile = flags.tafelFileName;
+  flags.tafelGiven = false;
 }
 
 }  // namespace quillet::shell

@@ -10,7 +10,7 @@
 namespace quillet::shell {
 namespace {
 
-const char* const kMenuTitle = "Quillet v2.00 - Main Menu";
+const char* const kMenuName = "Main Menu";
 const char* const kMenuLegend = "\x18\x19=Scroll    ENTER=Select    ESC=Exit Program";
 
 const char* const kMainEntries[] = {
@@ -41,7 +41,7 @@ void ViewShippedDocument(InteractiveSession& s, const char* name) {
 void RunInfoMenu(InteractiveSession& s) {
   int selection = 1;
   for (;;) {
-    tui::DrawScreenFrame(s.tk, kMenuTitle, "", kMenuLegend);
+    tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
     tui::PickMenu menu;
     tui::InitPickMenu(s.tk, menu);
     for (const InfoEntry& e : kInfoEntries) menu.entries[menu.entryCount++] = e.text;
@@ -55,11 +55,11 @@ void RunInfoMenu(InteractiveSession& s) {
 void RunMainMenu(InteractiveSession& s) {
   for (;;) {
     int choice = kEditTafel;
-    if (!s.tafelGiven) {
+    if (!s.Flags().tafelGiven) {
       const auto& c = s.tk.scheme;
-      tui::DrawScreenFrame(s.tk, kMenuTitle, "", kMenuLegend);
+      tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
       tui::WriteAt(s.tk, 2, 3, c.LightGray, c.Blue,
-                   "Maximum surname lines per TT = " + names::IntToStr(s.lineCapacity - 21));
+                   "Maximum surname lines per TT = " + names::IntToStr(s.Flags().lineCapacity - tafel::kFirstSurnameSlot));
       tui::PickMenu menu;
       tui::InitPickMenu(s.tk, menu);
       for (const char* entry : kMainEntries) menu.entries[menu.entryCount++] = entry;

@@ -15,7 +15,7 @@
 #include "shell/data_files.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
-#include "shell/version.h"
+#include "quillet_version.h"
 #include "tafel/setup_options.h"
 
 namespace quillet::shell {
@@ -32,7 +32,7 @@ int Run(const std::vector<std::string>& parameters) {
       ShowCommandLineHelp(state.flags.forceMono);
       return 0;
     case CommandLineRequest::kShowVersion:
-      std::puts(VersionLine());
+      std::puts(kVersionLine);
       return 0;
     case CommandLineRequest::kRun:
       break;

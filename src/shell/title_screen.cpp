@@ -1,6 +1,6 @@
 #include "shell/title_screen.h"
 
-#include "shell/version.h"
+#include "quillet_version.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
@@ -16,32 +16,29 @@ const char* const logo[5] = {
     " \xc0\xc4\xc4\xc4\xc1\xc4\xd9  \xc0\xc4\xc4\xc4\xc4\xc4\xd9  \xc4\xc1\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4  \xc0\xc4\xc4\xc4\xc4\xc4    \xb3       ",
 };
 
-// The title screen picks raw colours itself, like the other start-up screens.
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kLightGray = 7, kLightBlue = 9, kLightCyan = 11, kLightRed = 12,
-              kWhite = 15;
-
 }  // namespace
 
 void ShowTitleScreen(tui::Toolkit& tk) {
-  tui::DrawBox(tk, 1, 1, 80, 25, kBlack, kBlack, 0);
-  const int b = tui::IsColourScreen(tk) ? kBlue : kWhite;
+  const tui::ColourScheme& c = tk.scheme;
+  tui::DrawBox(tk, 1, 1, 80, 25, c.Black, c.Black, tui::kFrameBlank);
+  const int b = tui::IsColourScreen(tk) ? c.Blue : c.White;
   for (int row = 1; row <= 25; ++row) {
-    tui::WriteAt(tk, 1, row, b, kBlack, "\xdb");
-    tui::WriteAt(tk, 80, row, b, kBlack, "\xdb");
+    tui::WriteAt(tk, 1, row, b, c.Black, "\xdb");
+    tui::WriteAt(tk, 80, row, b, c.Black, "\xdb");
   }
-  tui::WriteAt(tk, 2, 1, b, kBlack, tui::RepeatChar(78, 223));
-  tui::WriteAt(tk, 2, 25, b, kBlack, tui::RepeatChar(78, 220));
+  tui::WriteAt(tk, 2, 1, b, c.Black, tui::RepeatChar(78, 223));
+  tui::WriteAt(tk, 2, 25, b, c.Black, tui::RepeatChar(78, 220));
   for (auto [col, row] : {std::pair{2, 1}, {79, 1}, {2, 25}, {79, 25}})
-    tui::WriteAttrOnly(tk, col, row, tui::MakeAttr(b, kCyan), 1);
-  for (int i = 0; i < 5; ++i) tui::WriteCentredBetween(tk, 1, 80, 5 + i, kLightCyan, kBlack, logo[i]);
-  tui::DrawFrame(tk, 9, 4, 72, 10, kLightBlue, kBlack, 1);
-  tui::WriteAt(tk, 65, 9, kLightRed, kBlack, "v2.00");
-  tui::WriteCentred(tk, 24, kLightGray, kBlack, "press any key to begin");
+    tui::WriteAttrOnly(tk, col, row, tui::MakeAttr(b, c.Cyan), 1);
+  for (int i = 0; i < 5; ++i) tui::WriteCentredBetween(tk, 1, 80, 5 + i, c.LightCyan, c.Black, logo[i]);
+  tui::DrawFrame(tk, 9, 4, 72, 10, c.LightBlue, c.Black, tui::kFrameSingle);
+  tui::WriteAt(tk, 65, 9, c.LightRed, c.Black, std::string("v") + kVersion);
+  tui::WriteCentred(tk, 24, c.LightGray, c.Black, "press any key to begin");
   tui::ReadKey(tk);
 }
 
 void WriteExitScreen(std::ostream& out) {
-  out << VersionLine() << " - editor, cleaner and matcher for Tiny Tafels.\n"
+  out << kVersionLine << " - editor, cleaner and matcher for Tiny Tafels.\n"
       << "Settings are kept in QUILLET.CFG, place corrections in EDITLIST.TXT.\n"
       << "Free software under the MIT licence.  \"quillet /?\" lists the batch options.\n"
       << "Report problems and suggestions to the Quillet project's issue tracker.\n"

@@ -34,7 +34,7 @@ MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::st
 void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
   const int firstLine = box.firstLineRow > 0 ? box.firstLineRow : box.top + 1;
   const int bottom = box.bottom > 0 ? box.bottom : firstLine + static_cast<int>(box.lines.size());
-  OpenWindow(tk, 1, box.top, 80, bottom, box.frameFg, box.frameBg, 1);
+  OpenWindow(tk, 1, box.top, 80, bottom, box.frameFg, box.frameBg, kFrameSingle);
   if (!box.title.empty()) WriteAt(tk, 3, box.top, box.titleFg, box.titleBg, box.title);
   for (std::size_t k = 0; k < box.lines.size(); ++k) {
     WriteAt(tk, 3, firstLine + static_cast<int>(k), box.textFg, box.textBg, box.lines[k]);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quillet_version.h"
+
 namespace quillet::tui {
 namespace {
 
@@ -222,6 +224,10 @@ void DrawScreenFrame(Toolkit& tk, std::string_view title, std::string_view legen
   WriteAt(tk, 2, 1, s.titleFg, s.titleBg, title);
   WriteAt(tk, 2, 24, s.legendFg, s.legendBg, legend1);
   WriteAt(tk, 2, 25, s.legendFg, s.legendBg, legend2);
+}
+
+std::string ScreenTitle(std::string_view screenName) {
+  return std::string(kProgramMark) + " - " + std::string(screenName);
 }
 
 bool IsColourScreen(const Toolkit& tk) { return tk.colourScreen && !tk.monochromeDisplay; }

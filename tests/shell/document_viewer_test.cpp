@@ -6,7 +6,7 @@
 #include "shell/document_pager.h"
 #include "shell/document_viewer.h"
 #include "support/temp_dir.h"
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/screen.h"
 
 namespace quillet::shell {

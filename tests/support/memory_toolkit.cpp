@@ -1,4 +1,4 @@
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 
 #include "platform/cp437.h"
 
