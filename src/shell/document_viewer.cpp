@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "shell/document_pager.h"
 #include "tui/keys.h"
+#include "tui/message_box.h"
 #include "tui/screen.h"
 
 namespace quillet::shell {
@@ -34,11 +35,11 @@ int DrawPage(tui::Toolkit& tk, DocumentPager& pager, int horizontalOffset) {
 }
 
 void ShowNotFound(tui::Toolkit& tk, std::string_view name) {
-  const auto& c = tk.scheme;
-  tui::DrawBox(tk, 1, 10, 80, 14, c.White, c.Red, 1);
-  tui::WriteAt(tk, 3, 10, c.Black, c.LightGray, " Error! ");
-  tui::WriteAt(tk, 3, 12, c.LightGray, c.Red, "The file " + std::string(name) + " could not be found on disk!");
-  tui::WriteCentredBetween(tk, 1, 80, 14, c.Black, c.LightGray, " press any key ");
+  tui::MessageBox box =
+      tui::MakeErrorBox(tk, " Error! ", {"The file " + std::string(name) + " could not be found on disk!"});
+  box.firstLineRow = 12;
+  box.bottom = 14;
+  tui::DrawMessageBox(tk, box);  // the callers redraw their screens after the viewer
   tui::ReadKey(tk);
 }
 

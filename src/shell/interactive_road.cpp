@@ -9,10 +9,7 @@
 namespace quillet::shell {
 
 void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string& dataFolder) {
-  RunFlags& flags = state.flags;
-  // The screen font goes only into a VGA's character generator; a terminal is none
-  // (DetectAdapter answers 0), so it keeps its own font and there is nothing to restore.
-  flags.fontLoaded = false;
+  // A terminal keeps its own font: there is no screen font to load or restore.
 
   ShowTitleScreen(tk);
 

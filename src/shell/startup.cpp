@@ -45,7 +45,6 @@ int Run(const std::vector<std::string>& parameters) {
     return 0;
   }
 
-  state.flags.lineCapacity = ComputeLineCapacity();
   state.options = tafel::ReadConfiguration();
   state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();

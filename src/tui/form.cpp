@@ -204,9 +204,8 @@ FormAbort::FormAbort(int abEndNumber)
 InputForm CreateForm(const Toolkit& tk, int fieldCount) {
   if (fieldCount < 1 || fieldCount > maxFields) AbEnd(1);
   const ColourScheme& s = tk.scheme;
-  InputForm form{.activeText = s.White, .activePad = s.Black, .activeBg = s.Blue,
-                 .inactiveText = s.Blue, .inactivePad = s.LightGray, .inactiveBg = s.LightGray,
-                 .promptFg = s.Yellow, .promptBg = s.Red};
+  InputForm form;
+  SetFormColours(form, s.White, s.Black, s.Blue, s.Blue, s.LightGray, s.LightGray, s.Yellow, s.Red);
   form.fields.resize(static_cast<std::size_t>(fieldCount));
   for (FormField& f : form.fields) f.line = MakeLineEditor("", 1);
   return form;

@@ -74,9 +74,9 @@ struct InputForm {
   KeyCode acceptKey = KeyF10;     // validates the current field and ends the form
   bool insertMode = false;        // for the whole form, across fields and runs
   std::uint8_t padChar = 250;     // shown in the unfilled positions
-  Colour activeText, activePad, activeBg;
-  Colour inactiveText, inactivePad, inactiveBg;
-  Colour promptFg, promptBg;
+  Colour activeText = 0, activePad = 0, activeBg = 0;
+  Colour inactiveText = 0, inactivePad = 0, inactiveBg = 0;
+  Colour promptFg = 0, promptBg = 0;
   FormKeyHook keyHook;
   bool drawn = false;
   bool firstKey = false;  // the next character is the first typed since the field was entered

@@ -234,6 +234,5 @@ bool IsColourScreen(const Toolkit& tk) { return tk.colourScreen && !tk.monochrom
 
 void ChooseColourScheme(Toolkit& tk) { tk.scheme = IsColourScreen(tk) ? ColourDisplayScheme() : MonochromeScheme(); }
 
-int DetectAdapter(const Toolkit&) { return 0; }
 
 }  // namespace quillet::tui

@@ -89,8 +89,5 @@ std::string ScreenTitle(std::string_view screenName);
 bool IsColourScreen(const Toolkit& tk);
 // Fills tk.scheme with the colour or the monochrome set, by IsColourScreen.
 void ChooseColourScheme(Toolkit& tk);
-// Display adapter class (1 VGA, 2 MCGA, 3 EGA, 0 other). A terminal is none of them, so the
-// answer is 0 and no screen font is loaded.
-int DetectAdapter(const Toolkit& tk);
 
 }  // namespace quillet::tui
