@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "screens_fixture.h"
-#include "shell/edit_tafel.h"
+#include "shell/screens/edit_tafel.h"
 #include "tui/keys.h"
 
 namespace quillet::shell {

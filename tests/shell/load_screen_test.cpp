@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "screens_fixture.h"
-#include "shell/load_screen.h"
+#include "shell/screens/load_screen.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 

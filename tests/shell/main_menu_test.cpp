@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens_fixture.h"
-#include "shell/main_menu.h"
+#include "shell/screens/main_menu.h"
 #include "tui/keys.h"
 
 namespace quillet::shell {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/title_screen.h"
+#include "shell/screens/title_screen.h"
 #include "support/memory_toolkit.h"
 #include "tui/screen.h"
 

@@ -1,4 +1,4 @@
-#include "shell/title_screen.h"
+#include "shell/screens/title_screen.h"
 
 #include "quillet_version.h"
 #include "tui/keys.h"

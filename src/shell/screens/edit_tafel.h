@@ -3,7 +3,7 @@
 // "Edit a Tiny Tafel": the load screen, then the tafel read in (or started empty) with its
 // progress on the screen, then the edit screen.
 
-#include "shell/interactive_session.h"
+#include "shell/screens/interactive_session.h"
 
 namespace quillet::shell {
 

@@ -1,8 +1,8 @@
-#include "shell/interactive_road.h"
+#include "shell/screens/interactive_road.h"
 
 #include "match/editlist.h"
-#include "shell/main_menu.h"
-#include "shell/title_screen.h"
+#include "shell/screens/main_menu.h"
+#include "shell/screens/title_screen.h"
 #include "tafel/setup_options.h"
 #include "tui/screen.h"
 

@@ -1,4 +1,4 @@
-#include "shell/help_screen.h"
+#include "shell/screens/help_screen.h"
 
 #include <initializer_list>
 #include <string_view>

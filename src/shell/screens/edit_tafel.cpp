@@ -1,4 +1,4 @@
-#include "shell/edit_tafel.h"
+#include "shell/screens/edit_tafel.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "editor/edit_screen.h"
-#include "shell/load_screen.h"
+#include "shell/screens/load_screen.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
 #include "tafel/tafel_progress.h"

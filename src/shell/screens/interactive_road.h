@@ -4,7 +4,7 @@
 // Editlist and the configuration written back. The terminal around it is opened and given
 // back by RunInteractive (shell/interactive.h).
 
-#include "shell/interactive_session.h"
+#include "shell/screens/interactive_session.h"
 #include "shell/run_flags.h"
 #include "tui/toolkit.h"
 

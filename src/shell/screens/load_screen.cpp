@@ -1,4 +1,4 @@
-#include "shell/load_screen.h"
+#include "shell/screens/load_screen.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 // The main menu, hub of an interactive run, and the information menu of documents.
 
-#include "shell/interactive_session.h"
+#include "shell/screens/interactive_session.h"
 
 namespace quillet::shell {
 

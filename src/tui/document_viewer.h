@@ -8,7 +8,7 @@
 
 #include "tui/toolkit.h"
 
-namespace quillet::shell {
+namespace quillet::tui {
 
 // What the viewer keeps from one viewing to the next: the first character column shown
 // (1 to 255), so a document scrolled sideways opens the next one at the same column.
@@ -18,6 +18,6 @@ struct ViewerState {
 
 // Shows the file until Esc, or the " Error! " box when it cannot be opened. name is shown in
 // the title and the box; path is what is opened (the DOS-style name itself when empty).
-void ViewDocument(tui::Toolkit& tk, ViewerState& state, std::string_view name, const std::string& path = {});
+void ViewDocument(Toolkit& tk, ViewerState& state, std::string_view name, const std::string& path = {});
 
-}  // namespace quillet::shell
+}  // namespace quillet::tui

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quillet::shell {
+namespace quillet::tui {
 
 inline constexpr int documentBlockSize = 9000;
 inline constexpr std::size_t documentLineCapacity = 255;
@@ -63,4 +63,4 @@ class DocumentPager {
   bool atEnd_ = false;
 };
 
-}  // namespace quillet::shell
+}  // namespace quillet::tui

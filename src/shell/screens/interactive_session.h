@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shell/data_files.h"
-#include "shell/document_viewer.h"
+#include "tui/document_viewer.h"
 #include "shell/run_flags.h"
 #include "tafel/document.h"
 #include "tui/toolkit.h"
@@ -27,7 +27,7 @@ struct InteractiveSession {
   std::optional<tafel::TafelDocument> tafel;  // the one tafel held while it is edited
 
   int mainMenuSelection = 1;  // the bar comes back on the entry last chosen
-  ViewerState viewer;
+  tui::ViewerState viewer;
   std::string dataFolder = InstalledDataFolder();
 
   RunFlags& Flags() { return run.flags; }

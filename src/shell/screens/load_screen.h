@@ -3,7 +3,7 @@
 // The load screen: asks for the tafel to edit, offers the file directory window, refuses
 // folder names and offers to create a file that does not exist.
 
-#include "shell/interactive_session.h"
+#include "shell/screens/interactive_session.h"
 
 namespace quillet::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/document_pager.h"
+#include "tui/document_pager.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 
-namespace quillet::shell {
+namespace quillet::tui {
 
 DocumentPager::~DocumentPager() { Close(); }
 
@@ -103,4 +103,4 @@ void DocumentPager::MoveBackLines(int count) {
   for (int i = 0; i < count; ++i) MoveBackLine();
 }
 
-}  // namespace quillet::shell
+}  // namespace quillet::tui

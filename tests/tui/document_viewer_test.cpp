@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "shell/document_pager.h"
-#include "shell/document_viewer.h"
+#include "tui/document_pager.h"
+#include "tui/document_viewer.h"
 #include "support/temp_dir.h"
 #include "support/memory_toolkit.h"
 #include "tui/screen.h"
 
-namespace quillet::shell {
+namespace quillet::tui {
 namespace {
 
 using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
-using namespace quillet::tui;
 
 // "LINE 1\r\n" ... : numbered lines, so a row tells which line it shows.
 std::string NumberedLines(int count, std::size_t width = 0) {
@@ -166,4 +165,4 @@ TEST(DocumentPager, StepsBackToLineStartsAcrossCrLf) {
 }
 
 }  // namespace
-}  // namespace quillet::shell
+}  // namespace quillet::tui

@@ -1,9 +1,9 @@
-#include "shell/main_menu.h"
+#include "shell/screens/main_menu.h"
 
 #include <string>
 
 #include "names/text.h"
-#include "shell/edit_tafel.h"
+#include "shell/screens/edit_tafel.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
 
@@ -35,7 +35,7 @@ enum MainEntry { kEditTafel = 1, kFindSoundex, kEditEditlist, kProgramSetup, kIn
 }  // namespace
 
 void ViewShippedDocument(InteractiveSession& s, const char* name) {
-  ViewDocument(s.tk, s.viewer, name, FindDataFile(name, s.dataFolder));
+  tui::ViewDocument(s.tk, s.viewer, name, FindDataFile(name, s.dataFolder));
 }
 
 void RunInfoMenu(InteractiveSession& s) {
