@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "match/screens/editlist_screen.h"
+#include "names/screens/soundex_finder.h"
 #include "names/text.h"
 #include "shell/screens/edit_tafel.h"
+#include "shell/screens/setup_screen.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
 
@@ -72,9 +75,14 @@ void RunMainMenu(InteractiveSession& s) {
       case kEditTafel:
         EditTafel(s);
         break;
-      case kFindSoundex:   // the soundex code finder screen has an issue of its own
-      case kEditEditlist:  // so has the Editlist screen
-      case kProgramSetup:  // and the setup screen
+      case kFindSoundex:
+        names::RunSoundexFinder(s.tk, s.run.coding);
+        break;
+      case kEditEditlist:
+        match::RunEditlistScreen(s.tk, s.run.editlist);
+        break;
+      case kProgramSetup:
+        RunSetupScreen(s);
         break;
       case kInformation:
         RunInfoMenu(s);
