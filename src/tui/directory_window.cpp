@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "names/text.h"
 #include "platform/files.h"
 #include "tui/keys.h"
 #include "tui/prompts.h"
@@ -386,9 +387,9 @@ void SplitSpecification(DirectoryWindowState& st, std::string_view specification
 }
 
 std::string PathLine(const DirectoryWindowState& st) {
-  std::string line = " " + st.currentDirectory + st.mask + " ";
-  if (line.size() > 77) line = "\x11" + line.substr(line.size() - 75);
-  return line;
+  const std::string line = " " + st.currentDirectory + st.mask + " ";
+  // Up to 77 characters show whole; a longer line shows as the mark and its last 75.
+  return line.size() > 77 ? names::ShortenFromLeft(line, 76) : line;
 }
 
 std::string EntryText(const DirectoryEntry& entry, bool detailed) {
