@@ -167,4 +167,8 @@ std::optional<std::string> WorkingFolder() {
 
 int FolderReadError(const std::string& folder) { return ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : errno; }
 
+int RemoveFile(std::string_view dosName) {
+  return ::unlink(ResolveDosName(dosName).c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace quillet::platform

@@ -122,6 +122,9 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+// Removes the file a DOS-style name names (a link itself, not its target): 0, or the errno when
+// it cannot be removed. A folder is never removed.
+int RemoveFile(std::string_view dosName);
 
 // ---------------------------------------------------------------------------------------------
 // Folders

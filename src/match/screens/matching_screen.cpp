@@ -1,7 +1,85 @@
 #include "match/screens/matching_screen.h"
 
-namespace quillet::match {
+#include <string>
 
-void RunMatchingScreen(MatchingSession&) {}
+#include "match/screens/matching_file_names.h"
+#include "match/screens/matching_panel.h"
+#include "match/screens/matching_questions.h"
+#include "names/text.h"
+#include "platform/files.h"
+#include "tui/keys.h"
+#include "tui/message_box.h"
+#include "tui/screen.h"
+
+namespace quillet::match {
+namespace {
+
+// A failed run ends the screen, not the program: the tafel being edited is still to be saved.
+void ShowRunFailure(tui::Toolkit& tk, const platform::FatalFileError& error) {
+  const std::string problem = ": " + platform::ErrorText(error.errorCode);
+  tui::ShowMessageBox(
+      tk, tui::MakeErrorBox(tk, " Error! ",
+                            {"The matching report was stopped by a file error:",
+                             names::ShortenFromLeft(error.fileName, 77 - static_cast<int>(problem.size())) + problem}));
+}
+
+// Shows a full-screen display over the screen and puts the screen back after.
+template <typename Display>
+void OverTheScreen(tui::Toolkit& tk, Display display) {
+  tui::SaveScreen(tk, 2);
+  display();
+  tui::CursorHidden(tk);
+  tui::RestoreScreen(tk, 2);
+  tui::DisposeScreen(tk, 2);
+}
+
+// The result: view or print a report with matches until Esc; an empty report is deleted.
+void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
+  tui::Toolkit& tk = s.tk;
+  const auto& c = tk.scheme;
+  const std::string report(s.options.match.reportFileName.str());
+  for (;;) {
+    tui::ClearArea(tk, 1, 24, 80, 25, c.legendFg, c.legendBg);
+    tui::WriteAt(tk, 2, 25, c.legendFg + tui::colourBlink, c.legendBg, "Done!");
+    if (outcome.counters.matchesFound == 0) {
+      platform::RemoveFile(report);  // nothing to keep; a file that cannot be removed stays
+      tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg, "No matches were found.  Press any key.");
+      tui::ReadKey(tk);
+      return;
+    }
+    tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg,
+                 "ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
+    switch (tui::ReadKey(tk)) {
+      case tui::KeyEnter:
+        OverTheScreen(tk, [&] { tui::ViewDocument(tk, s.viewer, report); });
+        break;
+      case tui::KeyF10:
+        OverTheScreen(tk, [&] { s.printReport(tk, s.options, report); });
+        break;
+      case tui::KeyEsc:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void RunMatchingScreen(MatchingSession& s) {
+  tafel::MatchOptions& match = s.options.match;
+  if (!AskMatchFileSpec(s.tk, match)) return;
+  if (!AskReportFileName(s.tk, match)) return;
+  if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return;
+  MatchingOutcome outcome;
+  try {
+    outcome = RunReportWithPanel(s);
+  } catch (const platform::FatalFileError& error) {
+    ShowRunFailure(s.tk, error);
+    return;
+  }
+  if (!outcome.reportCreated || outcome.aborted) return;  // a wildcard that found no file, or Esc
+  OfferReport(s, outcome);
+}
 
 }  // namespace quillet::match

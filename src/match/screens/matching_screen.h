@@ -4,8 +4,13 @@
 // the report file and each criterion, runs the report with a progress panel, and offers to view
 // or print the report.
 
+#include <functional>
+#include <string>
+
 #include "match/editlist.h"
+#include "match/matching_report.h"
 #include "names/soundex.h"
+#include "print/printing.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
 #include "tui/document_viewer.h"
@@ -23,10 +28,19 @@ struct MatchingSession {
   const names::NameCoding& coding;
   Editlist& editlist;
   tui::ViewerState& viewer;  // the document viewer's state, for viewing the report
+  // How the run spreads its work. The run reads and compares on this thread, line by line: it
+  // asks about an abort after every surname line, and only the lines that can pass the name
+  // criterion are processed in full, as the panel shows no others.
+  MatchingThreads threads{};
+  // The print screen F10 opens on the report file.
+  std::function<void(tui::Toolkit&, tafel::SetupOptions&, const std::string&)> printReport =
+      print::PrintMatchingReport;
 };
 
 // Runs the screen; returns to the edit screen on Esc at any step or after the result step. The
-// caller saves the screen before and puts it back after.
+// caller saves the screen before and puts it back after. A report that cannot be written or a
+// file that cannot be read is told in a message box: the screen returns, and the tafel being
+// edited is untouched.
 void RunMatchingScreen(MatchingSession& session);
 
 }  // namespace quillet::match

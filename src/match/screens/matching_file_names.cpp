@@ -1,0 +1,154 @@
+#include "match/screens/matching_file_names.h"
+
+#include <string>
+#include <string_view>
+
+#include "match/matching_report.h"
+#include "names/text.h"
+#include "platform/files.h"
+#include "tui/directory_window.h"
+#include "tui/form.h"
+#include "tui/message_box.h"
+#include "tui/screen.h"
+
+namespace quillet::match {
+namespace {
+
+using FileName = names::CountedString<255>;
+
+constexpr int kRemarkColumn = 26;  // where " does not exist." goes, over the end of the row 6 remark
+
+// The last part of a path: the dot tests look at the file's own name, not at its folders.
+std::string_view NamePart(std::string_view name) {
+  const auto cut = name.find_last_of("/\\");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+bool HasDot(std::string_view name) { return NamePart(name).find('.') != std::string_view::npos; }
+
+// The boxes of both steps: over rows 10 to 15, the name and what is wrong with it on row 12,
+// the second line on row 13. A name too long for the row is shortened from the left, so that
+// its end and the whole sentence show. Returns the key that closed the box.
+tui::KeyCode ShowNameBox(tui::Toolkit& tk, const char* title, std::string_view name, const std::string& problem,
+                         const char* second, bool footer) {
+  const int room = 77 - static_cast<int>(problem.size());  // the text runs from column 3 to 79
+  tui::MessageBox box = tui::MakeErrorBox(tk, title, {names::ShortenFromLeft(name, room) + problem, second});
+  box.bottom = 15;
+  box.firstLineRow = 12;
+  if (!footer) box.footer.clear();
+  const tui::KeyCode key = tui::ShowMessageBox(tk, box);
+  tui::CursorUnderline(tk);
+  return key;
+}
+
+constexpr const char* kRemark = "(TT extension assumed, wildcards are allowed)";
+
+// Row 6 holds the remark, or, from column 26 over its end, what is wrong with the name typed.
+void DrawRemark(tui::Toolkit& tk) {
+  const auto& c = tk.scheme;
+  tui::ClearArea(tk, 1, 6, 80, 6, c.LightGray, c.Blue);
+  tui::WriteAt(tk, 2, 6, c.LightGray, c.Blue, kRemark);
+}
+void DrawFileSpecScreen(tui::Toolkit& tk) {
+  const auto& c = tk.scheme;
+  tui::DrawScreenFrame(tk, tui::ScreenTitle("Matching Report Screen"), "",
+                       "F1=File Directory Window    ESC=Exit to TT Edit Screen");
+  tui::WriteAt(tk, 2, 4, c.LightGray, c.Blue, "Type the name of the tiny tafel file to match with and press ENTER");
+  DrawRemark(tk);
+  tui::WriteAt(tk, 2, 8, c.LightGray, c.Blue, "The demo folder that comes with Quillet holds GENPOOL.TXT, a small");
+  tui::WriteAt(tk, 2, 9, c.LightGray, c.Blue, "collection of made-up tafels of other researchers: match your tafel");
+  tui::WriteAt(tk, 2, 10, c.LightGray, c.Blue, "with it to see what a matching report looks like.");
+}
+
+void ShowDoesNotExist(tui::Toolkit& tk, std::string_view name) {
+  const auto& c = tk.scheme;
+  const std::string problem = " does not exist.";
+  tui::ClearArea(tk, kRemarkColumn - 1, 6, 80, 6, c.LightGray, c.Blue);
+  const int room = 80 - kRemarkColumn - static_cast<int>(problem.size());  // up to column 79
+  tui::WriteAt(tk, kRemarkColumn, 6, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + problem);
+}
+
+// Whether the typed file specification can be matched with; may change it (".TT" added, emptied
+// for a folder).
+bool AcceptFileSpec(tui::Toolkit& tk, FileName& spec) {
+  const std::string name(spec.str());
+  DrawRemark(tk);
+  if (platform::HasWildcard(name) && platform::FileExists(name)) return true;
+  if (platform::IsDirectory(name) && HasDot(name)) {
+    spec = "";
+    ShowNameBox(tk, " That's not a File! ", name, " is a subdirectory!",
+                "You must use a different name for the file.", true);
+    return false;
+  }
+  if (!HasDot(name) && !platform::IsPlainFile(name)) spec = name + ".TT";
+  if (NamePart(spec.str()) == ".TT") return false;
+  if (platform::IsPlainFile(spec.str())) return true;
+  // A wildcard that matches nothing comes here too: it is no plain file.
+  ShowDoesNotExist(tk, spec.str());
+  return false;
+}
+
+// Whether the report may be written under the typed name; adds ".REP" to a name without one.
+bool AcceptReportName(tui::Toolkit& tk, FileName& report) {
+  if (!HasDot(report.str())) report = std::string(report.str()) + ".REP";
+  const std::string name(report.str());
+  if (platform::IsPlainFile(name)) {
+    const tui::KeyCode answer = ShowNameBox(tk, " File Exists! ", name, " already exists!",
+                                            "Do you wish to overwrite it?  (Y/N)", false);
+    return tui::UpperKey(answer) == 'Y';
+  }
+  if (platform::IsDirectory(name)) {
+    ShowNameBox(tk, " That's not a Filename! ", name, " is a subdirectory!",
+                "You must use a different name for the file.", true);
+    return false;
+  }
+  return true;
+}
+
+// Runs the one-field form on row `row`, bound to the name, until accept takes the name typed;
+// F1 and AltH open the directory window on `mask`, and a picked name replaces the typed one.
+// False on Esc.
+template <typename Accept>
+bool AskFileName(tui::Toolkit& tk, FileName& name, int row, const char* mask, Accept accept) {
+  const auto& c = tk.scheme;
+  tui::InputForm form = tui::CreateForm(tk, 1);
+  tui::PlaceField(form, 1, 1, 1, 1, 1, 2, row);
+  tui::BindTextField(form, 1, name, std::string(50, '*'));
+  tui::SetFieldOptions(form, 1, true, false);
+  tui::SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg,
+                      c.alertBg);
+  form.acceptKey = tui::KeyEnter;
+  form.keyHook = [&tk, &name, mask](tui::InputForm&, tui::KeyCode& key, int&) {
+    if (key != tui::KeyF1 && key != tui::KeyAltH) return tui::HookAction::none;
+    const tui::DirectoryWindowResult picked = tui::OpenDirectoryWindow(tk, mask);
+    if (!picked.result.empty()) name = picked.result;
+    return tui::HookAction::reloadAll;  // the picked name is shown; ENTER takes it
+  };
+  tui::DrawForm(tk, form);
+  for (;;) {
+    if (tui::RunForm(tk, form, 1) == tui::KeyEsc) return false;
+    if (name.empty()) continue;
+    const bool accepted = accept(tk, name);
+    // The field shows the name as the checks left it.
+    tui::ReloadField(form, 1);
+    tui::DrawForm(tk, form);
+    if (accepted) return true;
+  }
+}
+
+}  // namespace
+
+bool AskMatchFileSpec(tui::Toolkit& tk, tafel::MatchOptions& match) {
+  DrawFileSpecScreen(tk);
+  return AskFileName(tk, match.matchFileSpec, 5, "*.TT", AcceptFileSpec);
+}
+
+bool AskReportFileName(tui::Toolkit& tk, tafel::MatchOptions& match) {
+  const auto& c = tk.scheme;
+  tui::ClearArea(tk, 1, 8, 80, 10, c.LightGray, c.Blue);
+  if (match.reportFileName.empty()) match.reportFileName = kDefaultReportFileName;
+  tui::WriteAt(tk, 2, 8, c.LightGray, c.Blue, "Type the name of the report file to send the output to and press ENTER");
+  tui::WriteAt(tk, 2, 10, c.LightGray, c.Blue, "(REP extension assumed)");
+  return AskFileName(tk, match.reportFileName, 9, "*.REP", AcceptReportName);
+}
+
+}  // namespace quillet::match

@@ -1,0 +1,352 @@
+// The matching report screen: the file names and their checks, the criteria questions with
+// their summary, the run with its panel, and the result.
+
+#include "match/screens/matching_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "matching_screen_fixture.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::match {
+namespace {
+
+using namespace quillet::tui;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kUserLines = {
+    "S530 1850 1900 SMITH\\Barnwell Co., SC/Boston",
+    "J520 1800 1880 JONES",
+};
+
+// One tafel of the collection with a match for each user line, one without.
+std::string CollectionWithMatches() {
+  return CrLf({"N John Doe", "A 12 Elm Street", "Z 2", "S530 1860 1870 SMITH\\Salem", "J520 1700 1750 JONES",
+               "W 01 Jan 1994", "N Ann Other", "Z 1", "B650 1800 1900 BROWN", "W 01 Jan 1994"});
+}
+std::string CollectionWithoutMatches() { return CrLf({"N Ann Other", "Z 1", "B650 1800 1900 BROWN"}); }
+
+struct MatchingScreenTest : ::testing::Test, MatchingScreenFixture {
+  MatchingScreenTest() { LoadUserTafel(kUserLines); }
+  // Runs until the script is used up, where the screen waits for a key.
+  void RunToTheNextKey() { EXPECT_THROW(RunScreen(), platform::ScriptedKeysExhausted); }
+};
+
+TEST_F(MatchingScreenTest, TheFileSpecificationIsCompletedAndChecked) {
+  struct Case {
+    const char* typed;
+    bool withTafel;      // SMITH.TT lies in the folder
+    const char* spec;    // matchFileSpec afterwards
+    const char* remark;  // on row 6 from column 26; "" when the name was taken
+  } cases[] = {
+      {"SMITH\r", true, "SMITH.TT", ""},
+      {"smith\r", true, "smith.TT", ""},  // the file is found whatever the case of its name
+      {"SMITH.TXT\r", true, "SMITH.TXT", "SMITH.TXT does not exist."},
+      {"JONES\r", true, "JONES.TT", "JONES.TT does not exist."},
+      {"*.TT\r", true, "*.TT", ""},
+      {"*.TT\r", false, "*.TT", "*.TT does not exist."},  // a wildcard that matches nothing
+  };
+  for (const Case& c : cases) {
+    MatchingScreenFixture f;
+    if (c.withTafel) f.dir.Write("SMITH.TT", "N Ann Smith\r\n");
+    f.dir.Write("COLL.TXT", "");
+    f.m.Type(c.typed);
+    EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted) << c.typed;
+    EXPECT_EQ(f.options.match.matchFileSpec.str(), c.spec) << c.typed;
+    if (*c.remark == '\0') {
+      // Taken: the report file is asked for next.
+      EXPECT_EQ(f.Trimmed(8), " Type the name of the report file to send the output to and press ENTER") << c.typed;
+    } else {
+      EXPECT_EQ(f.Trimmed(6).substr(25), c.remark) << c.typed;
+      EXPECT_EQ(f.m.AttrAt(26, 6), MakeAttr(f.m.tk.scheme.LightRed, f.m.tk.scheme.Blue));
+      EXPECT_EQ(f.Trimmed(4), " Type the name of the tiny tafel file to match with and press ENTER");
+    }
+  }
+}
+
+TEST_F(MatchingScreenTest, AFolderWithADotIsRefusedInABoxAndTheFieldEmptied) {
+  fs::create_directory("OLD.DIR");
+  m.Type("OLD.DIR\r");
+  RunToTheNextKey();
+  EXPECT_EQ(Shown(10).substr(2, 20), " That's not a File! ");
+  EXPECT_EQ(BoxLine(12), "OLD.DIR is a subdirectory!");
+  EXPECT_EQ(BoxLine(13), "You must use a different name for the file.");
+  EXPECT_NE(Shown(15).find(" press any key "), std::string::npos);
+  EXPECT_EQ(options.match.matchFileSpec.str(), "");
+
+  MatchingScreenFixture f;
+  fs::create_directory("OLD.DIR");
+  f.m.Type("OLD.DIR\r x");  // a key closes the box; the field is edited again, empty
+  EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(f.options.match.matchFileSpec.str(), "x");
+  EXPECT_EQ(f.m.Row(12).find("subdirectory"), std::string::npos);  // the box is gone
+}
+
+TEST_F(MatchingScreenTest, TheReportFileIsOfferedCompletedAndOverwrittenOnlyAfterY) {
+  dir.Write("COLL.TXT", "");
+  options.match.reportFileName = "";
+  m.Type("COLL.TXT\r");
+  RunToTheNextKey();
+  EXPECT_EQ(m.TextAt(2, 9, 9), "MATCH.REP");  // an empty name is offered as MATCH.REP
+  EXPECT_EQ(Trimmed(10), " (REP extension assumed)");
+
+  struct Case {
+    const char* typed;
+    bool exists;          // RESULT.REP lies in the folder
+    const char* report;   // reportFileName afterwards
+    bool taken;           // the criteria are asked next
+  } cases[] = {
+      {"RESULT\r", false, "RESULT.REP", true},
+      {"RESULT\ry", true, "RESULT.REP", true},
+      {"RESULT\rn", true, "RESULT.REP", false},
+      {"RESULT.TXT\r", false, "RESULT.TXT", true},
+  };
+  for (const Case& c : cases) {
+    MatchingScreenFixture f;
+    f.dir.Write("COLL.TXT", "");
+    if (c.exists) f.dir.Write("RESULT.REP", "old report");
+    f.options.match.matchFileSpec = "COLL.TXT";
+    f.m.Type("\r");
+    f.m.Type(c.typed);
+    EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted) << c.typed;
+    EXPECT_EQ(f.options.match.reportFileName.str(), c.report) << c.typed;
+    if (c.taken) {
+      EXPECT_EQ(f.Trimmed(6), std::string(" Report file    : ") + c.report) << c.typed;
+    } else {
+      EXPECT_EQ(f.Trimmed(8), " Type the name of the report file to send the output to and press ENTER");
+    }
+    if (c.exists) {
+      EXPECT_EQ(f.dir.Read("RESULT.REP"), "old report");  // nothing is written yet
+    }
+  }
+}
+
+TEST_F(MatchingScreenTest, TheOverwriteQuestionAndTheFolderBox) {
+  dir.Write("COLL.TXT", "");
+  dir.Write("RESULT.REP", "");
+  fs::create_directory("OUT.REP");
+  options.match.matchFileSpec = "COLL.TXT";
+  m.Type("\rRESULT\r");
+  RunToTheNextKey();
+  EXPECT_EQ(Shown(10).substr(2, 14), " File Exists! ");
+  EXPECT_EQ(BoxLine(12), "RESULT.REP already exists!");
+  EXPECT_EQ(BoxLine(13), "Do you wish to overwrite it?  (Y/N)");
+  EXPECT_EQ(Shown(15).find("press any key"), std::string::npos);
+
+  MatchingScreenFixture f;
+  f.dir.Write("COLL.TXT", "");
+  fs::create_directory("OUT.REP");
+  f.options.match.matchFileSpec = "COLL.TXT";
+  f.m.Type("\rOUT.REP\r");
+  EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(f.Shown(10).substr(2, 24), " That's not a Filename! ");
+  EXPECT_EQ(f.BoxLine(12), "OUT.REP is a subdirectory!");
+  EXPECT_NE(f.Shown(15).find(" press any key "), std::string::npos);
+  EXPECT_EQ(f.options.match.reportFileName.str(), "OUT.REP");  // the name stays, to be edited
+}
+
+// Sets every criterion to one value.
+void SetAllCriteria(tafel::MatchOptions& m, bool value) {
+  m.matchBySoundex = m.compareYears = m.comparePlaces = m.completePlaceMatch = value;
+  m.useEditlist = m.blankPlacesMatch = m.includeUnprocessed = m.ignoreOwnTafels = value;
+}
+
+TEST_F(MatchingScreenTest, EnterAtEveryQuestionKeepsEveryRememberedAnswer) {
+  dir.Write("COLL.TXT", CollectionWithoutMatches());
+  for (const bool value : {true, false}) {
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", CollectionWithoutMatches());
+    f.editlist.entries[3] = "COUNTY";
+    f.editlist.entries[1] = "CO";
+    f.options.match.matchFileSpec = "COLL.TXT";
+    f.options.match.reportFileName = "MATCH.REP";
+    SetAllCriteria(f.options.match, value);
+    const tafel::MatchOptions before = f.options.match;
+    // The two names, then five questions, or eight when places are compared.
+    for (int k = 0; k < (value ? 10 : 7); ++k) f.m.Press(KeyEnter);
+    f.AfterRun({KeySpace});
+    f.RunScreen();
+    EXPECT_EQ(f.options.match, before) << value;
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    // A kept yes to the Editlist sorts it for the run, as a batch run does.
+    EXPECT_EQ(f.editlist.entries[0].str(), value ? "CO" : "");
+    EXPECT_EQ(f.editlist.editlistCount, value ? 2 : 0);
+  }
+}
+
+TEST_F(MatchingScreenTest, TypedAnswersSetTheCriteriaAndOtherKeysAreIgnored) {
+  dir.Write("COLL.TXT", CollectionWithoutMatches());
+  options.match.matchFileSpec = "COLL.TXT";
+  m.Type("\r\r");
+  m.Type("xs");  // x does nothing; S answers at once
+  m.Type("y");   // years
+  m.Type("Y");   // places
+  m.Press({KeyDown, 'c'});
+  m.Type("nyny");
+  AfterRun({KeySpace});
+  RunScreen();
+  const tafel::MatchOptions& o = options.match;
+  EXPECT_TRUE(o.matchBySoundex && o.compareYears && o.comparePlaces && o.completePlaceMatch);
+  EXPECT_FALSE(o.useEditlist);
+  EXPECT_TRUE(o.blankPlacesMatch);
+  EXPECT_FALSE(o.includeUnprocessed);
+  EXPECT_TRUE(o.ignoreOwnTafels);
+}
+
+TEST_F(MatchingScreenTest, TheLetterQuestionShowsItsAnswerAfterTheQuestion) {
+  dir.Write("COLL.TXT", "");
+  options.match.matchFileSpec = "COLL.TXT";
+  options.match.matchBySoundex = true;
+  m.Type("\r\r");
+  RunToTheNextKey();
+  EXPECT_EQ(Trimmed(12), " Match on (S)oundex code or (N)ame spelling? S");
+  EXPECT_EQ(m.AttrAt(46, 12), MakeAttr(m.tk.scheme.LightCyan, m.tk.scheme.Black));
+  EXPECT_EQ(m.tk.screen.cursor.column, 46);
+  EXPECT_EQ(m.tk.screen.cursor.row, 12);
+  EXPECT_EQ(Trimmed(14), " Surnames can be matched either by their soundex codes or by their spelling.");
+  EXPECT_EQ(Trimmed(4), " Match filespec : COLL.TXT");
+  EXPECT_EQ(Trimmed(5), " Your TT file   : USER.TT");
+  EXPECT_EQ(Trimmed(6), " Report file    : MATCH.REP");
+  EXPECT_EQ(Trimmed(25), " ESC=Exit");
+}
+
+TEST_F(MatchingScreenTest, NoToComparePlacesSkipsThePlaceQuestions) {
+  dir.Write("COLL.TXT", "");
+  options.match.matchFileSpec = "COLL.TXT";
+  SetAllCriteria(options.match, true);
+  editlist.entries[5] = "CO";
+  m.Type("\r\rnnn");
+  RunToTheNextKey();
+  EXPECT_EQ(Trimmed(12).rfind(" Include the unprocessed surname lines from other TT's in the report? ", 0), 0u);
+  EXPECT_FALSE(options.match.comparePlaces);
+  // The place answers stay as they were; the Editlist is left alone.
+  EXPECT_TRUE(options.match.completePlaceMatch && options.match.useEditlist && options.match.blankPlacesMatch);
+  EXPECT_EQ(editlist.entries[5].str(), "CO");
+  EXPECT_EQ(editlist.editlistCount, 0);
+  EXPECT_EQ(Trimmed(8), " Search parameters = Match surname. Do not compare years. Do not compare");
+  EXPECT_EQ(Trimmed(9), " places.");
+}
+
+TEST_F(MatchingScreenTest, EscAtAQuestionLeavesWithTheAnswersGivenSoFar) {
+  dir.Write("COLL.TXT", "");
+  options.match.matchFileSpec = "COLL.TXT";
+  m.Type("\r\rsy");
+  m.Press(KeyEsc);
+  RunScreen();
+  EXPECT_TRUE(options.match.matchBySoundex);
+  EXPECT_TRUE(options.match.compareYears);
+  EXPECT_FALSE(dir.Exists("MATCH.REP"));
+}
+
+TEST_F(MatchingScreenTest, TheSummaryWrapsBeforeColumn78) {
+  dir.Write("COLL.TXT", CollectionWithoutMatches());
+  options.match.matchFileSpec = "COLL.TXT";
+  SetAllCriteria(options.match, true);
+  for (int k = 0; k < 10; ++k) m.Press(KeyEnter);
+  AfterRun({KeySpace});
+  RunScreen();
+  // " a" ends at column 77; the words go on at column 1 of the next row, each after a blank.
+  EXPECT_EQ(Trimmed(8), " Search parameters = Match soundex. Compare birth years. Compare places for a");
+  EXPECT_EQ(Trimmed(9), " complete match, using the Editlist. A line with both places blank");
+  EXPECT_EQ(Trimmed(10), " constitutes a match. Include unprocessed lines. Ignore your own TT's.");
+  for (int row = 8; row <= 11; ++row) EXPECT_EQ(m.TextAt(78, row, 3), "   ") << row;
+}
+
+// The screen with the file names given and every remembered answer kept.
+void PressEnterToTheRun(MatchingScreenFixture& f) {
+  f.options.match.matchFileSpec = "COLL.TXT";
+  f.options.match.reportFileName = "MATCH.REP";
+  for (int k = 0; k < (f.options.match.comparePlaces ? 10 : 7); ++k) f.m.Press(KeyEnter);
+}
+
+TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  PressEnterToTheRun(*this);
+  AfterRun({KeyEnter});
+  RunToTheNextKey();  // in the viewer
+  EXPECT_EQ(Trimmed(1), " Viewing, MATCH.REP");
+  EXPECT_EQ(Trimmed(3), "Tiny Tafel Matching Report -------------------------------------------");
+}
+
+TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintUntilEsc) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  PressEnterToTheRun(*this);
+  AfterRun({KeyEnter, KeyEsc, KeyF10, 'x', KeyEsc});
+  RunScreen();
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(printed, std::vector<std::string>{"MATCH.REP"});
+  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back
+  // The result legend came back after viewing and printing.
+  EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
+  EXPECT_EQ(m.AttrAt(2, 25), MakeAttr(m.tk.scheme.legendFg + colourBlink, m.tk.scheme.legendBg));
+  EXPECT_EQ(Trimmed(15), " TT's compared : 2");
+  EXPECT_EQ(PanelValue(16), "1");   // files read
+  EXPECT_EQ(PanelValue(17), "11");  // lines read, the empty one after the last line end too
+  EXPECT_EQ(PanelValue(18), "6");   // comparisons: three other lines against two
+  EXPECT_EQ(PanelValue(19), "2");   // matches
+  EXPECT_EQ(Trimmed(12).rfind(" Unprocessed   :", 0), 0u);
+  EXPECT_TRUE(dir.Exists("MATCH.REP"));
+}
+
+TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
+  dir.Write("COLL.TXT", CollectionWithoutMatches());
+  dir.Write("MATCH.REP", "an old report");
+  options.match.matchFileSpec = "COLL.TXT";
+  options.match.reportFileName = "MATCH.REP";
+  m.Type("\r\ry");  // overwrite it
+  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  AfterRun({KeySpace});
+  RunScreen();
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(Trimmed(25), " Done!   No matches were found.  Press any key.");
+  EXPECT_FALSE(dir.Exists("MATCH.REP"));
+  EXPECT_EQ(PanelValue(18), "2");
+}
+
+TEST_F(MatchingScreenTest, EscDuringTheRunAsksAndYStopsIt) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  PressEnterToTheRun(*this);
+  m.Press(KeyEsc);
+  RunToTheNextKey();  // at the question
+  EXPECT_EQ(Shown(25), "               Do you want to abort this matching report?  (Y/N)");
+  EXPECT_EQ(ShownAttr(1, 24), MakeAttr(m.tk.scheme.White, m.tk.scheme.Red));
+
+  for (const KeyCode answer : {KeyCode('y'), KeyCode('n')}) {
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", CollectionWithMatches());
+    PressEnterToTheRun(f);
+    f.m.Press({KeyEsc, answer});
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    if (answer == 'y') {
+      // Stopped after the first line: no result is offered, and the report keeps what was written.
+      EXPECT_EQ(f.Trimmed(25), " Working...  Please wait.");
+      EXPECT_EQ(f.m.keys.Remaining(), 1u);
+      EXPECT_TRUE(f.dir.Exists("MATCH.REP"));
+      EXPECT_EQ(f.PanelValue(17), "4");  // the first surname line is the last read
+    } else {
+      EXPECT_EQ(f.m.keys.Remaining(), 0u);
+      EXPECT_EQ(f.PanelValue(19), "2");
+    }
+  }
+}
+
+TEST_F(MatchingScreenTest, AReportThatCannotBeCreatedIsToldAndTheScreenReturns) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  options.match.matchFileSpec = "COLL.TXT";
+  m.Type("\rNO-SUCH-FOLDER/RESULT\r");
+  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  RunToTheNextKey();  // at the box
+  EXPECT_EQ(Shown(10).substr(2, 8), " Error! ");
+  EXPECT_EQ(BoxLine(11), "The matching report was stopped by a file error:");
+  EXPECT_EQ(BoxLine(12), "NO-SUCH-FOLDER/RESULT.REP: No such file or directory");
+}
+
+}  // namespace
+}  // namespace quillet::match
