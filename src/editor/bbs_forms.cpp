@@ -48,6 +48,9 @@ std::string TakeLetter(std::string_view& s) {
   return {};
 }
 
+// The last part: what is left, cut to 30 characters.
+std::string_view TakeRest(std::string_view s) { return s.substr(0, std::min(s.size(), kPartCapacity)); }
+
 // The three parts with slashes between them; the empty text when all three are empty.
 std::string JoinParts(std::string_view a, std::string_view b, std::string_view c) {
   std::string text = std::string(a) + "/" + std::string(b) + "/" + std::string(c);
@@ -68,7 +71,7 @@ CommParameters TakeCommLineApart(std::string_view line) {
   parts.rate = rate.size() > 4 ? std::string("9600") : rate;
   const std::string mode = TakeLetter(s);
   if (mode == "O" || mode == "A" || mode == "B") parts.mode = mode;
-  parts.protocol = s.substr(0, std::min(s.size(), kPartCapacity));
+  parts.protocol = TakeRest(s);
   return parts;
 }
 
@@ -84,7 +87,7 @@ DisketteType TakeDisketteLineApart(std::string_view line) {
   std::string_view s = HeaderText(line);
   parts.diameter = TakeLetter(s);
   parts.format = TakePart(s);
-  parts.capacity = s.substr(0, std::min(s.size(), kPartCapacity));
+  parts.capacity = TakeRest(s);
   return parts;
 }
 

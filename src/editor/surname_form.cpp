@@ -149,7 +149,6 @@ void DrawSurnameWindowText(EditSession& session, const tafel::SurnameLine& field
 void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
   tui::Toolkit& tk = session.tk;
   tui::InputForm form = tui::CreateForm(tk, 7);
-  const std::string placeMask(50, '*');
   PlaceInCircle(form, 1, 3, 7);
   tui::BindTextFieldTo(
       form, 1, [&fields] { return std::string(fields.surnames.str()); },
@@ -158,20 +157,20 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
         ShowCode(tk, fields.surnames, session.coding);  // the code follows every change
       },
       std::string(50, session.options.forceSurnameUpper ? '!' : '*'));
-  PlaceInCircle(form, 2, 22, 10);
-  tui::BindTextField(form, 2, fields.earliestYear, "####");
-  PlaceInCircle(form, 3, 22, 11);
-  tui::BindTextField(form, 3, fields.earliestPlace, placeMask);
-  PlaceInCircle(form, 4, 22, 12);
-  tui::BindTextField(form, 4, fields.earliestMark, "#");
-  tui::SetFieldPrompt(form, 4, 25, 12, " Press F1 for a list ");
-  PlaceInCircle(form, 5, 22, 15);
-  tui::BindTextField(form, 5, fields.latestYear, "####");
-  PlaceInCircle(form, 6, 22, 16);
-  tui::BindTextField(form, 6, fields.latestPlace, placeMask);
-  PlaceInCircle(form, 7, 22, 17);
-  tui::BindTextField(form, 7, fields.latestMark, "#");
-  tui::SetFieldPrompt(form, 7, 25, 17, " Press F1 for a list ");
+  // The earliest ancestor from field 2 on row 10, the latest descendant from field 5 on row 15:
+  // year, place and interest code on three rows at column 22.
+  const auto placePerson = [&](int field, int row, names::CountedString<4>& year, names::CountedString<50>& place,
+                               names::CountedString<1>& mark) {
+    PlaceInCircle(form, field, 22, row);
+    tui::BindTextField(form, field, year, "####");
+    PlaceInCircle(form, field + 1, 22, row + 1);
+    tui::BindTextField(form, field + 1, place, std::string(50, '*'));
+    PlaceInCircle(form, field + 2, 22, row + 2);
+    tui::BindTextField(form, field + 2, mark, "#");
+    tui::SetFieldPrompt(form, field + 2, 25, row + 2, " Press F1 for a list ");
+  };
+  placePerson(2, 10, fields.earliestYear, fields.earliestPlace, fields.earliestMark);
+  placePerson(5, 15, fields.latestYear, fields.latestPlace, fields.latestMark);
   for (int field = 1; field <= 7; ++field) tui::SetFieldOptions(form, field, false, true);
   SetFieldListColours(tk, form);
   form.escapeAllowed = true;
