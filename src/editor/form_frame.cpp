@@ -1,5 +1,7 @@
 #include "editor/form_frame.h"
 
+#include <algorithm>
+
 #include "editor/line_forms.h"
 #include "tui/screen.h"
 
@@ -72,6 +74,6 @@ void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const st
   tui::SetCursor(tk, cursor);
 }
 
-std::string_view HeaderText(std::string_view line) { return line.size() > 2 ? line.substr(2) : std::string_view(); }
+std::string_view HeaderText(std::string_view line) { return line.substr(std::min<std::size_t>(line.size(), 2)); }
 
 }  // namespace quillet::editor

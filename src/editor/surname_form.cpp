@@ -89,7 +89,7 @@ tafel::SurnameLine TakeLineApart(std::string_view line, const names::NameCoding&
   const std::string padded = line.size() < 16 ? std::string(line) + std::string(16, ' ') : std::string(line);
   const auto year = [&padded](std::size_t at) {
     const std::string_view text = std::string_view(padded).substr(at, 4);
-    return text == "    " ? std::string_view() : text;
+    return text == "    " ? text.substr(0, 0) : text;
   };
   fields.earliestYear = year(5);
   fields.latestYear = year(10);
