@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "editor/form_fixture.h"
 #include "editor/line_forms.h"
+#include "names/soundex.h"
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -62,6 +64,7 @@ TEST(SurnameForm, BuildsTheTypedLine) {
       {"latest interest code 1", {'S', 'M', 'I', 'T', 'H', KeyUp, '1'}, "S530 0000 0000.SMITH"},
       {"two commas", {'S', 'M', 'I', 'T', 'H', ',', ',', 'S', 'M', 'Y', 'T', 'H'}, "S530 0000 0000 SMITH,SMYTH"},
       {"a slash in the surname is a blank", {'V', 'A', 'N', '/', 'D', 'Y', 'K', 'E'}, "V532 0000 0000 VAN DYKE"},
+      {"the code is that of the blank, not of the slash", {'B', 'A', 'C', '/', 'C', 'A'}, "B220 0000 0000 BAC CA"},
       {"a backslash in a place is a blank", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, 'B', 'a', '\\', 'r'},
        "S530 0000 0000 SMITH\\Ba r"},
       {"a latest place alone", {'S', 'M', 'I', 'T', 'H', KeyUp, KeyUp, 'O', 'h'}, "S530 0000 0000 SMITH/Oh"},
@@ -268,6 +271,43 @@ TEST(SurnameForm, SpecialCharactersOnTheSurnameAndThePlaces) {
   f.m.Press({KeyAltC, KeyEnter, KeyEnter, KeyAltC, KeyEnter, KeyAltC, KeyDown, KeyEnter, KeyEsc});
   f.Run([&] { EditSurnameLine(f.session, 21); });
   EXPECT_EQ(f.Slot(21), "S530 0000 0000 SMITH\x80\\\x81");
+}
+
+// Lines of random bytes, opened and closed: the result is the empty text or a line in the fixed
+// columns whose code is that of its first spelling, and opening it again changes nothing.
+TEST(SurnameForm, AnyLineComesBackInItsColumnsAndStaysSo) {
+  std::mt19937 random(12);
+  const std::string fixedChars = "0123456789 .:*x";
+  const std::string tailChars = "SMITHJONESabc ,,/\\0129\x82";
+  const auto pick = [&](const std::string& from) { return from[random() % from.size()]; };
+  const auto openAndClose = [](std::string_view line, bool unknownPlace) {
+    FormFixture f;
+    if (unknownPlace) f.options.unknownPlace = "UNKNOWN";
+    f.SetSurnameLine(line);
+    f.m.Press({KeyEsc, KeyEnter, KeyEnter});  // the warnings, when they come, take a key each
+    EditSurnameLine(f.session, 21);
+    return f.Slot(21);
+  };
+  names::NameCoding coding;
+  for (int round = 0; round < 400; ++round) {
+    std::string line;
+    for (int k = 0; k < 15; ++k) line += pick(fixedChars);
+    const int tail = static_cast<int>(random() % 70);
+    for (int k = 0; k < tail; ++k) line += pick(tailChars);
+    const bool unknownPlace = round % 2 == 1;
+    const std::string once = openAndClose(line, unknownPlace);
+    if (once.empty()) continue;
+    ASSERT_GE(once.size(), 16u) << line;
+    const std::string_view surnames = std::string_view(once).substr(15, once.find_first_of("\\/") - 15);
+    const std::string code = names::SoundexCode(surnames.substr(0, surnames.find(',')), coding);
+    EXPECT_EQ(once.substr(0, 4), code.empty() ? "    " : code) << line;
+    EXPECT_EQ(once.substr(4, 1), " ") << line;
+    EXPECT_EQ(once.substr(5, 4).find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_EQ(once.substr(10, 4).find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_NE(std::string(" .:*").find(once[9]), std::string::npos) << line;
+    EXPECT_NE(std::string(" .:*").find(once[14]), std::string::npos) << line;
+    EXPECT_EQ(openAndClose(once, unknownPlace), once) << line;
+  }
 }
 
 }  // namespace
