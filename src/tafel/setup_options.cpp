@@ -154,21 +154,22 @@ SetupOptions ReadConfiguration(std::string_view fileName) {
   return defaults;
 }
 
-bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing, std::string_view fileName) {
+platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
+                                         std::string_view fileName) {
   std::string bytes;
   const int error = platform::ReadWholeFile(fileName, bytes);
-  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options)).ok();
-  if (error != ENOENT) return false;
+  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options));
+  if (error != ENOENT) return {error};
   switch (whenMissing) {
     case MissingConfiguration::kSkip:
-      return false;
+      return {error};
     case MissingConfiguration::kCreateWithDefaults:
       options = DefaultSetupOptions();
       break;
     case MissingConfiguration::kCreate:
       break;
   }
-  return platform::SaveFileSafely(fileName, EncodeSetupOptions(options)).ok();
+  return platform::SaveFileSafely(fileName, EncodeSetupOptions(options));
 }
 
 }  // namespace quillet::tafel

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "names/counted_string.h"
+#include "platform/files.h"
 
 // The user's settings, kept in QUILLET.CFG as one record of 2048 bytes: booleans as one byte
 // (0 No, 1 Yes), texts as a length byte followed by their full capacity of characters, numbers
@@ -96,9 +97,10 @@ enum class MissingConfiguration {
 
 // Writes the record over the first record of the configuration file; later bytes of a longer
 // file are kept, and the file is replaced in one step, so a failed write leaves the old file
-// as it was. A file that exists but cannot be written is left alone. Write errors are not
-// reported: true when the record reached the file.
-bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
-                        std::string_view fileName = kConfigFileName);
+// as it was. A file that exists but cannot be written is left alone. The outcome says whether
+// the record reached the file, and if not the errno of what failed (ENOENT when kSkip found no
+// file); the end of a run ignores it, the setup screen tells the user.
+platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
+                                         std::string_view fileName = kConfigFileName);
 
 }  // namespace quillet::tafel

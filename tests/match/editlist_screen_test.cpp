@@ -33,8 +33,12 @@ struct EditlistScreen {
     RunEditlistScreen(m.tk, list);
     EXPECT_EQ(m.keys.Remaining(), 0u);
   }
-  // Runs the screen until it waits for a key the script does not have, to look at it there.
-  void RunUntilItWaits() { EXPECT_THROW(RunEditlistScreen(m.tk, list), platform::ScriptedKeysExhausted); }
+  // Runs the screen until it waits for a key the script does not have, and keeps what it
+  // showed then (a window that closed as the run was given up is still on it).
+  void RunUntilItWaits() {
+    EXPECT_THROW(RunEditlistScreen(m.tk, list), platform::ScriptedKeysExhausted);
+    m.tk.screen = m.display.shown;
+  }
 
   const ColourScheme& c() const { return m.tk.scheme; }
   // The list row of the bar (1 to 15, 0 when none) and the slot number it shows.

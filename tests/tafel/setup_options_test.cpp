@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -213,7 +214,7 @@ TEST(ConfigurationFile, UnreadableFileGivesTheDefaultsAndStays) {
   EXPECT_EQ(ReadConfiguration(), DefaultSetupOptions());
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
   SetupOptions options = FullRecord();
-  EXPECT_FALSE(WriteConfiguration(options, MissingConfiguration::kCreate));
+  EXPECT_EQ(WriteConfiguration(options, MissingConfiguration::kCreate).errorCode, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
 }
 
@@ -228,11 +229,11 @@ TEST(ConfigurationFile, WritingReplacesTheFirstRecordOfTheFile) {
     SetupOptions options = full;
     {
       ScopedChdir in(dir.Path());
-      EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+      EXPECT_TRUE(WriteConfiguration(options, whenMissing).ok());
     }
     EXPECT_EQ(dir.Read("QUILLET.CFG"), EncodeSetupOptions(full) + later);
     ScopedChdir in(dir.Path() / "short");
-    EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+    EXPECT_TRUE(WriteConfiguration(options, whenMissing).ok());
     EXPECT_EQ(dir.Read("short/QUILLET.CFG"), EncodeSetupOptions(full));
     EXPECT_EQ(options, full);
   }
@@ -254,7 +255,7 @@ TEST(ConfigurationFile, MissingFileOnWritingIsHandledAsTheCallerAsks) {
     TempDir dir;
     ScopedChdir in(dir.Path());
     SetupOptions options = FullRecord();
-    EXPECT_EQ(WriteConfiguration(options, c.whenMissing), c.written);
+    EXPECT_EQ(WriteConfiguration(options, c.whenMissing).errorCode, c.written ? 0 : ENOENT);
     const SetupOptions expected = c.defaults ? DefaultSetupOptions() : FullRecord();
     EXPECT_EQ(options, expected);
     EXPECT_EQ(dir.Exists("QUILLET.CFG"), c.written);
