@@ -135,28 +135,29 @@ TEST(EditlistScreenTest, BarPagingAndScrollMarker) {
 TEST(EditlistScreenTest, LineEditorRefusesEntriesThatWouldRepeatForEver) {
   struct Case {
     const char* typed;
+    KeyCode end;  // Enter and Esc both end the editing with what was typed
     bool refused;
     const char* stored;  // when taken
   } cases[] = {
-      {"USA=USA", true, ""},
-      {"USA=SOMEPLACE USA", true, ""},
-      {"AMERICA=NORTH AMERICA", true, ""},
-      {"GA=GEORGIA", false, "GA=GEORGIA"},
-      {"usa=us", false, "USA=US"},  // upper-cased as it is typed
-      {"barnwell", false, "BARNWELL"},
+      {"USA=USA", KeyEnter, true, ""},
+      {"USA=SOMEPLACE USA", KeyEsc, true, ""},
+      {"AMERICA=NORTH AMERICA", KeyEnter, true, ""},
+      {"GA=GEORGIA", KeyEnter, false, "GA=GEORGIA"},
+      {"usa=us", KeyEsc, false, "USA=US"},  // upper-cased as it is typed
+      {"barnwell", KeyEnter, false, "BARNWELL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     EditlistScreen waits;
     waits.Queue({KeyEnter}, c.typed);
-    waits.Queue({KeyEnter});
+    waits.Queue({c.end});
     if (c.refused) {
       waits.RunUntilItWaits();
       EXPECT_SHOWN(waits.m, 3, 10, " Invalid Line! ");
       // DEL erases the line and ends the editing.
       EditlistScreen erased;
       erased.Queue({KeyEnter}, c.typed);
-      erased.Queue({KeyEnter, KeyDel});
+      erased.Queue({c.end, KeyDel});
       erased.Run();
       EXPECT_EQ(erased.list.entries[0], "");
     } else {
