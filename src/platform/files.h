@@ -50,6 +50,9 @@ std::string EscapeControlBytes(std::string_view text);
 // reports/X.REP. A drive prefix such as "C:" is just part of a name that does not exist.
 std::string ResolveDosName(std::string_view dosName);
 
+// The longest path the file system takes (PATH_MAX less its ending NUL).
+inline constexpr int kMaxPathLength = 4095;
+
 // True when name holds "*" or "?".
 bool HasWildcard(std::string_view name);
 

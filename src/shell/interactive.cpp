@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "shell/help_screen.h"
-#include "shell/interactive_road.h"
-#include "shell/title_screen.h"
+#include "shell/screens/help_screen.h"
+#include "shell/screens/interactive_road.h"
+#include "shell/screens/title_screen.h"
 #include "tui/form.h"
 #include "tui/toolkit.h"
 

@@ -19,7 +19,6 @@ struct RunFlags {
   bool saveAfterBatch = true;   // cleared by "/NOSAVE"
   bool keepFont = false;        // "/KEEPFONT"
   bool forceMono = false;       // "/MONO"
-  bool fontLoaded = false;      // set by the screen font loader
   bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
   bool createNewTafel = false;  // the load screen agreed to create a missing file
   std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)
@@ -30,7 +29,9 @@ struct RunFlags {
   // twice or take up a temporary file.
   std::vector<std::string> wildcardGroup;
   std::string reportDirectory;  // "/REPORTDIR=": where the reports of a wildcard group go
-  int lineCapacity = tafel::kMaxLineCapacity;  // slots of every line table
+  // Slots of every line table. The free memory of a POSIX system tells nothing about room for
+  // tafel lines, so every table gets the full 3521 slots.
+  int lineCapacity = tafel::kMaxLineCapacity;
 };
 
 // Everything a run carries from start-up to its end.
@@ -40,12 +41,5 @@ struct RunState {
   names::NameCoding coding;     // the case table and the accent setting of the soundex coder
   match::Editlist editlist;     // EDITLIST.TXT, read at start-up; a batch run never writes it
 };
-
-// The number of slots of a line table for a given amount of free memory: the free bytes less a
-// reserve of 35,000 and the 14,084 bytes of the slot references, divided by the 101 bytes of
-// one slot, at most 3521 (400,000 free bytes give 3474 slots).
-int LineCapacityForFreeMemory(long long freeBytes);
-// POSIX gives no meaningful free-memory figure: every table gets the full 3521 slots.
-int ComputeLineCapacity();
 
 }  // namespace quillet::shell

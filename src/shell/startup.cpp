@@ -16,7 +16,7 @@
 #include "shell/command_line.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
-#include "shell/version.h"
+#include "quillet_version.h"
 #include "tafel/setup_options.h"
 
 namespace quillet::shell {
@@ -47,7 +47,7 @@ int Run(const std::vector<std::string>& parameters) {
       ShowCommandLineHelp(state.flags.forceMono);
       return 0;
     case CommandLineRequest::kShowVersion:
-      std::puts(VersionLine());
+      std::puts(kVersionLine);
       return 0;
     case CommandLineRequest::kRun:
       break;
@@ -60,7 +60,6 @@ int Run(const std::vector<std::string>& parameters) {
     return 0;
   }
 
-  state.flags.lineCapacity = ComputeLineCapacity();
   state.options = tafel::ReadConfiguration();
   state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "names/counted_string.h"
+#include "quillet_version.h"
 #include "platform/clock.h"
 
 namespace quillet::tafel {
@@ -29,7 +30,7 @@ inline constexpr int kFirstSurnameSlot = 21;
 inline constexpr std::size_t kHeaderLineWidth = 40;   // header lines are written with 40 characters
 inline constexpr std::size_t kSurnameLineWidth = 80;  // the other lines with 80
 // The program's mark after the count of the Z line (its name and version).
-inline constexpr const char* kCounterLineMark = " Quillet v2.00";
+inline const std::string kCounterLineMark = std::string(" ") + kProgramMark;
 
 // One kind of header line: its letter, how many lines of it a tafel holds, its first slot and
 // the title the editor shows over it.
@@ -99,7 +100,7 @@ void NewTafel(TafelDocument& document, const platform::LocalTime& today);
 // The caller checks that slot is above 20 and that lineCount is below the capacity.
 void InsertEmptyLine(TafelDocument& document, int slot);
 
-// Slot 20 := "Z " + the number of surname lines + " Quillet v2.00".
+// Slot 20 := "Z " + the number of surname lines + " Quillet v2.00" (the program's mark).
 void UpdateCounterLine(TafelDocument& document);
 // Slot lineCount := "W " + day (two digits) + " " + month name + year: "W 05 Jan 1994".
 void UpdateDateLine(TafelDocument& document, const platform::LocalTime& today);

@@ -13,6 +13,10 @@ ColourScheme ColourDisplayScheme() {
   s.fieldFg = 14, s.fieldPadFg = 7, s.fieldBg = 0;
   s.setupFieldFg = 0, s.setupFieldPadFg = 0, s.setupFieldBg = 7;
   s.barFg = 10, s.barBg = 0;
+  s.mainPrompt = {11, 0, 7, 1};
+  s.directoryPrompt = {0, 7, 15, 0};
+  s.menu = {14, 0, 0, 3, 9};
+  s.directory = {7, 1, 14, 0, 15, 14, 0, 3, 15, 5, 14, 15, 4, 0, 7, 14, 7};
   return s;
 }
 
@@ -27,6 +31,10 @@ ColourScheme MonochromeScheme() {
   s.fieldFg = 0, s.fieldPadFg = 0, s.fieldBg = 7;
   s.setupFieldFg = 15, s.setupFieldPadFg = 15, s.setupFieldBg = 0;
   s.barFg = 0, s.barBg = 7;
+  s.mainPrompt = {0, 7, 15, 0};
+  s.directoryPrompt = {0, 7, 15, 0};
+  s.menu = {7, 0, 0, 7, 15};
+  s.directory = {7, 0, 15, 0, 15, 7, 0, 7, 0, 7, 15, 15, 4, 0, 7, 14, 7};
   return s;
 }
 

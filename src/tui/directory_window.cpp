@@ -17,23 +17,6 @@ namespace {
 constexpr int rowsPerPage = 20;
 constexpr int promptWidth = 53;
 
-// The window picks its own two colour sets, colour and monochrome, instead of the scheme.
-struct WindowColours {
-  int frameFg, frameBg;
-  int headingFg;
-  int listBg;
-  int fileFg, directoryFg;
-  int highlightFg, highlightBg;
-  int titleFg, titleBg;
-  int legendFg, legendBg;
-  int boxFg, boxBg, boxTitleFg, boxTitleBg;
-};
-
-WindowColours ColoursFor(const Toolkit& tk) {
-  if (IsColourScreen(tk)) return {7, 1, 14, 0, 15, 14, 0, 3, 15, 4, 15, 5, 15, 5, 14, 5};
-  return {7, 0, 15, 0, 15, 7, 0, 7, 0, 7, 0, 7, 0, 7, 15, 7};
-}
-
 std::string WithSlashes(std::string_view text) {
   std::string s(text);
   std::replace(s.begin(), s.end(), '\\', '/');
@@ -74,7 +57,8 @@ std::string TwoDigits(int value) {
 struct Window {
   Toolkit& tk;
   DirectoryWindowState& st;
-  WindowColours c;
+  const DirectoryWindowColours& c;
+  const ColourScheme& scheme;
   bool closed = false;
 
   int PageSize() const { return st.columns * rowsPerPage; }
@@ -84,10 +68,10 @@ struct Window {
     ClearArea(tk, 1, 3, 80, 23, c.frameFg, c.frameBg);
     ClearArea(tk, 1, 4, 58, 23, c.frameFg, c.listBg);
     WriteAt(tk, 1, 2, c.frameFg, c.frameBg, RepeatChar(80, 223));
-    ClearArea(tk, 1, 1, 80, 1, c.titleFg, c.titleBg);
-    WriteAt(tk, 2, 1, c.titleFg, c.titleBg, "File Directory");
-    ClearArea(tk, 1, 24, 80, 25, c.legendFg, c.legendBg);
-    WriteAt(tk, 2, 25, c.legendFg, c.legendBg,
+    ClearArea(tk, 1, 1, 80, 1, scheme.titleFg, scheme.titleBg);
+    WriteAt(tk, 2, 1, scheme.titleFg, scheme.titleBg, "File Directory");
+    ClearArea(tk, 1, 24, 80, 25, scheme.legendFg, scheme.legendBg);
+    WriteAt(tk, 2, 25, scheme.legendFg, scheme.legendBg,
             "F1=Help  AltB=Parent dir  AltC=Change dir  SPACE=Toggle display  ESC=Exit");
   }
 
@@ -162,14 +146,16 @@ struct Window {
     }
   }
 
-  // The name and folder prompts: a double-framed box on rows 12 to 14. Returns false on Esc.
+  // The name and folder prompts: a double-framed box on rows 12 to 14, its field scrolling over
+  // a path as long as the file system takes. The typed case stays: the file system tells names
+  // apart by case, though the program finds them without regard to it. False on Esc.
   bool AskText(const std::string& title, std::string& text) {
-    OpenWindow(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, 2);
+    OpenWindow(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
     WriteCentredBetween(tk, 13, 68, 12, c.boxTitleFg, c.boxBg, title);
-    PromptText(tk, 14, 13, promptWidth, "", text);
-    const bool escaped = tk.directoryPrompt.lastPromptKey == KeyEsc;
+    const TextPrompt field{.width = promptWidth, .capacity = platform::kMaxPathLength, .capitals = false};
+    const KeyCode key = PromptText(tk, 14, 13, field, "", text);
     CloseWindow(tk);
-    return !escaped;
+    return key != KeyEsc;
   }
 
   void Finish(std::string result, int status) {
@@ -217,19 +203,19 @@ struct Window {
   }
 
   void KeyDefinitions() {
-    OpenWindow(tk, 13, 6, 67, 18, 15, 4, 1);
-    WriteAt(tk, 15, 6, 0, 7, " Key Definitions ");
-    WriteCentredBetween(tk, 13, 67, 18, 0, 7, " press any key to continue ");
+    OpenWindow(tk, 13, 6, 67, 18, c.keysFrameFg, c.keysBg, kFrameSingle);
+    WriteAt(tk, 15, 6, c.keysTitleFg, c.keysTitleBg, " Key Definitions ");
+    WriteCentredBetween(tk, 13, 67, 18, c.keysTitleFg, c.keysTitleBg, " press any key to continue ");
     const char* keys[][2] = {{"ALT-B", "= Backs up to the parent directory"},
                              {"ALT-C", "= Changes drive/directory"},
                              {"ENTER", "= Selects the highlighted file/directory"},
                              {"SPACE", "= Toggles between two different file displays"}};
     for (int i = 0; i < 4; ++i) {
-      WriteAt(tk, 15, 8 + 2 * i, 14, 4, keys[i][0]);
-      WriteAt(tk, 21, 8 + 2 * i, 7, 4, keys[i][1]);
+      WriteAt(tk, 15, 8 + 2 * i, c.keysNameFg, c.keysBg, keys[i][0]);
+      WriteAt(tk, 21, 8 + 2 * i, c.keysTextFg, c.keysBg, keys[i][1]);
     }
-    WriteAt(tk, 15, 16, 14, 4, "Character");
-    WriteAt(tk, 25, 16, 7, 4, "= Prompts for a search string");
+    WriteAt(tk, 15, 16, c.keysNameFg, c.keysBg, "Character");
+    WriteAt(tk, 25, 16, c.keysTextFg, c.keysBg, "= Prompts for a search string");
     ReadKey(tk);
     CloseWindow(tk);
   }
@@ -266,8 +252,9 @@ struct Window {
     DrawPage();
   }
 
-  void HandleKey(KeyCode key) {
-    const bool typed = tk.highCharTyped;
+  void HandleKey(KeyRead read) {
+    const KeyCode key = read.code;
+    const bool typed = read.highCharTyped;
     if (st.count == 0) {
       // After an emptied listing (a folder left by AltB, say) only the prompts make sense.
       if (key == KeyEsc) Finish("", kDirectoryEscaped);
@@ -442,11 +429,11 @@ DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specific
     return out;
   }
   st.startDirectory = EndWithSlash(buf);
-  Window w{tk, st, ColoursFor(tk)};
+  Window w{tk, st, tk.scheme.directory, tk.scheme};
   SplitSpecification(st, specification);
   w.ReadListing();
   while (st.count == 0 && !w.closed) w.NoFilesPrompt();
-  while (!w.closed) w.HandleKey(ReadKey(tk));
+  while (!w.closed) w.HandleKey(ReadKeyRead(tk));
   tk.screen = savedScreen;
   out.result = st.result;
   out.status = st.status;

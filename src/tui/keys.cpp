@@ -19,21 +19,19 @@ std::optional<std::uint8_t> ScanCodeOfKeyCode(KeyCode key) {
   return std::nullopt;
 }
 
-KeyCode ReadKey(Toolkit& tk) {
+KeyRead ReadKeyRead(Toolkit& tk) {
   ShowScreen(tk);
   for (;;) {
     const platform::KeyEvent key = tk.keys->WaitKey();
     if (!key.extended) {
       if (key.code == 0) continue;  // a typed NUL carries nothing
-      tk.highCharTyped = key.code >= 128;
-      return key.code;
+      return {key.code, key.code >= 128};
     }
-    if (auto code = KeyCodeOfScanCode(key.code)) {
-      tk.highCharTyped = false;
-      return *code;
-    }
+    if (auto code = KeyCodeOfScanCode(key.code)) return {*code, false};
   }
 }
+
+KeyCode ReadKey(Toolkit& tk) { return ReadKeyRead(tk).code; }
 
 bool KeyPressed(Toolkit& tk) {
   ShowScreenSoon(tk);

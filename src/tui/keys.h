@@ -11,7 +11,7 @@ struct Toolkit;
 // Backspace 8, Tab 9, Enter 13, Esc 27); a key without a character (function, cursor and Alt
 // keys) is folded into the upper half: scan code + 128 for scan codes 15, 16-25, 30-38, 44-50,
 // 59-68, 71-73, 75, 77 and 79-127, scan code + 6 for 128-140. A typed character of 128 or above
-// and an extended key can share a code; Toolkit::highCharTyped tells them apart.
+// and an extended key can share a code; KeyRead::highCharTyped tells them apart.
 using KeyCode = std::uint8_t;
 
 inline constexpr KeyCode KeyCtrlEnter = 10;
@@ -84,9 +84,20 @@ std::optional<KeyCode> KeyCodeOfScanCode(std::uint8_t scanCode);
 // nothing for codes below 128 and for 128-133, which no extended key yields.
 std::optional<std::uint8_t> ScanCodeOfKeyCode(KeyCode key);
 
-// Shows what was drawn, waits for one key and returns its code. Extended keys without a code
-// are skipped. Sets tk.highCharTyped: true exactly when the result is 128 or above and was typed
-// as a character.
+// One key read: its code, and whether a code of 128 or above was typed as a character (a
+// box-drawing or accented character) rather than produced by an extended key that shares the
+// code (F1 and the character 187 are both 187).
+struct KeyRead {
+  KeyCode code = 0;
+  bool highCharTyped = false;
+  // A typed character of 128 or above: text, never a command.
+  bool TypedHigh() const { return highCharTyped && code >= 128; }
+};
+
+// Shows what was drawn, waits for one key and returns it. Extended keys without a code are
+// skipped.
+KeyRead ReadKeyRead(Toolkit& tk);
+// The same when only the code matters (an answer, "press any key").
 KeyCode ReadKey(Toolkit& tk);
 
 // True when a key is waiting; never waits (the abort check of long runs). Shows the screen at

@@ -31,15 +31,34 @@ MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::st
   return MakeBox(std::move(title), std::move(lines), top, s.Cyan, s.Cyan, s.Blue, s.Cyan, s);
 }
 
-void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
+namespace {
+
+int BottomRow(const MessageBox& box) {
   const int firstLine = box.firstLineRow > 0 ? box.firstLineRow : box.top + 1;
-  const int bottom = box.bottom > 0 ? box.bottom : firstLine + static_cast<int>(box.lines.size());
-  OpenWindow(tk, 1, box.top, 80, bottom, box.frameFg, box.frameBg, 1);
+  return box.bottom > 0 ? box.bottom : firstLine + static_cast<int>(box.lines.size());
+}
+
+// The title, the lines and the footer, on a box already drawn.
+void DrawContents(Toolkit& tk, const MessageBox& box) {
+  const int firstLine = box.firstLineRow > 0 ? box.firstLineRow : box.top + 1;
+  const int bottom = BottomRow(box);
   if (!box.title.empty()) WriteAt(tk, 3, box.top, box.titleFg, box.titleBg, box.title);
   for (std::size_t k = 0; k < box.lines.size(); ++k) {
     WriteAt(tk, 3, firstLine + static_cast<int>(k), box.textFg, box.textBg, box.lines[k]);
   }
   if (!box.footer.empty()) WriteCentredBetween(tk, 1, 80, bottom, box.footerFg, box.footerBg, box.footer);
+}
+
+}  // namespace
+
+void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
+  OpenWindow(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
+  DrawContents(tk, box);
+}
+
+void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
+  DrawBox(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
+  DrawContents(tk, box);
 }
 
 KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box) {

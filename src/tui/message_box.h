@@ -31,6 +31,8 @@ MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::st
 
 // Opens the box as a window and draws it; the caller closes it with CloseWindow.
 void OpenMessageBox(Toolkit& tk, const MessageBox& box);
+// Draws the box without saving what lies under it, for a screen that redraws itself afterwards.
+void DrawMessageBox(Toolkit& tk, const MessageBox& box);
 // Opens the box, waits for one key, closes it and returns the key.
 KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box);
 

@@ -12,11 +12,10 @@ namespace quillet::tui {
 
 void InitPickMenu(const Toolkit& tk, PickMenu& menu) {
   menu = PickMenu{};
-  if (!IsColourScreen(tk)) {
-    menu.highlightFg = 7, menu.highlightBg = 0;
-    menu.normalFg = 0, menu.normalBg = 7;
-    menu.markerFg = 15;
-  }
+  const PickMenuColours& c = tk.scheme.menu;
+  menu.highlightFg = c.highlightFg, menu.highlightBg = c.highlightBg;
+  menu.normalFg = c.normalFg, menu.normalBg = c.normalBg;
+  menu.markerFg = c.markerFg;
 }
 
 namespace {
@@ -93,8 +92,9 @@ void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& select
   };
 
   for (;;) {
-    const KeyCode key = UpperKey(ReadKey(tk));
-    if (tk.highCharTyped) continue;  // a typed character above 127 is never a command here
+    const KeyRead read = ReadKeyRead(tk);
+    if (read.TypedHigh()) continue;  // a typed character above 127 is never a command here
+    const KeyCode key = UpperKey(read.code);
     if (key == KeyDown || key == KeyRight || key == KeySpace) {
       moveTo(selection == count ? 1 : selection + 1);
     } else if (key == KeyUp || key == KeyLeft) {

@@ -4,6 +4,7 @@
 
 #include "names/counted_string.h"
 #include "tui/colour_scheme.h"
+#include "tui/screen.h"
 #include "tui/toolkit.h"
 
 namespace quillet::tui {
@@ -14,7 +15,7 @@ struct PickMenu {
   std::array<names::CountedString<45>, 26> entries;
   int entryCount = 0;
   int numbering = 1;  // 1: "1 " ... prefix (letters from 10 entries on); 2: "A " ...; 0: none
-  int boxStyle = 5;   // window style: 5 = blank frame with a shadow
+  int boxStyle = Shadowed(kFrameBlank);  // the window's frame style
   Colour highlightFg = 14, highlightBg = 0;
   Colour normalFg = 0, normalBg = 3;
   Colour markerFg = 9;  // the bar's pointer, on highlightBg

@@ -4,6 +4,7 @@
 
 #include "names/text.h"
 #include "tui/keys.h"
+#include "tui/line_editor.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
@@ -14,17 +15,15 @@ enum class FieldKind { text, number, yesNo };
 struct PromptField {
   int column;  // of the field's first position
   int row;
-  int width;
-  std::string text;
-  int cursor = 1;
+  LineEditor line;
   bool insertMode = false;  // off at the start of every prompt, kept while it is edited again
 };
 
 void DrawField(Toolkit& tk, const PromptSettings& settings, const PromptField& field) {
-  std::string shown = field.text;
-  shown.resize(static_cast<std::size_t>(field.width), static_cast<char>(settings.padChar));
-  WriteAt(tk, field.column, field.row, settings.fieldFg, settings.fieldBg, shown);
-  GotoXY(tk, field.column + field.cursor - 1, field.row);
+  std::string shown(ShownText(field.line));
+  shown.resize(static_cast<std::size_t>(field.line.width), static_cast<char>(settings.padChar));
+  WriteAt(tk, field.column, field.row, settings.colours.fieldFg, settings.colours.fieldBg, shown);
+  GotoXY(tk, field.column + ShownCursor(field.line) - 1, field.row);
 }
 
 bool Accepts(FieldKind kind, KeyCode c) {
@@ -37,52 +36,23 @@ bool Accepts(FieldKind kind, KeyCode c) {
 }
 
 // Edits the field until ENTER, ESC or (yes/no) a typed Y or N; returns that key.
-KeyCode EditField(Toolkit& tk, PromptSettings& settings, PromptField& field, FieldKind kind) {
-  bool& insertMode = field.insertMode;
-  const int width = field.width;
+KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& field, FieldKind kind, bool capitals) {
   for (;;) {
     DrawField(tk, settings, field);
-    KeyCode key = ReadKey(tk);
-    const bool typedHigh = tk.highCharTyped;
-    if (kind != FieldKind::number) key = UpperKey(key);
-    const int length = static_cast<int>(field.text.size());
-    int& cursor = field.cursor;
-    if (typedHigh) continue;  // characters above 126 are never taken
+    const KeyRead read = ReadKeyRead(tk);
+    if (read.TypedHigh()) continue;  // characters above 126 are never taken
+    const KeyCode key = capitals ? UpperKey(read.code) : read.code;
     if (key == KeyEnter || key == KeyEsc) return key;
-    if (key == KeyLeft) {
-      if (cursor > 1) --cursor;
-    } else if (key == KeyRight) {
-      if (cursor < width && cursor <= length) ++cursor;
-    } else if (key == KeyHome) {
-      cursor = 1;
-    } else if (key == KeyEnd) {
-      cursor = std::min(length + 1, width);
-    } else if (key == KeyIns) {
+    if (key == KeyIns) {
       if (kind == FieldKind::yesNo) continue;
-      insertMode = !insertMode;
-      if (insertMode) {
+      field.insertMode = !field.insertMode;
+      if (field.insertMode) {
         CursorHalfBlock(tk);
       } else {
         CursorUnderline(tk);
       }
-    } else if (key == KeyDel) {
-      if (cursor <= length) field.text.erase(static_cast<std::size_t>(cursor - 1), 1);
-    } else if (key == KeyBackspace) {
-      if (cursor > 1) field.text.erase(static_cast<std::size_t>(--cursor - 1), 1);
-    } else if (key == KeyAltD) {
-      field.text.clear();
-      cursor = 1;
-    } else if (key < 128 && Accepts(kind, key)) {
-      const char c = static_cast<char>(key);
-      if (insertMode) {
-        if (length >= width) continue;
-        field.text.insert(static_cast<std::size_t>(cursor - 1), 1, c);
-      } else if (cursor <= length) {
-        field.text[static_cast<std::size_t>(cursor - 1)] = c;
-      } else {
-        field.text.push_back(c);
-      }
-      if (cursor < width) ++cursor;
+    } else if (EditLine(field.line, key) == LineEdit::ignored && key < 128 && Accepts(kind, key)) {
+      if (!TypeChar(field.line, static_cast<char>(key), field.insertMode)) continue;
       if (kind == FieldKind::yesNo) {
         DrawField(tk, settings, field);
         return key;
@@ -91,77 +61,85 @@ KeyCode EditField(Toolkit& tk, PromptSettings& settings, PromptField& field, Fie
   }
 }
 
-// Runs one prompt: question, field, edit; puts the cursor back afterwards.
+// Runs one prompt: question, field, edit until finish takes the key that ended an edit (it
+// returns false to edit again); puts the cursor back afterwards.
 template <typename Finish>
-void RunPrompt(Toolkit& tk, PromptSettings& settings, int col, int row, int width, std::string_view question,
-               std::string startText, FieldKind kind, Finish finish) {
+KeyCode RunPrompt(Toolkit& tk, const PromptSettings& settings, int col, int row, LineEditor line,
+                  std::string_view question, FieldKind kind, bool capitals, Finish finish) {
   const platform::CursorState saved = GetCursor(tk);
-  if (!question.empty()) WriteAt(tk, col, row, settings.questionFg, settings.questionBg, question);
-  PromptField field{col + static_cast<int>(question.size()), row, std::max(width, 1), std::move(startText)};
-  if (static_cast<int>(field.text.size()) > field.width) field.text.resize(static_cast<std::size_t>(field.width));
-  field.cursor = std::min(static_cast<int>(field.text.size()) + 1, field.width);
+  if (!question.empty()) WriteAt(tk, col, row, settings.colours.questionFg, settings.colours.questionBg, question);
+  PromptField field{col + static_cast<int>(question.size()), row, std::move(line)};
   struct Restore {
     Toolkit& tk;
     platform::CursorState cursor;
     ~Restore() { SetCursor(tk, cursor); }
   } restore{tk, saved};
   CursorUnderline(tk);
-  for (;;) {
-    settings.lastPromptKey = EditField(tk, settings, field, kind);
-    if (finish(field)) break;
-  }
+  KeyCode key = 0;
+  do {
+    key = EditField(tk, settings, field, kind, capitals);
+  } while (!finish(key, field.line.text));
   DrawField(tk, settings, field);
+  return key;
+}
+
+// A field of width positions holding text cut to fit.
+LineEditor FieldOf(std::string text, int width, int capacity = 0) {
+  capacity = std::max(capacity, width);
+  if (static_cast<int>(text.size()) > capacity) text.resize(static_cast<std::size_t>(capacity));
+  return MakeLineEditor(std::move(text), capacity, width);
 }
 
 }  // namespace
 
-void PromptYesNo(Toolkit& tk, int col, int row, std::string_view question, bool& variable) {
-  PromptSettings& settings = tk.mainPrompt;
-  const std::string start = variable ? "Y" : "N";
-  RunPrompt(tk, settings, col, row, 1, question, start, FieldKind::yesNo, [&](PromptField& field) {
-    if (settings.lastPromptKey == KeyEsc) {
-      field.text = start;
-    } else {
-      variable = field.text == "Y";
-    }
-    return true;
-  });
+KeyCode PromptYesNo(Toolkit& tk, int col, int row, std::string_view question, bool& variable) {
+  return RunPrompt(tk, tk.mainPrompt, col, row, FieldOf(variable ? "Y" : "N", 1), question, FieldKind::yesNo, true,
+                   [&](KeyCode key, const std::string& text) {
+                     if (key != KeyEsc) variable = text == "Y";
+                     return true;
+                   });
 }
 
-void PromptNumber(Toolkit& tk, int col, int row, int width, std::string_view question, std::uint8_t& variable,
-                  int lowest, int highest) {
-  PromptSettings& settings = tk.mainPrompt;
+NumberPromptResult PromptNumber(Toolkit& tk, int col, int row, int width, std::string_view question,
+                                std::uint8_t& variable, int lowest, int highest) {
+  const PromptSettings& settings = tk.mainPrompt;
   if (highest == 0) highest = 255;
   if (lowest >= highest) lowest = 0;
   if (variable < lowest || variable > highest) variable = static_cast<std::uint8_t>(lowest);
-  settings.endedEmpty = false;
   width = std::clamp(width, 1, 3);
   const std::string start = variable == 0 && settings.blankWhenZero ? "" : names::IntToStr(variable);
-  RunPrompt(tk, settings, col, row, width, question, start, FieldKind::number, [&](PromptField& field) {
-    if (settings.lastPromptKey == KeyEsc) return true;
-    if (field.text.empty()) {
-      settings.endedEmpty = true;
-      return true;
-    }
-    const std::int32_t value = names::StrToLong(field.text);
-    // Compared as text too, so that a three-digit entry above 255 never reaches the byte.
-    if (value >= lowest && value <= highest && (field.text.size() <= 2 || field.text <= "255")) {
-      variable = static_cast<std::uint8_t>(value);
-      return true;
-    }
-    return false;  // refused: the field is edited again, still showing the refused text
-  });
+  NumberPromptResult result;
+  result.key = RunPrompt(tk, settings, col, row, FieldOf(start, width), question, FieldKind::number, false,
+                         [&](KeyCode key, const std::string& text) {
+                           if (key == KeyEsc) return true;
+                           if (text.empty()) {
+                             result.endedEmpty = true;
+                             return true;
+                           }
+                           const std::int32_t value = names::StrToLong(text);
+                           // Compared as text too, so that a three-digit entry above 255 never
+                           // reaches the byte.
+                           if (value >= lowest && value <= highest && (text.size() <= 2 || text <= "255")) {
+                             variable = static_cast<std::uint8_t>(value);
+                             return true;
+                           }
+                           return false;  // refused: edited again, still showing the refused text
+                         });
+  return result;
 }
 
 void SetBlankWhenZero(Toolkit& tk, bool blankWhenZero) { tk.mainPrompt.blankWhenZero = blankWhenZero; }
 
-void PromptText(Toolkit& tk, int col, int row, int width, std::string_view question, std::string& variable) {
-  PromptSettings& settings = tk.directoryPrompt;
-  variable = names::UpperCase(variable, tk.caseTable);
-  RunPrompt(tk, settings, col, row, width, question, variable, FieldKind::text, [&](PromptField& field) {
-    if (settings.lastPromptKey == KeyEnter) variable = field.text;
-    return true;
-  });
+KeyCode PromptText(Toolkit& tk, int col, int row, const TextPrompt& field, std::string_view question,
+                   std::string& variable) {
+  const int width = std::max(field.width, 1);
+  std::string start = field.capitals ? names::UpperCase(variable, tk.caseTable) : variable;
+  if (field.capitals) variable = start;
+  return RunPrompt(tk, tk.directoryPrompt, col, row, FieldOf(std::move(start), width, field.capacity), question,
+                   FieldKind::text, field.capitals, [&](KeyCode key, const std::string& text) {
+                     if (key == KeyEnter) variable = text;
+                     return true;
+                   });
 }
 
 }  // namespace quillet::tui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quillet_version.h"
+
 namespace quillet::tui {
 namespace {
 
@@ -224,10 +226,13 @@ void DrawScreenFrame(Toolkit& tk, std::string_view title, std::string_view legen
   WriteAt(tk, 2, 25, s.legendFg, s.legendBg, legend2);
 }
 
+std::string ScreenTitle(std::string_view screenName) {
+  return std::string(kProgramMark) + " - " + std::string(screenName);
+}
+
 bool IsColourScreen(const Toolkit& tk) { return tk.colourScreen && !tk.monochromeDisplay; }
 
 void ChooseColourScheme(Toolkit& tk) { tk.scheme = IsColourScreen(tk) ? ColourDisplayScheme() : MonochromeScheme(); }
 
-int DetectAdapter(const Toolkit&) { return 0; }
 
 }  // namespace quillet::tui

@@ -36,9 +36,19 @@ void ClearArea(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg);
 // New colours on the rectangle, characters unchanged.
 void ColourArea(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg);
 
-// Frame styles: 0 blank, 1 single line, 2 double, 3 double sides, 4 double top and bottom,
-// 5 solid blocks, anything else plain ASCII ("+", "-", "|"). For windows, 5 to 9 mean the frame
-// of style - 5 with a shadow.
+// Frame styles: blank, single line, double line, double sides with single top and bottom, single
+// sides with double top and bottom, solid blocks; any other number plain ASCII ("+", "-", "|").
+// For windows, Shadowed(style) (styles 5 to 9) means the frame of that style with a shadow.
+enum FrameStyle : int {
+  kFrameBlank = 0,
+  kFrameSingle = 1,
+  kFrameDouble = 2,
+  kFrameDoubleSides = 3,
+  kFrameDoubleTop = 4,
+  kFrameSolid = 5,
+};
+constexpr int Shadowed(int style) { return style + 5; }
+
 void DrawFrame(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
 // DrawFrame, then the interior cleared in the same colours.
 void DrawBox(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
@@ -73,12 +83,11 @@ void CursorHidden(Toolkit& tk);
 // Blue, with a rule of upper half blocks on row 2), the legend rows 24 and 25; title at column 2
 // of row 1, legend1 and legend2 at column 2 of rows 24 and 25.
 void DrawScreenFrame(Toolkit& tk, std::string_view title, std::string_view legend1, std::string_view legend2);
+// The title of a full screen: "Quillet v2.00 - " followed by the screen's name.
+std::string ScreenTitle(std::string_view screenName);
 
 bool IsColourScreen(const Toolkit& tk);
 // Fills tk.scheme with the colour or the monochrome set, by IsColourScreen.
 void ChooseColourScheme(Toolkit& tk);
-// Display adapter class (1 VGA, 2 MCGA, 3 EGA, 0 other). A terminal is none of them, so the
-// answer is 0 and no screen font is loaded.
-int DetectAdapter(const Toolkit& tk);
 
 }  // namespace quillet::tui

@@ -31,17 +31,12 @@ struct ScreenSnapshot {
 // Settings of one single-line prompt instance (the main one and the directory window's one).
 struct PromptSettings {
   std::uint8_t padChar = 250;
-  std::uint8_t fieldFg = 11, fieldBg = 0;
-  std::uint8_t questionFg = 7, questionBg = 1;
+  PromptColours colours{11, 0, 7, 1};
   bool blankWhenZero = true;
-  KeyCode lastPromptKey = 0;  // the key that ended the last prompt of this instance
-  bool endedEmpty = false;    // the last number prompt ended on an empty field
 };
 
-struct InputForm;  // the form engine's state (tui/form.h)
-
 // Everything the toolkit keeps for the whole run: the screen being drawn, where it is shown,
-// where keys come from, the colour scheme, windows, snapshot slots, the form engine and the
+// where keys come from, the colour scheme, windows, snapshot slots and the settings of the
 // prompt instances. main creates one on the terminal; tests create one on memory back ends
 // (tui/memory_toolkit.h). Screens receive it by reference; nothing reaches it globally.
 struct Toolkit {
@@ -63,10 +58,6 @@ struct Toolkit {
 
   std::vector<ScreenWindow> windows;  // open windows, newest last
   std::array<std::optional<ScreenSnapshot>, 10> snapshots;  // slots 1 to 10
-
-  bool highCharTyped = false;  // the last ReadKey came from a typed character of 128 or above
-  KeyCode lastFormKey = 0;     // the last key the form engine handled
-  std::unique_ptr<InputForm> form;  // the one form that may exist, or none
 
   PromptSettings mainPrompt;       // yes/no and number prompts
   PromptSettings directoryPrompt;  // the file directory window's text prompts

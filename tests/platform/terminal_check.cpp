@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   tui::GotoXY(tk, 12, 10);
   tui::CursorUnderline(tk);
   for (;;) {
-    const tui::KeyCode key = tui::ReadKey(tk);
-    if (key == 'q') break;
+    const tui::KeyRead key = tui::ReadKeyRead(tk);
+    if (key.code == 'q') break;
     tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red,
-                 "KEY " + std::to_string(key) + (tk.highCharTyped ? " TYPED" : "") + "         ");
+                 "KEY " + std::to_string(key.code) + (key.highCharTyped ? " TYPED" : "") + "         ");
   }
   tui::CloseWindow(tk);
   terminal->Restore();

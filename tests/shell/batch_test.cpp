@@ -297,12 +297,6 @@ TEST(CommandLine, SwitchesAndTafelNames) {
   EXPECT_EQ(WildcardDirectory("C:\\TT\\*.TT"), "C:\\TT\\");
 }
 
-TEST(LineCapacity, FollowsFreeMemoryUpTo3521) {
-  EXPECT_EQ(LineCapacityForFreeMemory(400000), 3474);
-  EXPECT_EQ(LineCapacityForFreeMemory(10000000), 3521);
-  EXPECT_EQ(LineCapacityForFreeMemory(1000), 0);
-  EXPECT_EQ(ComputeLineCapacity(), 3521);
-}
 
 TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
   TempDir dir;

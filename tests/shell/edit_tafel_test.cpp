@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "screens_fixture.h"
-#include "shell/edit_tafel.h"
+#include "shell/screens/edit_tafel.h"
 #include "tui/keys.h"
 
 namespace quillet::shell {
@@ -11,8 +11,8 @@ namespace {
 
 struct EditTafelTest : ::testing::Test, ScreensFixture {
   void Open(const std::string& name) {
-    session.tafelGiven = true;
-    session.tafelFileName = name;
+    flags.tafelGiven = true;
+    flags.tafelFileName = name;
     EditTafel(session);
   }
   std::string At(int col, int row, int length) { return Trimmed(m.TextAt(col, row, length)); }
@@ -52,9 +52,9 @@ TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
       std::filesystem::create_directory("SMITH.TT");
     else
       f.dir.Write("SMITH.TT", kTafel);
-    f.session.lineCapacity = c.capacity;
-    f.session.tafelGiven = true;
-    f.session.tafelFileName = "SMITH.TT";
+    f.flags.lineCapacity = c.capacity;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "SMITH.TT";
     EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);  // waiting for the key
     EXPECT_EQ(Trimmed(f.m.TextAt(4, 22, 75)), c.message);
     f.m.Press(tui::KeyEsc);

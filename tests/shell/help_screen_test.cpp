@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/help_screen.h"
+#include "shell/screens/help_screen.h"
 
 namespace quillet::shell {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens_fixture.h"
-#include "shell/interactive_road.h"
+#include "shell/screens/interactive_road.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "screens_fixture.h"
-#include "shell/load_screen.h"
+#include "shell/screens/load_screen.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
@@ -37,8 +37,8 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
     Screens f;
     f.m.Type(c.typed);
     RunLoadScreen(f.session);
-    EXPECT_EQ(f.session.tafelFileName, c.name) << c.typed;
-    EXPECT_EQ(f.session.createNewTafel, c.create) << c.typed;
+    EXPECT_EQ(f.flags.tafelFileName, c.name) << c.typed;
+    EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.typed;
     if (!c.name.empty()) {
       EXPECT_EQ(f.options.lastTafelFile.str(), c.name);
@@ -64,7 +64,7 @@ TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);
   EXPECT_EQ(MessageRow(7), "OLD.DIR is the name of a subdirectory.");
   EXPECT_EQ(MessageRow(8), "You must chose a different name.  Press any key.");
-  EXPECT_EQ(session.tafelFileName, "");
+  EXPECT_EQ(flags.tafelFileName, "");
 
   Screens f;
   f.m.Type("OLD.DIR\r ");  // any key after the message: the field is edited again, empty
@@ -79,13 +79,13 @@ TEST_F(LoadScreenTest, OfferedNameIsTakenOrReplacedByTheFirstKey) {
   options.lastTafelFile = "OLDNAME.TT";
   m.Press(KeyEnter);
   RunLoadScreen(session);
-  EXPECT_EQ(session.tafelFileName, "OLDNAME.TT");
+  EXPECT_EQ(flags.tafelFileName, "OLDNAME.TT");
 
   Screens f;
   f.options.lastTafelFile = "OLDNAME.TT";
   f.m.Type("SMITH\r");
   RunLoadScreen(f.session);
-  EXPECT_EQ(f.session.tafelFileName, "SMITH.TT");
+  EXPECT_EQ(f.flags.tafelFileName, "SMITH.TT");
 }
 
 TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
@@ -93,8 +93,8 @@ TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
   m.Press({KeyF1, KeyRight, KeyEnter});  // ".." first, then JONES.TT
   m.Press(KeyEnter);                     // confirms the picked name in the field
   RunLoadScreen(session);
-  EXPECT_EQ(session.tafelFileName, here + "JONES.TT");
-  EXPECT_FALSE(session.createNewTafel);
+  EXPECT_EQ(flags.tafelFileName, here + "JONES.TT");
+  EXPECT_FALSE(flags.createNewTafel);
 }
 
 TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
@@ -105,16 +105,16 @@ TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
   quillet::testing::WriteFileBytes((deep / "JONES.TT").string(), "");
   m.Press({KeyF1, KeyRight, KeyEnter, KeyEnter});
   RunLoadScreen(session);
-  EXPECT_EQ(session.tafelFileName, (deep / "JONES.TT").string());
-  EXPECT_FALSE(session.createNewTafel);
+  EXPECT_EQ(flags.tafelFileName, (deep / "JONES.TT").string());
+  EXPECT_FALSE(flags.createNewTafel);
 }
 
 TEST_F(LoadScreenTest, CommandLineTafelIsTakenWithoutAKey) {
-  session.tafelGiven = true;
-  session.tafelFileName = "SMITH.TT";
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
   RunLoadScreen(session);
-  EXPECT_EQ(session.tafelFileName, "SMITH.TT");
-  EXPECT_FALSE(session.tafelGiven);
+  EXPECT_EQ(flags.tafelFileName, "SMITH.TT");
+  EXPECT_FALSE(flags.tafelGiven);
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens_fixture.h"
-#include "shell/main_menu.h"
+#include "shell/screens/main_menu.h"
 #include "tui/keys.h"
 
 namespace quillet::shell {
@@ -19,7 +19,7 @@ struct MainMenuTest : ::testing::Test, ScreensFixture {
 };
 
 TEST_F(MainMenuTest, EscEndsAtOnceFromTheDrawnMenu) {
-  session.lineCapacity = 3474;
+  flags.lineCapacity = 3474;
   m.Press(KeyEsc);
   RunMainMenu(session);
   EXPECT_EQ(m.keys.Remaining(), 0u);
@@ -77,11 +77,11 @@ TEST_F(MainMenuTest, DocumentsInTheWorkingFolderWinAndMissingOnesSayWhich) {
 
 TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
   dir.Write("SMITH.TT", "N Ann Smith\r\n");
-  session.tafelGiven = true;
-  session.tafelFileName = "SMITH.TT";
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
   m.Press(KeyEsc);  // only the menu after the tafel waits for a key
   RunMainMenu(session);
-  EXPECT_FALSE(session.tafelGiven);
+  EXPECT_FALSE(flags.tafelGiven);
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
   EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
 }

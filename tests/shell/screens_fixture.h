@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/interactive_session.h"
+#include "shell/screens/interactive_session.h"
 #include "support/temp_dir.h"
 #include "tafel/setup_options.h"
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 
 namespace quillet::shell {
 
@@ -15,11 +15,13 @@ namespace quillet::shell {
 // tree's data folder (QUILLET_TEST_DATA).
 struct Screens {
   tui::MemoryToolkit m;
-  tafel::SetupOptions options = tafel::DefaultSetupOptions();
-  names::NameCoding coding;
-  InteractiveSession session{m.tk, options, coding};
+  RunState state;
+  RunFlags& flags = state.flags;
+  tafel::SetupOptions& options = state.options;
+  InteractiveSession session{m.tk, state};
 
   Screens() {
+    options = tafel::DefaultSetupOptions();
     const char* data = std::getenv("QUILLET_TEST_DATA");
     session.dataFolder = data ? data : "";
   }

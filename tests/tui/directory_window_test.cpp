@@ -7,7 +7,7 @@
 #include "support/temp_dir.h"
 #include "tui/directory_window.h"
 #include "tui/keys.h"
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
@@ -81,9 +81,10 @@ TEST_F(DirectoryWindowTest, PicksFilesEntersFoldersAndTakesTypedNames) {
       {{KeyRight, KeyEnter, KeyRight, KeyEnter}, "", kDirectoryPicked, "SUB/JONES.TT"},
       {{KeyRight, KeyEnter, KeyEnter, KeyEsc}, "", kDirectoryEscaped, ""},  // ".." goes back up
       {{KeyRight, KeyEnter, KeyAltB, KeyEsc}, "", kDirectoryEscaped, ""},
-      {{}, "smith.tt\r", kDirectoryPicked, "SMITH.TT"},
-      {{}, "/elsewhere/x.tt\r", kDirectoryPicked, "/ELSEWHERE/X.TT"},
-      // AltC: the offered folder comes back in capitals and still finds the real folder.
+      // Typed names keep their case: the file system tells names apart by it.
+      {{}, "smith.tt\r", kDirectoryPicked, "smith.tt"},
+      {{}, "/elsewhere/x.tt\r", kDirectoryPicked, "/elsewhere/x.tt"},
+      // AltC: the offered folder comes back as it is; a typed one is found without regard to case.
       {{KeyAltC}, "\r", kDirectoryPicked, "SUB/JONES.TT", {KeyRight, KeyEnter, KeyRight, KeyEnter}},
       {{KeyAltC, KeyAltD}, "sub\\*.tt\r", kDirectoryPicked, "SUB/JONES.TT", {KeyRight, KeyEnter}},
       // A folder change that lists nothing is undone.
@@ -100,6 +101,26 @@ TEST_F(DirectoryWindowTest, PicksFilesEntersFoldersAndTakesTypedNames) {
     EXPECT_EQ(r.result, expected);
     EXPECT_EQ(mk.keys.Remaining(), 0u);
   }
+}
+
+// The AltC folder prompt takes a path longer than its 53 cells, and the listing and the next
+// AltC show the whole of it.
+TEST_F(DirectoryWindowTest, AltCTakesAPathLongerThanItsField) {
+  const std::string deep = here + std::string(100, 'A') + "/" + std::string(95, 'b');
+  fs::create_directories(deep);
+  dir.Write(deep.substr(here.size()) + "/T.TT", "");
+  ASSERT_GE(deep.size(), 200u);
+  MemoryToolkit mk;
+  mk.Press({KeyAltC, KeyAltD});
+  mk.Type(deep + "/*.TT\r");
+  mk.Press({KeyAltC, KeyHome});
+  mk.Type("x");  // overwrites the first character of the offered path: a listing of nothing...
+  mk.Press(KeyEsc);  // ...but Esc changes nothing
+  mk.Press({KeyRight, KeyEnter});
+  const DirectoryWindowResult r = OpenDirectoryWindow(mk.tk, "*.TT");
+  EXPECT_EQ(r.status, kDirectoryPicked);
+  EXPECT_EQ(r.result, deep + "/T.TT");
+  EXPECT_EQ(mk.keys.Remaining(), 0u);
 }
 
 TEST_F(DirectoryWindowTest, EmptyListingAsksForAName) {

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "names/counted_string.h"
+#include "support/memory_toolkit.h"
 #include "tui/form.h"
-#include "tui/memory_toolkit.h"
+#include "tui/pick_menu.h"
+#include "tui/prompts.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
@@ -20,20 +22,21 @@ void Press(MemoryToolkit& m, const Keys& keys) {
 struct OneField {
   MemoryToolkit m;
   std::string value;
+  InputForm form = CreateForm(m.tk, 1);
+  KeyCode ended = 0;
 
   OneField(std::string start, std::string_view mask, bool clearOnFirstKey = false, bool autoAdvance = false)
       : value(std::move(start)) {
-    CreateForm(m.tk, 1);
-    PlaceField(m.tk, 1, 1, 1, 1, 1, 10, 5);
-    SetFieldOptions(m.tk, 1, clearOnFirstKey, autoAdvance);
-    BindTextField(m.tk, 1, value, mask);
+    PlaceField(form, 1, 1, 1, 1, 1, 10, 5);
+    SetFieldOptions(form, 1, clearOnFirstKey, autoAdvance);
+    BindTextField(form, 1, value, mask);
   }
   void Run(const Keys& keys) {
     Press(m, keys);
-    RunForm(m.tk, 1);
+    ended = RunForm(m.tk, form, 1);
     EXPECT_EQ(m.keys.Remaining(), 0u) << "the form must end on the last key";
   }
-  int Cursor() const { return m.tk.form->fields[0].cursor; }
+  int Cursor() const { return form.fields[0].line.cursor; }
 };
 
 TEST(FormFieldTest, EditingKeys) {
@@ -79,14 +82,14 @@ TEST(FormFieldTest, ChangesAreStoredAtOnceWhicheverWayTheFormEnds) {
   OneField f("abc", "*****");
   f.Run({KeyHome, KeyDel, KeyEsc});
   EXPECT_EQ(f.value, "bc");
-  EXPECT_EQ(f.m.tk.lastFormKey, KeyEsc);
+  EXPECT_EQ(f.ended, KeyEsc);
 }
 
 TEST(FormFieldTest, EscWithoutPermissionDoesNotEnd) {
   OneField f("abc", "*****");
-  AllowEscape(f.m.tk, false);
+  f.form.escapeAllowed = false;
   f.Run({KeyEsc, KeyF10});
-  EXPECT_EQ(f.m.tk.lastFormKey, KeyF10);
+  EXPECT_EQ(f.ended, KeyF10);
 }
 
 TEST(FormFieldTest, ClearOnFirstKey) {
@@ -110,8 +113,8 @@ TEST(FormFieldTest, ClearOnFirstKey) {
 
 TEST(FormFieldTest, DrawsTextPadAndColours) {
   OneField f("ab", "****");
-  SetFormColours(f.m.tk, 14, 7, 0, 1, 8, 7, 15, 4);
-  DrawForm(f.m.tk);
+  SetFormColours(f.form, 14, 7, 0, 1, 8, 7, 15, 4);
+  DrawForm(f.m.tk, f.form);
   EXPECT_EQ(f.m.TextAt(10, 5, 4), "ab\xFA\xFA");
   EXPECT_EQ(f.m.AttrAt(10, 5), 0x71);
   EXPECT_EQ(f.m.AttrAt(12, 5), 0x78);
@@ -136,7 +139,10 @@ TEST(FormFieldTest, LongerBoundTextKeepsItsHiddenRest) {
 TEST(FormFieldTest, TypedHighCharacterIsTextAndSkipsTheHook) {
   OneField f("", "***");
   std::vector<int> hooked;
-  SetKeyHook(f.m.tk, [&](KeyCode& key, int&, int&) { hooked.push_back(key); });
+  f.form.keyHook = [&](InputForm&, KeyCode& key, int&) {
+    hooked.push_back(key);
+    return HookAction::none;
+  };
   f.m.TypeHigh(187);
   f.m.Press(KeyF1);
   f.Run({KeyF10});
@@ -150,23 +156,24 @@ struct ThreeFields {
   names::CountedString<12> name = "SMITH";
   std::string year = "1850";
   bool flag = true;
+  InputForm form = CreateForm(m.tk, 3);
 
   ThreeFields() {
-    CreateForm(m.tk, 3);
-    PlaceField(m.tk, 1, 3, 2, 3, 2, 10, 5);
-    PlaceField(m.tk, 2, 1, 3, 1, 3, 10, 6);
-    PlaceField(m.tk, 3, 2, 1, 2, 1, 10, 7);
-    BindTextField(m.tk, 1, name, "!!!!!!!!!!!!");
-    BindTextField(m.tk, 2, year, "####");
-    SetFieldOptions(m.tk, 2, false, true);
-    BindYesNoField(m.tk, 3, flag);
+    PlaceField(form, 1, 3, 2, 3, 2, 10, 5);
+    PlaceField(form, 2, 1, 3, 1, 3, 10, 6);
+    PlaceField(form, 3, 2, 1, 2, 1, 10, 7);
+    BindTextField(form, 1, name, "!!!!!!!!!!!!");
+    BindTextField(form, 2, year, "####");
+    SetFieldOptions(form, 2, false, true);
+    BindYesNoField(form, 3, flag);
   }
-  void Run(int start, const Keys& keys) {
+  KeyCode Run(int start, const Keys& keys) {
     Press(m, keys);
-    RunForm(m.tk, start);
+    const KeyCode ended = RunForm(m.tk, form, start);
     EXPECT_EQ(m.keys.Remaining(), 0u);
+    return ended;
   }
-  int Current() const { return CurrentField(m.tk); }
+  int Current() const { return form.current; }
 };
 
 TEST(FormMoveTest, MovingKeysFollowTheNeighbours) {
@@ -205,7 +212,7 @@ TEST(FormMoveTest, AutoAdvanceOnTheLastPosition) {
 
 TEST(FormMoveTest, LeavingStoresAndRedrawsInactive) {
   ThreeFields f;
-  SetFormColours(f.m.tk, 14, 7, 0, 1, 7, 7, 15, 4);
+  SetFormColours(f.form, 14, 7, 0, 1, 7, 7, 15, 4);
   f.m.Press(KeyAltD);
   f.m.Type("jones");
   f.Run(1, {KeyEnter, KeyF10});
@@ -235,7 +242,7 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
     f.m.Type(c.typed);
     Press(f.m, c.after);
     if (c.field == 1) f.m.Press(KeyF10);
-    RunForm(f.m.tk, 3);
+    RunForm(f.m.tk, f.form, 3);
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     EXPECT_EQ(f.flag, c.flag) << c.what;
     EXPECT_EQ(f.Current(), c.field) << c.what;
@@ -247,24 +254,24 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
   x.m.Press(KeyAltD);
   x.m.Type("x");
   x.m.Press(KeyEnter);
-  EXPECT_THROW(RunForm(x.m.tk, 3), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(RunForm(x.m.tk, x.form, 3), platform::ScriptedKeysExhausted);
   EXPECT_EQ(x.m.TextAt(10, 7, 1), "X");
   EXPECT_EQ(x.Current(), 3);
 }
 
 TEST(FormEndTest, AcceptKeyEnterEndsAfterStoringAndTabInAOneFieldFormStays) {
   OneField f("ab", "****");
-  SetAcceptKey(f.m.tk, KeyEnter);
+  f.form.acceptKey = KeyEnter;
   f.m.Type("c");
   f.Run({KeyTab, KeyEnter});
   EXPECT_EQ(f.value, "abc");
-  EXPECT_EQ(f.m.tk.lastFormKey, KeyEnter);
-  EXPECT_EQ(CurrentField(f.m.tk), 1);
+  EXPECT_EQ(f.ended, KeyEnter);
+  EXPECT_EQ(f.form.current, 1);
 }
 
 TEST(FormEndTest, AcceptKeyEscSavesOnEsc) {
   ThreeFields f;
-  SetAcceptKey(f.m.tk, KeyEsc);
+  f.form.acceptKey = KeyEsc;
   f.m.Press(KeyAltD);
   f.m.Type("q");
   // The yes/no field holds "Q": Esc, the accept key, is refused until it validates.
@@ -273,7 +280,7 @@ TEST(FormEndTest, AcceptKeyEscSavesOnEsc) {
   f.m.Type("y");
   f.m.Press(KeyEsc);
   f.flag = false;
-  RunForm(f.m.tk, 3);
+  RunForm(f.m.tk, f.form, 3);
   EXPECT_TRUE(f.flag);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
 }
@@ -289,7 +296,7 @@ TEST(FormRunTest, RunAgainKeepsTextsAndCursor) {
 TEST(FormHookTest, HookActions) {
   struct Case {
     const char* what;
-    int action;
+    HookAction action;
     int moveTo;
     const char* name;   // what the hook writes into the variables
     const char* year;
@@ -297,23 +304,23 @@ TEST(FormHookTest, HookActions) {
     const char* shownYear;
     int field;
   } cases[] = {
-      {"0 reloads nothing", 0, 0, "BROWN", "1700", "SMITH", "1850", 1},
-      {"1 reloads the current field", 1, 0, "BROWN", "1700", "BROWN", "1850", 1},
-      {"3 reloads every field", 3, 0, "BROWN", "1700", "BROWN", "1700", 1},
-      {"3 with a move", 3, 2, "BROWN", "1700", "BROWN", "1700", 2},
-      {"a move alone", 0, 3, "BROWN", "1700", "SMITH", "1850", 3},
+      {"none reloads nothing", HookAction::none, 0, "BROWN", "1700", "SMITH", "1850", 1},
+      {"the current field reloaded", HookAction::reloadField, 0, "BROWN", "1700", "BROWN", "1850", 1},
+      {"every field reloaded", HookAction::reloadAll, 0, "BROWN", "1700", "BROWN", "1700", 1},
+      {"every field reloaded, with a move", HookAction::reloadAll, 2, "BROWN", "1700", "BROWN", "1700", 2},
+      {"a move alone", HookAction::none, 3, "BROWN", "1700", "SMITH", "1850", 3},
   };
   for (const Case& c : cases) {
     ThreeFields f;
-    DrawForm(f.m.tk);
-    SetKeyHook(f.m.tk, [&](KeyCode& key, int& field, int& action) {
-      if (key != KeyF3) return;
+    DrawForm(f.m.tk, f.form);
+    f.form.keyHook = [&](InputForm&, KeyCode& key, int& field) {
+      if (key != KeyF3) return HookAction::none;
       f.name = c.name;
       f.year = c.year;
-      action = c.action;
       if (c.moveTo) field = c.moveTo;
       key = 0;  // swallowed
-    });
+      return c.action;
+    };
     f.Run(1, {KeyF3, KeyF10});
     EXPECT_EQ(f.m.TextAt(10, 5, 5), c.shownName) << c.what;
     EXPECT_EQ(f.m.TextAt(10, 6, 4), c.shownYear) << c.what;
@@ -323,12 +330,13 @@ TEST(FormHookTest, HookActions) {
 
 TEST(FormHookTest, InsertFieldCharIgnoresTheMask) {
   ThreeFields f;
-  SetKeyHook(f.m.tk, [&](KeyCode& key, int& field, int&) {
+  f.form.keyHook = [&](InputForm& form, KeyCode& key, int& field) {
     if (key == KeyAltS) {
-      InsertFieldChar(f.m.tk, field, '\x82');  // small e acute into an upper-casing field
+      InsertFieldChar(form, field, '\x82');  // small e acute into an upper-casing field
       key = 0;
     }
-  });
+    return HookAction::none;
+  };
   f.Run(1, {KeyAltS, KeyF10});
   EXPECT_EQ(f.name.str(), "SMITH\x82");
 }
@@ -336,8 +344,8 @@ TEST(FormHookTest, InsertFieldCharIgnoresTheMask) {
 TEST(FormPromptTest, PromptShowsWhileCurrentAndRestoresTheCells) {
   ThreeFields f;
   WriteAt(f.m.tk, 1, 24, 7, 1, std::string(80, '-'));
-  SetFieldPrompt(f.m.tk, 2, 0, 24, "Year of birth");
-  SetFieldPrompt(f.m.tk, 3, 5, 24, "Y or N");
+  SetFieldPrompt(f.form, 2, 0, 24, "Year of birth");
+  SetFieldPrompt(f.form, 3, 5, 24, "Y or N");
   const std::string before = f.m.Row(24);
   f.Run(2, {KeyEsc});
   EXPECT_EQ(f.m.TextAt(33, 24, 14), "Year of birth-");
@@ -349,15 +357,9 @@ TEST(FormPromptTest, PromptShowsWhileCurrentAndRestoresTheCells) {
   EXPECT_EQ(f.m.Row(24), before);
 }
 
-TEST(FormReleaseTest, ReleaseResetsEverySetting) {
-  ThreeFields f;
-  SetAcceptKey(f.m.tk, KeyEnter);
-  AllowEscape(f.m.tk, false);
-  f.Run(1, {KeyIns, KeyEnter});
-  ReleaseForm(f.m.tk);
-  EXPECT_FALSE(f.m.tk.form);
-  CreateForm(f.m.tk, 2);
-  const InputForm& form = *f.m.tk.form;
+TEST(FormCreateTest, ANewFormHasTheEngineDefaults) {
+  MemoryToolkit m;
+  const InputForm form = CreateForm(m.tk, 2);
   EXPECT_EQ(form.acceptKey, KeyF10);
   EXPECT_TRUE(form.escapeAllowed);
   EXPECT_FALSE(form.insertMode);
@@ -368,6 +370,49 @@ TEST(FormReleaseTest, ReleaseResetsEverySetting) {
             (std::array<Colour, 8>{15, 1, 0, 1, 7, 7, 14, 4}));
 }
 
+// The line forms open help windows, pick lists, prompts and the special-characters box from their
+// key hooks: a hook that runs a whole second form, a prompt and a pick menu returns to the first
+// form, which goes on with its own fields, keys and screen.
+TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
+  ThreeFields f;
+  std::string inner = "in";
+  bool answer = false;
+  int choice = 1, escaped = 0;
+  f.form.keyHook = [&](InputForm&, KeyCode& key, int&) {
+    if (key != KeyF1) return HookAction::none;
+    InputForm second = CreateForm(f.m.tk, 1);
+    PlaceField(second, 1, 1, 1, 1, 1, 40, 10);
+    BindTextField(second, 1, inner, "******");
+    second.acceptKey = KeyEnter;
+    EXPECT_EQ(RunForm(f.m.tk, second, 1), KeyEnter);
+    PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer);
+    PickMenu menu;
+    InitPickMenu(f.m.tk, menu);
+    menu.entries[0] = " One ", menu.entries[1] = " Two ";
+    menu.entryCount = 2;
+    RunPickMenu(f.m.tk, menu, true, choice, escaped);
+    f.name = "AFTER";
+    key = 0;
+    return HookAction::reloadAll;
+  };
+  f.m.Press(KeyF1);
+  f.m.Type("ner");  // into the second form
+  f.m.Press(KeyEnter);
+  f.m.Type("y");    // the prompt
+  f.m.Press(KeyDown);
+  f.m.Press(KeyEnter);  // the menu's second entry
+  f.m.Press(KeyEnd);
+  f.m.Type("S");    // back in the first form
+  EXPECT_EQ(f.Run(1, {KeyEnter, KeyF10}), KeyF10);
+  EXPECT_EQ(inner, "inner");
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(escaped, 0);
+  EXPECT_EQ(f.name.str(), "AFTERS");
+  EXPECT_EQ(f.Current(), 2);
+  EXPECT_EQ(f.m.TextAt(10, 5, 6), "AFTERS");
+}
+
 TEST(FormAbortTest, MisuseStopsWithItsNumber) {
   struct Case {
     int number;
@@ -375,16 +420,13 @@ TEST(FormAbortTest, MisuseStopsWithItsNumber) {
   } cases[] = {
       {1, [](Toolkit& tk) { CreateForm(tk, 0); }},
       {1, [](Toolkit& tk) { CreateForm(tk, 43); }},
-      {3, [](Toolkit& tk) { PlaceField(tk, 1, 1, 1, 1, 1, 1, 1); }},
-      {4, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldOptions(tk, 3, false, false); }},
-      {4, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 0, 1, 1, 1, 1, 1, 1); }},
-      {6, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 1, 1, 1, 1, 1, 81, 1); }},
-      {6, [](Toolkit& tk) { CreateForm(tk, 2), PlaceField(tk, 1, 1, 1, 1, 1, 5, 26); }},
-      {7, [](Toolkit& tk) { SetFieldPrompt(tk, 1, 1, 1, "x"); }},
-      {8, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 3, 1, 1, "x"); }},
-      {9, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 1, 81, 1, "x"); }},
-      {9, [](Toolkit& tk) { CreateForm(tk, 2), SetFieldPrompt(tk, 1, 1, 0, "x"); }},
-      {10, [](Toolkit& tk) { ReleaseForm(tk); }},
+      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldOptions(f, 3, false, false); }},
+      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 0, 1, 1, 1, 1, 1, 1); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 81, 1); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 5, 26); }},
+      {8, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 3, 1, 1, "x"); }},
+      {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 81, 1, "x"); }},
+      {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 1, 0, "x"); }},
   };
   for (const Case& c : cases) {
     MemoryToolkit m;
@@ -393,10 +435,7 @@ TEST(FormAbortTest, MisuseStopsWithItsNumber) {
       ADD_FAILURE() << "no stop for number " << c.number;
     } catch (const FormAbort& abort) {
       EXPECT_EQ(abort.number, c.number);
-      const std::string text = "ZRIO AbEnd# " + std::to_string(c.number);
-      EXPECT_EQ(m.TextAt(1, 12, static_cast<int>(text.size())), text);
-      EXPECT_EQ(m.AttrAt(1, 12), 0x0F);
-      EXPECT_EQ(m.display.shown, m.tk.screen) << "the message is shown before the program stops";
+      EXPECT_EQ(std::string(abort.what()), "ZRIO AbEnd# " + std::to_string(c.number));
     }
   }
 }

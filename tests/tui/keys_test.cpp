@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tui/keys.h"
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
 
@@ -61,8 +61,9 @@ TEST(ReadKeyTest, TypedHighCharactersAreToldApartFromExtendedKeys) {
     bool high;
   } expected[] = {{187, false}, {187, true}, {20, false}, {10, false}, {127, false}, {143, false}, {134, false}, {'a', false}};
   for (const Expect& e : expected) {
-    EXPECT_EQ(ReadKey(m.tk), e.code);
-    EXPECT_EQ(m.tk.highCharTyped, e.high) << "key " << e.code;
+    const KeyRead key = ReadKeyRead(m.tk);
+    EXPECT_EQ(key.code, e.code);
+    EXPECT_EQ(key.highCharTyped, e.high) << "key " << e.code;
   }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/prompts.h"
 #include "tui/screen.h"
 
@@ -27,9 +27,9 @@ TEST(PromptYesNoTest, AnswersAndKeys) {
     MemoryToolkit m;
     for (KeyCode k : c.keys) m.Press(k);
     bool answer = c.start;
-    PromptYesNo(m.tk, 3, 25, "Use the Editlist? ", answer);
+    const KeyCode ended = PromptYesNo(m.tk, 3, 25, "Use the Editlist? ", answer);
     EXPECT_EQ(answer, c.result) << c.what;
-    EXPECT_EQ(m.tk.mainPrompt.lastPromptKey, c.lastKey) << c.what;
+    EXPECT_EQ(ended, c.lastKey) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
   }
 }
@@ -80,9 +80,9 @@ TEST(PromptNumberTest, EditingAndBounds) {
     MemoryToolkit m;
     for (KeyCode k : c.keys) m.Press(k);
     std::uint8_t value = static_cast<std::uint8_t>(c.start);
-    PromptNumber(m.tk, 3, 25, c.width, "Margin: ", value, c.lowest, c.highest);
+    const NumberPromptResult ended = PromptNumber(m.tk, 3, 25, c.width, "Margin: ", value, c.lowest, c.highest);
     EXPECT_EQ(value, c.result) << c.what;
-    EXPECT_EQ(m.tk.mainPrompt.endedEmpty, c.endedEmpty) << c.what;
+    EXPECT_EQ(ended.endedEmpty, c.endedEmpty) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
   }
 }
@@ -94,9 +94,8 @@ TEST(PromptNumberTest, BlankWhenZeroDecidesTheStartText) {
   PromptNumber(m.tk, 1, 25, 3, "", value, 0, 255);
   EXPECT_EQ(m.TextAt(1, 25, 3), "\xFA\xFA\xFA");
   SetBlankWhenZero(m.tk, false);
-  PromptNumber(m.tk, 1, 25, 3, "", value, 0, 255);
+  EXPECT_FALSE(PromptNumber(m.tk, 1, 25, 3, "", value, 0, 255).endedEmpty);
   EXPECT_EQ(m.TextAt(1, 25, 3), "0\xFA\xFA");
-  EXPECT_FALSE(m.tk.mainPrompt.endedEmpty);
 }
 
 TEST(PromptTextTest, CapitalsEnterAndEsc) {
@@ -120,7 +119,7 @@ TEST(PromptTextTest, CapitalsEnterAndEsc) {
     m.TypeHigh(130);  // characters above 126 are never taken
     for (KeyCode k : c.after) m.Press(k);
     std::string text = c.start;
-    PromptText(m.tk, 14, 13, 53, "", text);
+    PromptText(m.tk, 14, 13, {.width = 53}, "", text);
     EXPECT_EQ(text, c.result) << c.what;
     EXPECT_EQ(m.TextAt(14, 13, static_cast<int>(text.size())), text) << c.what;
     EXPECT_EQ(m.AttrAt(14, 13), 0x70) << c.what;
@@ -140,7 +139,7 @@ TEST(PromptColoursTest, MainInstanceFollowsTheDisplayTheDirectoryOneIsFixed) {
     EXPECT_EQ(m.AttrAt(1, 24), c.yesNoQuestion);
     EXPECT_EQ(m.AttrAt(4, 24), c.yesNoField);
     std::string text;
-    PromptText(m.tk, 1, 25, 5, "Name: ", text);
+    PromptText(m.tk, 1, 25, {.width = 5}, "Name: ", text);
     EXPECT_EQ(m.AttrAt(1, 25), 0x0F);
     EXPECT_EQ(m.AttrAt(7, 25), 0x70);
   }
@@ -150,9 +149,29 @@ TEST(PromptTextTest, InsertModeDoesNotCarryToTheNextPrompt) {
   MemoryToolkit m;
   m.Press({KeyIns, KeyEnter, KeyHome, 'z', KeyEnter});
   std::string text = "ab";
-  PromptText(m.tk, 1, 1, 10, "", text);
-  PromptText(m.tk, 1, 1, 10, "", text);
+  PromptText(m.tk, 1, 1, {.width = 10}, "", text);
+  PromptText(m.tk, 1, 1, {.width = 10}, "", text);
   EXPECT_EQ(text, "ZB");
+}
+
+// The file directory window's folder prompt: a path longer than the field scrolls within it,
+// every character is kept, and the typed case stays.
+TEST(PromptTextTest, ALongPathScrollsInTheFieldAndKeepsItsCase) {
+  MemoryToolkit m;
+  const std::string path = "/tmp/" + std::string(200, 'b') + "/Tafels/";
+  m.Type(path.substr(5));
+  m.Press(KeyEnter);
+  std::string text = "/tmp/";
+  EXPECT_EQ(PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", text), KeyEnter);
+  EXPECT_EQ(text, path);
+  // The field shows the end of the path with the cursor after it, and nothing beyond its 53 cells.
+  EXPECT_EQ(m.TextAt(14, 13, 53), path.substr(path.size() - 52) + "\xFA");
+  EXPECT_EQ(m.TextAt(67, 13, 1), " ");
+  // Home shows the start again.
+  m.Press({KeyHome, KeyEsc});
+  PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", text);
+  EXPECT_EQ(m.TextAt(14, 13, 53), path.substr(0, 53));
+  EXPECT_EQ(text, path);
 }
 
 }  // namespace

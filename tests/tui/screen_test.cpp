@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "tui/memory_toolkit.h"
+#include "support/memory_toolkit.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
 

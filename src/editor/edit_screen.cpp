@@ -1,0 +1,7 @@
+#include "editor/edit_screen.h"
+
+namespace quillet::editor {
+
+void RunEditScreen(EditSession&) {}
+
+}  // namespace quillet::editor

@@ -1,0 +1,44 @@
+#pragma once
+
+// The forms that edit the lines of a tafel, one for each kind of line, opened by the edit screen
+// for the highlighted line. Each reads its lines from their slots, shows them in a framed window
+// over the edit screen, runs a form of input fields and writes the lines back into the slots,
+// whether or not anything was edited (so opening and closing a form puts its lines into their
+// canonical layout). The edit screen covers its legend rows while a form is open.
+
+#include <optional>
+#include <string_view>
+
+#include "editor/edit_screen.h"
+#include "tui/toolkit.h"
+
+namespace quillet::editor {
+
+// The one-line header forms: the N line (slot 1), the T line (slot 7), the F line (slot 16).
+void EditNameLine(EditSession& session);
+void EditTelephoneLine(EditSession& session);
+void EditSoftwareLine(EditSession& session);
+// The group forms: the five A lines (slots 2 to 6), the five S lines (8 to 12), the three R lines
+// (17 to 19), starting on the field of slot (on the first field when slot is not one of theirs).
+void EditAddressLines(EditSession& session, int slot);
+void EditServiceLines(EditSession& session, int slot);
+void EditRemarkLines(EditSession& session, int slot);
+// The BBS form on the B and C lines (slots 13 and 14), starting on the name from the B line and on
+// the rate from the C line; the diskette form on the D line (slot 15).
+void EditBbsLines(EditSession& session, int slot);
+void EditDisketteLine(EditSession& session);
+// The surname line form on the line in slot: it writes the rebuilt line, or the empty text when no
+// surname is left, into that slot.
+void EditSurnameLine(EditSession& session, int slot);
+
+// The special-characters box (characters 128 to 255) beside a form whose fields start at column:
+// the chosen character, or nothing after Esc.
+std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column);
+
+// A pick list in the window the caller has opened from column x, row y to column x + w, row
+// y + n + 1 (its title and its n entries already written): returns the entry chosen (1 to n), the
+// number of the hot key typed (1 to hotKeys.size(), compared after upper-casing), or 0 for Esc.
+// The caller's window is closed before it returns.
+int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys);
+
+}  // namespace quillet::editor

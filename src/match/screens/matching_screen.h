@@ -1,0 +1,32 @@
+#pragma once
+
+// The matching report screen, opened from the edit screen with AltM: it asks for the other files,
+// the report file and each criterion, runs the report with a progress panel, and offers to view
+// or print the report.
+
+#include "match/editlist.h"
+#include "names/soundex.h"
+#include "tafel/document.h"
+#include "tafel/setup_options.h"
+#include "tui/document_viewer.h"
+#include "tui/toolkit.h"
+
+namespace quillet::match {
+
+// What the screen works with. Every answer goes into options at once (matchFileSpec,
+// reportFileName and the matching criteria), so the next run, batch runs included once
+// QUILLET.CFG is written, offers the same.
+struct MatchingSession {
+  tui::Toolkit& tk;
+  const tafel::TafelDocument& tafel;  // the user's tafel, as the edit screen holds it
+  tafel::SetupOptions& options;
+  const names::NameCoding& coding;
+  Editlist& editlist;
+  tui::ViewerState& viewer;  // the document viewer's state, for viewing the report
+};
+
+// Runs the screen; returns to the edit screen on Esc at any step or after the result step. The
+// caller saves the screen before and puts it back after.
+void RunMatchingScreen(MatchingSession& session);
+
+}  // namespace quillet::match

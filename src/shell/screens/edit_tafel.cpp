@@ -1,0 +1,110 @@
+#include "shell/screens/edit_tafel.h"
+
+#include <string>
+
+#include "names/text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "editor/edit_screen.h"
+#include "shell/screens/load_screen.h"
+#include "tafel/document.h"
+#include "tafel/import.h"
+#include "tafel/tafel_progress.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+namespace {
+
+using names::IntToStr;
+
+// Import progress drawn under the load screen's text, rows 19 to 21.
+class LoadScreenProgress : public tafel::TafelProgress {
+ public:
+  explicit LoadScreenProgress(tui::Toolkit& tk) : tk_(tk), c_(tk.scheme) {}
+
+  void ImportStarted(const std::string&) override {
+    tui::ClearArea(tk_, 1, 24, 80, 25, c_.legendFg, c_.legendBg);
+    tui::WriteAt(tk_, 3, 19, c_.White, c_.Blue, "Importing header lines... ");
+  }
+  void HeaderLineRead(int linesRead) override {
+    tui::WriteAt(tk_, 33, 19, c_.LightCyan, c_.Blue, "(reading line " + IntToStr(linesRead) + ")");
+    tui::ShowScreenSoon(tk_);
+  }
+  void HeaderPassDone(int linesRead) override {
+    tui::WriteAt(tk_, 33, 19, c_.LightGray, c_.Blue, "(file contains " + IntToStr(linesRead) + " total lines)      ");
+  }
+  void SurnamePassStarted() override { tui::WriteAt(tk_, 3, 20, c_.White, c_.Blue, "Importing surname lines..."); }
+  void SurnameLineRead(int number, int candidates) override {
+    tui::WriteAt(tk_, 33, 20, c_.LightCyan, c_.Blue,
+                 "(reading surname " + IntToStr(number) + " of " + IntToStr(candidates) + ")");
+    tui::ShowScreenSoon(tk_);
+  }
+  void SurnamePassDone(int imported, int candidates) override {
+    tui::WriteAt(tk_, 33, 20, c_.LightGray, c_.Blue,
+                 "(" + IntToStr(imported) + " of " + IntToStr(candidates) + " surname lines imported)       ");
+  }
+  void SortStarted() override { tui::WriteAt(tk_, 3, 21, c_.White, c_.Blue, "Sorting surname lines..."); }
+
+ private:
+  tui::Toolkit& tk_;
+  const tui::ColourScheme& c_;
+};
+
+// A message on row 22 in white on red, then one key.
+void ShowRow22Message(tui::Toolkit& tk, const std::string& text) {
+  const auto& c = tk.scheme;
+  tui::ClearArea(tk, 3, 22, 78, 22, c.White, c.Red);
+  tui::WriteAt(tk, 4, 22, c.White, c.Red, text.substr(0, 74));
+  tui::ReadKey(tk);
+}
+
+// Reads the chosen file into document; false (after telling the user) when it cannot be read.
+bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
+  const std::string& name = s.Flags().tafelFileName;
+  platform::TextFileReader file;
+  const int openError = file.Open(name);
+  if (openError != 0) {
+    ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(openError) + ".  Press any key.");
+    return false;
+  }
+  LoadScreenProgress progress(s.tk);
+  tafel::ImportResult result;
+  try {
+    result = tafel::ImportTafel(document, file, s.Options(), s.run.coding, platform::CurrentLocalTime(), progress);
+  } catch (const platform::FatalFileError& error) {
+    // Nothing has been saved yet: the user's file is as it was, so the run goes on.
+    ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(error.errorCode) + ".  Press any key.");
+    return false;
+  }
+  if (result.TableFull())
+    ShowRow22Message(s.tk, "This editor cannot process more than " +
+                               IntToStr(document.lines.Capacity() - tafel::kFirstSurnameSlot) +
+                               " surname lines.  Press any key.");
+  return true;
+}
+
+}  // namespace
+
+void EditTafel(InteractiveSession& s) {
+  RunFlags& flags = s.Flags();
+  RunLoadScreen(s);
+  if (flags.tafelFileName.empty()) return;
+  tafel::TafelDocument& document = s.tafel.emplace(flags.lineCapacity);
+  struct Release {
+    std::optional<tafel::TafelDocument>& tafel;
+    ~Release() { tafel.reset(); }
+  } release{s.tafel};
+  document.fileName = flags.tafelFileName;
+  const bool newTafel = flags.createNewTafel;
+  flags.createNewTafel = false;
+  if (newTafel) {
+    tafel::NewTafel(document, platform::CurrentLocalTime());
+  } else if (!ImportChosenTafel(s, document)) {
+    return;
+  }
+  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, newTafel};
+  editor::RunEditScreen(edit);
+}
+
+}  // namespace quillet::shell

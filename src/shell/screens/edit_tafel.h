@@ -1,0 +1,12 @@
+#pragma once
+
+// "Edit a Tiny Tafel": the load screen, then the tafel read in (or started empty) with its
+// progress on the screen, then the edit screen.
+
+#include "shell/screens/interactive_session.h"
+
+namespace quillet::shell {
+
+void EditTafel(InteractiveSession& session);
+
+}  // namespace quillet::shell

@@ -1,0 +1,17 @@
+#pragma once
+
+// The interactive run on a ready toolkit: title screen, main menu until Esc, then the
+// Editlist and the configuration written back. The terminal around it is opened and given
+// back by RunInteractive (shell/interactive.h).
+
+#include "shell/screens/interactive_session.h"
+#include "shell/run_flags.h"
+#include "tui/toolkit.h"
+
+namespace quillet::shell {
+
+// Runs the screens; on the way out rewrites EDITLIST.TXT and QUILLET.CFG. With
+// state.flags.tafelGiven the main menu opens that tafel at once.
+void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string& dataFolder = InstalledDataFolder());
+
+}  // namespace quillet::shell

@@ -1,0 +1,97 @@
+#include "shell/screens/main_menu.h"
+
+#include <string>
+
+#include "match/screens/editlist_screen.h"
+#include "names/screens/soundex_finder.h"
+#include "names/text.h"
+#include "shell/screens/edit_tafel.h"
+#include "shell/screens/setup_screen.h"
+#include "tui/pick_menu.h"
+#include "tui/screen.h"
+
+namespace quillet::shell {
+namespace {
+
+const char* const kMenuName = "Main Menu";
+const char* const kMenuLegend = "\x18\x19=Scroll    ENTER=Select    ESC=Exit Program";
+
+const char* const kMainEntries[] = {
+    " Edit a Tiny Tafel       ", " Find Soundex Codes      ", " Edit the Editlist       ",
+    " Program Setup           ", " What do I do with a TT? ", " About the Editor        ",
+};
+
+struct InfoEntry {
+  const char* text;
+  const char* document;
+};
+const InfoEntry kInfoEntries[] = {
+    {" Why make a TT, and exactly what is it? ", "WHYTT.DOC"},
+    {" Advice on creating and matching TT's. ", "ADVICE.DOC"},
+    {" The Fidonet GenData Echo  ", "GENDATA.DOC"},
+    {" The Tafel Matching System (TMS) ", "TMS.DOC"},
+    {" The Varnel (VRNL) ", "VRNL.DOC"},
+};
+
+enum MainEntry { kEditTafel = 1, kFindSoundex, kEditEditlist, kProgramSetup, kInformation, kAbout };
+
+}  // namespace
+
+void ViewShippedDocument(InteractiveSession& s, const char* name) {
+  tui::ViewDocument(s.tk, s.viewer, name, FindDataFile(name, s.dataFolder));
+}
+
+void RunInfoMenu(InteractiveSession& s) {
+  int selection = 1;
+  for (;;) {
+    tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
+    tui::PickMenu menu;
+    tui::InitPickMenu(s.tk, menu);
+    for (const InfoEntry& e : kInfoEntries) menu.entries[menu.entryCount++] = e.text;
+    int escaped = 0;
+    tui::RunPickMenu(s.tk, menu, true, selection, escaped);
+    if (escaped) return;
+    ViewShippedDocument(s, kInfoEntries[selection - 1].document);
+  }
+}
+
+void RunMainMenu(InteractiveSession& s) {
+  for (;;) {
+    int choice = kEditTafel;
+    if (!s.Flags().tafelGiven) {
+      const auto& c = s.tk.scheme;
+      tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
+      tui::WriteAt(s.tk, 2, 3, c.LightGray, c.Blue,
+                   "Maximum surname lines per TT = " + names::IntToStr(s.Flags().lineCapacity - tafel::kFirstSurnameSlot));
+      tui::PickMenu menu;
+      tui::InitPickMenu(s.tk, menu);
+      for (const char* entry : kMainEntries) menu.entries[menu.entryCount++] = entry;
+      int escaped = 0;
+      tui::RunPickMenu(s.tk, menu, true, s.mainMenuSelection, escaped);
+      if (escaped) return;
+      choice = s.mainMenuSelection;
+    }
+    switch (choice) {
+      case kEditTafel:
+        EditTafel(s);
+        break;
+      case kFindSoundex:
+        names::RunSoundexFinder(s.tk, s.run.coding);
+        break;
+      case kEditEditlist:
+        match::RunEditlistScreen(s.tk, s.run.editlist);
+        break;
+      case kProgramSetup:
+        RunSetupScreen(s);
+        break;
+      case kInformation:
+        RunInfoMenu(s);
+        break;
+      case kAbout:
+        ViewShippedDocument(s, "ABOUT.DOC");
+        break;
+    }
+  }
+}
+
+}  // namespace quillet::shell
