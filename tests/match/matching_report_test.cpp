@@ -13,6 +13,7 @@
 
 #include "names/soundex.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "reference_comparison.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -330,6 +331,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
   for (const std::size_t pieceBytes : {64, 4096}) {
+    platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
     testing::ScopedFileSizeLimit limit(3000);
     try {
       RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding, Editlist{},

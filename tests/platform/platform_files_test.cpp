@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "platform/progress.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -319,6 +320,7 @@ TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   // A write that fails half way (here: over the file size limit, which binds root too).
   SaveOutcome tooBig;
   {
+    ScopedSaveSignals signals;  // as a run that saves has: SIGXFSZ ignored
     quillet::testing::ScopedFileSizeLimit limit(4);
     tooBig = SaveFileSafely("RO\\SMITH.TT", "a much longer text");
   }
@@ -385,6 +387,7 @@ TEST(SaveGroup, FailedAndUncommittedSavesLeaveTheFilesAsTheyWere) {
   {
     SaveGroup group;
     ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+    ScopedSaveSignals signals;
     quillet::testing::ScopedFileSizeLimit limit(4);
     EXPECT_EQ(group.Add("B.TT", "a much longer text").errorCode, EFBIG);  // failed at once, nothing left
     EXPECT_EQ(FolderNames(dir.Path()).size(), 4u);
