@@ -11,12 +11,12 @@ namespace quillet::match {
 void AppendReportLine(std::string& report, std::string_view text) {
   constexpr char kCtrlZ = 26;
   if (std::memchr(text.data(), kCtrlZ, text.size()) == nullptr) {
-    platform::AppendWrittenLine(report, text, "report");
+    platform::AppendWrittenLine(report, text, "matching report");
     return;
   }
   std::string kept;
   std::remove_copy(text.begin(), text.end(), std::back_inserter(kept), kCtrlZ);
-  platform::AppendWrittenLine(report, kept, "report");
+  platform::AppendWrittenLine(report, kept, "matching report");
 }
 
 }  // namespace quillet::match

@@ -17,7 +17,7 @@ bool HoldsLineBreak(std::string_view text) {
 
 void LineBreakInWrittenLine(std::string_view line, const char* what) {
   std::fflush(stdout);
-  std::fprintf(stderr, "\nQuillet: a %s line about to be written holds a CR, LF or Ctrl-Z: \"%s\"\n", what,
+  std::fprintf(stderr, "\nQuillet: a line about to be written to the %s holds a CR, LF or Ctrl-Z: \"%s\"\n", what,
                EscapeControlBytes(line).c_str());
   std::abort();
 }

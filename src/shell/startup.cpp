@@ -60,7 +60,12 @@ int Run(const std::vector<std::string>& parameters) {
     return 0;
   }
 
-  state.options = tafel::ReadConfiguration();
+  {
+    // A missing QUILLET.CFG is created: a save like any other, which a signal must not leave
+    // half done.
+    platform::ScopedSaveSignals signals;
+    state.options = tafel::ReadConfiguration();
+  }
   state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();
 
