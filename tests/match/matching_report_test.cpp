@@ -286,7 +286,7 @@ TEST_F(MatchingReportTest, ALineWithALineEndStopsTheReportInCheckedBuilds) {
   GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
 #else
   dir_.Write("COLL.TXT", CrLf({"N Ann Other", "Z 1", "S530 1850 1850 SMITH"}));
-  EXPECT_DEATH(Run(UserTafel({"S530 1850 1850 SMITH\rX"}), MatchSettings("COLL.TXT")),
+  EXPECT_DEATH(Run(UserTafel({"S530 1850 1850 SMITH\\Bos\rton"}), MatchSettings("COLL.TXT")),
                "a line about to be written to the matching report holds a CR, LF or Ctrl-Z");
 #endif
 }

@@ -81,9 +81,10 @@ TEST(BatchNames, NamesOf243To255BytesAreSaved) {
   RunResult run = RunQuillet(dir.Path(), "'*.TT'", kToday);
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(run.out.find("Could not save"), std::string::npos) << run.out;
-  for (const auto& [name, bytes] : Files(dir.Path())) {
-    if (name != "QUILLET.CFG") EXPECT_EQ(bytes, "N Long\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n") << name.size();
-  }
+  std::map<std::string, std::string> files = Files(dir.Path());
+  files.erase("QUILLET.CFG");
+  EXPECT_EQ(files.size(), 3u);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes, "N Long\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n") << name.size();
 }
 
 // What a kill -9 leaves behind is never taken for a tafel, and a later save into the folder
