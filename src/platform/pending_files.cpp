@@ -20,23 +20,56 @@ namespace quillet::platform {
 namespace {
 
 constexpr std::size_t kRandomLetters = 6;  // the XXXXXX of mkstemp
+constexpr std::size_t kNameSize = 32;      // room for a temporary file's name
 constexpr std::size_t kPendingSlots = 128; // a batch run keeps at most 64 saves waiting
+constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
 
-// One entry of the table. A thread claims a free entry (kFilling) with the signals held back,
-// fills in the path, creates the file and marks it kPending; once the file is renamed or
-// removed the entry is free again. The handler removes the file of every kPending entry.
+// An entry of the tables. A thread claims a free entry (kFilling) with the signals held back,
+// fills it in and marks it kPending. A pending file's entry is free again once the file is
+// renamed or removed; a folder stays in its entry for the rest of the run, unchanged, so the
+// handler may read it while the entries of files come and go. The handler removes the file of
+// every kPending file entry.
 enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2 };
-struct Slot {
+struct FolderSlot {
   std::atomic<int> state{kFree};
   char path[PATH_MAX];
+};
+struct FileSlot {
+  std::atomic<int> state{kFree};
+  std::size_t folder = 0;
+  char name[kNameSize];  // the name in that folder
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only use lock-free atomics");
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only use lock-free atomics");
 
-std::array<Slot, kPendingSlots> slots;
+std::array<FolderSlot, kFolderSlots> folders;
+std::array<FileSlot, kPendingSlots> files;
 // Set by the handler before it walks the table: from then on no entry is filled, so none can
 // change under it and no file is created that it would miss.
 std::atomic<bool> ending{false};
+
+// Claims the first free entry of table: its index, or -1 when all are taken.
+template <typename Table>
+int Claim(Table& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    int expected = kFree;
+    if (table[i].state.compare_exchange_strong(expected, kFilling)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The entry that holds folder, put there if it is new: its index, or -1 when the table is full.
+// Only the thread that saves fills the table.
+int FolderEntry(const std::string& folder) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i].state.load() == kPending && folder == folders[i].path) return static_cast<int>(i);
+  }
+  const int entry = Claim(folders);
+  if (entry < 0) return -1;
+  std::memcpy(folders[static_cast<std::size_t>(entry)].path, folder.c_str(), folder.size() + 1);
+  folders[static_cast<std::size_t>(entry)].state.store(kPending);
+  return entry;
+}
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -84,50 +117,56 @@ int CreatePendingFile(const std::string& folder, std::string& path, int& slot) {
     return -1;
   }
   SignalsHeld held;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    int expected = kFree;
-    if (slots[i].state.compare_exchange_strong(expected, kFilling)) {
-      slot = static_cast<int>(i);
-      break;
-    }
+  const int entry = Claim(files);
+  const int folderEntry = entry < 0 ? -1 : FolderEntry(folder);
+  if (entry < 0 || folderEntry < 0) {  // a table is full: the file goes unregistered
+    if (entry >= 0) files[static_cast<std::size_t>(entry)].state.store(kFree);
+    return mkostemp(path.data(), O_CLOEXEC);
   }
-  if (slot < 0) return mkostemp(path.data(), O_CLOEXEC);  // the table is full: unregistered
-  Slot& entry = slots[static_cast<std::size_t>(slot)];
+  FileSlot& file = files[static_cast<std::size_t>(entry)];
   if (ending.load()) {  // the program is ending: nothing new
-    entry.state.store(kFree);
-    slot = -1;
+    file.state.store(kFree);
     errno = EINTR;
     return -1;
   }
-  std::memcpy(entry.path, path.c_str(), path.size() + 1);
-  const int fd = mkostemp(entry.path, O_CLOEXEC);
-  const int error = errno;
+  const int fd = mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) {
-    entry.state.store(kFree);
-    slot = -1;
+    const int error = errno;
+    file.state.store(kFree);
     errno = error;
     return -1;
   }
-  path = entry.path;
-  entry.state.store(kPending);
+  file.folder = static_cast<std::size_t>(folderEntry);
+  const std::size_t nameStart = folder.size() + 1;
+  std::memcpy(file.name, path.c_str() + nameStart, path.size() - nameStart + 1);
+  file.state.store(kPending);
+  slot = entry;
   return fd;
 }
 
 void ForgetPendingFile(int slot) {
-  if (slot < 0 || static_cast<std::size_t>(slot) >= slots.size()) return;
-  slots[static_cast<std::size_t>(slot)].state.store(kFree);
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files.size()) return;
+  files[static_cast<std::size_t>(slot)].state.store(kFree);
 }
 
 void RemovePendingFiles() {
   ending.store(true);
-  for (Slot& entry : slots) {
+  for (FileSlot& file : files) {
     // An entry being filled belongs to another thread (the filling thread holds the signals
     // back), which finishes it in moments; wait for it, but never for ever.
-    for (int wait = 0; entry.state.load() == kFilling && wait < 1000; ++wait) {
+    for (int wait = 0; file.state.load() == kFilling && wait < 1000; ++wait) {
       const timespec pause{0, 100 * 1000};
       nanosleep(&pause, nullptr);
     }
-    if (entry.state.load() == kPending) unlink(entry.path);
+    if (file.state.load() != kPending) continue;
+    // The folder's path, "/" and the name, put together without the library.
+    char path[PATH_MAX + kNameSize];
+    std::size_t length = 0;
+    for (const char* c = folders[file.folder].path; *c != '\0' && length < PATH_MAX; ++c) path[length++] = *c;
+    path[length++] = '/';
+    for (const char* c = file.name; *c != '\0' && length + 1 < sizeof path; ++c) path[length++] = *c;
+    path[length] = '\0';
+    unlink(path);
   }
 }
 
