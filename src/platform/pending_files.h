@@ -7,9 +7,9 @@
 // only when it is complete (see SaveGroup). Should the program be ended in between, by Ctrl-C,
 // a kill or a closed terminal, the handler removes every temporary file still pending, so no
 // half-saved copy is left behind and the files themselves are never touched. The table is a
-// fixed array of paths that a handler may walk (it calls nothing but unlink), filled with the
-// signals held back on the filling thread; a handler that runs on another thread meanwhile
-// waits for the entry to be complete.
+// fixed array (the folders, and the names of the files in them) that a handler may walk: it
+// calls nothing but unlink. An entry is filled with the signals held back on the filling
+// thread; a handler that runs on another thread meanwhile waits for the entry to be complete.
 
 #include <memory>
 #include <string>
