@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -168,5 +169,20 @@ bool IsDirectory(std::string_view name) {
 }
 
 bool IsPlainFile(std::string_view name) { return FileExists(name) && !IsDirectory(name); }
+
+std::optional<std::string> WorkingFolder() {
+  // A path may be longer than any fixed buffer: the buffer grows until it holds the path.
+  std::string path(4096, '\0');
+  for (;;) {
+    if (::getcwd(path.data(), path.size()) != nullptr) {
+      path.resize(std::strlen(path.c_str()));
+      return path;
+    }
+    if (errno != ERANGE) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+}
+
+int FolderReadError(const std::string& folder) { return ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : errno; }
 
 }  // namespace quillet::platform

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -127,6 +128,15 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+
+// The working folder as an absolute path; nothing when it cannot be determined (it was
+// removed, or a folder above it cannot be read).
+std::optional<std::string> WorkingFolder();
+// 0 when the folder (a POSIX path) can be listed and entered, else the errno that says why not.
+int FolderReadError(const std::string& folder);
 
 // ---------------------------------------------------------------------------------------------
 // Text files

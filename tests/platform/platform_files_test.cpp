@@ -185,6 +185,29 @@ TEST(FileTests, FoldersFilesAndWildcards) {
   }
 }
 
+TEST(Folders, TheWorkingFolderAndWhetherAFolderCanBeRead) {
+  TempDir dir;
+  dir.Write("Folder/x", "x");
+  dir.Write("Locked/x", "x");
+  fs::permissions(dir.Path() / "Locked", fs::perms::none, fs::perm_options::replace);
+  quillet::testing::GiveToUnprivileged(dir.Path());
+  {
+    ScopedChdir here(dir.Path());
+    EXPECT_EQ(WorkingFolder(), fs::current_path().string());
+  }
+  EXPECT_EQ(FolderReadError(dir / "Folder"), 0);
+  EXPECT_EQ(FolderReadError(dir / "missing"), ENOENT);
+  // As a user: root may enter any folder.
+  EXPECT_EQ(quillet::testing::RunUnprivileged([&] { return FolderReadError(dir / "Locked"); }), EACCES);
+  fs::permissions(dir.Path() / "Locked", fs::perms::owner_all, fs::perm_options::replace);
+
+  // A working folder that was removed has no path any more.
+  fs::create_directory(dir.Path() / "gone");
+  ScopedChdir inGone(dir.Path() / "gone");
+  fs::remove(dir.Path() / "gone");
+  EXPECT_EQ(WorkingFolder(), std::nullopt);
+}
+
 std::vector<std::string> ReadAllLines(const std::string& name, std::size_t maxLength = std::string::npos) {
   TextFileReader reader;
   EXPECT_EQ(reader.Open(name), 0);
