@@ -237,9 +237,8 @@ TEST_F(SetupScreenTest, EscWritesTheRecordAtOnceAndABatchRunUsesIt) {
 }
 
 // The settings hold for the run, and the user hears at once that the file did not take them.
-TEST_F(SetupScreenTest, SettingsThatCannotBeWrittenAreSaidAtOnce) {
-  // No file: the setup screen creates none (the end of the run writes it).
-  fs::remove(dir.Path() / "QUILLET.CFG");
+TEST_F(SetupScreenTest, AMissingFileIsNotCreatedAndTheUserIsTold) {
+  fs::remove(dir.Path() / "QUILLET.CFG");  // the end of the run creates it
   Queue({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown}, "N");
   Queue({KeyEsc});
   RunUntilItWaits();
@@ -247,31 +246,37 @@ TEST_F(SetupScreenTest, SettingsThatCannotBeWrittenAreSaidAtOnce) {
   EXPECT_EQ(Trimmed(m.TextAt(3, 11, 76)), "QUILLET.CFG could not be written: No such file or directory.");
   EXPECT_FALSE(dir.Exists("QUILLET.CFG"));
   EXPECT_FALSE(options.highlightSurnames);
+}
 
-  // A folder that cannot be written, as a user who may not write there (root may).
-  quillet::testing::TempDir results;
-  dir.Write("QUILLET.CFG", tafel::EncodeSetupOptions(tafel::DefaultSetupOptions()));
+TEST(SetupScreenFolder, AFolderThatCannotBeWrittenIsReportedWithTheSystemsError) {
+  // Run by the folder's user (root could write into it), in folders that user can reach
+  // wherever the clone is.
+  const fs::path reachable = quillet::testing::FolderNobodyCanReach();
+  quillet::testing::TempDir dir(reachable), results(reachable);
+  const std::string record = tafel::EncodeSetupOptions(tafel::DefaultSetupOptions());
+  dir.Write("QUILLET.CFG", record);
   fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
   quillet::testing::GiveToUnprivileged(dir.Path());
   quillet::testing::GiveToUnprivileged(results.Path());
-  Screens readOnly;
-  readOnly.m.Press({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown});
-  readOnly.m.Type("N");
-  readOnly.m.Press({KeyEsc});
+  quillet::testing::ScopedChdir inDir(dir.Path());
+  Screens s;
+  s.m.Press({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown});
+  s.m.Type("N");
+  s.m.Press({KeyEsc});
   const int status = quillet::testing::RunUnprivileged([&] {
     try {
-      RunSetupScreen(readOnly.session);
-    } catch (const platform::ScriptedKeysExhausted&) {
-      quillet::testing::WriteFileBytes(results.Path() / "screen", platform::ScreenText(readOnly.m.display.shown));
+      RunSetupScreen(s.session);
+    } catch (const platform::ScriptedKeysExhausted&) {  // the box waits for its key
+      quillet::testing::WriteFileBytes(results.Path() / "screen", platform::ScreenText(s.m.display.shown));
     }
-    return readOnly.options.highlightSurnames ? 1 : 0;  // the change holds in memory
+    return s.options.highlightSurnames ? 1 : 0;  // the change holds in memory
   });
   EXPECT_EQ(status, 0);
   const std::string screen = results.Read("screen");
   EXPECT_NE(screen.find("─ Settings Not Saved ─"), std::string::npos) << screen;
   EXPECT_NE(screen.find("QUILLET.CFG could not be written: Permission denied."), std::string::npos) << screen;
   EXPECT_NE(screen.find("The new settings are used for the rest of this run"), std::string::npos) << screen;
-  EXPECT_EQ(dir.Read("QUILLET.CFG"), tafel::EncodeSetupOptions(tafel::DefaultSetupOptions()));
+  EXPECT_EQ(dir.Read("QUILLET.CFG"), record);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);  // no temporary file
 }
 
