@@ -39,8 +39,10 @@ enum PrinterStatusCode : int {
   kPrinterOffLine = 2,  // not selected
   kPrinterIoError = 4,
   // Neither ready nor one of the three faults: the printer still takes in earlier data, or it
-  // hangs. It counts as not ready wherever the status is tested, so the " Printer Error " box
-  // shows for it when a job starts and keeps showing while the box is dismissed.
+  // hangs. When a job starts and in the " Printer Error " box loop it counts as not ready, like
+  // the faults: the box shows for it, and shows again after each key until the printer is ready
+  // or Esc is pressed. Between the lines of a job the printer is busy with the job itself, and
+  // the next write simply waits for it.
   kPrinterBusy = 8,
 };
 
