@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build" >/dev/null
+bash "$root/scripts/build.sh" "$root/build"
 demo="$root/build/demo"
 if [ ! -d "$demo" ]; then
   mkdir -p "$demo"

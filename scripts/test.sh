@@ -7,8 +7,10 @@ bash "$root/scripts/setup.sh"
 jobs="$(nproc)"
 
 bash "$root/scripts/build.sh" "$root/build"
+echo "Running the test suite..."
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DQUILLET_SANITIZE=ON -DQUILLET_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "Running the test suite under AddressSanitizer and UndefinedBehaviorSanitizer..."
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --parallel "$jobs" --timeout 600)

@@ -21,9 +21,11 @@ class RecordReader {
     const std::size_t length = std::min<std::size_t>(Byte(), N);
     const std::size_t start = offset_;
     offset_ += N;
-    // Characters cut off by a short file read as zero bytes, like the rest of the record.
+    // Characters cut off by a short file read as zero bytes, like the rest of the record, and
+    // control characters are dropped: a CR, LF or Ctrl-Z in the unknown place or a default
+    // header line would go into the tafel lines it fills and end them for the next reader.
     std::string text(start < bytes_.size() ? bytes_.substr(start, length) : std::string_view());
-    text.resize(length, '\0');
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32; });
     value = text;
   }
   template <std::size_t N>

@@ -74,6 +74,9 @@ SetupOptions DefaultSetupOptions();
 // The record held in the bytes of a configuration file of any length: the first 2048 bytes
 // count, and a shorter file reads as if it were padded with zero bytes (an empty file turns
 // every option off). A length byte beyond its field's capacity is read as the full capacity.
+// Characters below 32 in the texts (the file names, the default header, the unknown place, the
+// printer string) are dropped, so a text cut off by the file's end keeps the characters there
+// are, and an unknown place of control characters only is empty (it then fills nothing).
 SetupOptions DecodeSetupOptions(std::string_view fileBytes);
 // The 2048 bytes of the record; the characters after a text's length are zero.
 std::string EncodeSetupOptions(const SetupOptions& options);

@@ -55,4 +55,24 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
 }
 
+TEST(TmuxRun, ATerminalThatCannotMoveTheCursorIsRefused) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("QUILLET_BINARY");
+  ASSERT_TRUE(binary);
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    TempDir dir;
+    quillet::testing::TmuxSession tmux("LANG=C.UTF-8 TERM=" + term + " sh -c \"" + binary +
+                                           "; echo quillet ended with status \\$?\"",
+                                       80, 25, dir.Path());
+    ASSERT_TRUE(tmux.Started());
+    const std::regex ended("quillet ended with status [0-9]+\n");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+    const std::string screen = tmux.Screen(true);
+    EXPECT_EQ(screen.rfind("quillet: Quillet cannot use the terminal type \"" + term + "\"", 0), 0u) << screen;
+    EXPECT_NE(screen.find("(for example xterm-256color)."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("quillet ended with status 1\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("press any key"), std::string::npos) << term << ": no title screen\n" << screen;
+  }
+}
+
 }  // namespace
