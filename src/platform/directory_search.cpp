@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/pending_files.h"
+
 namespace quillet::platform {
 
 namespace {
@@ -84,7 +86,8 @@ bool DirectorySearch::Next(FoundEntry& entry) {
   int fd = dirfd(state_->folder);
   while (dirent* found = readdir(state_->folder)) {
     std::string name = found->d_name;
-    if (!WildcardMatch(state_->pattern, name)) continue;
+    // A save's temporary file is never one of the files a wildcard stands for.
+    if (IsSaveTemporaryName(name) || !WildcardMatch(state_->pattern, name)) continue;
     if (ExamineEntry(fd, name, entry) && MaskAllows(state_->attributes, entry.attribute)) return true;
   }
   closedir(state_->folder);

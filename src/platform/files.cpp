@@ -69,7 +69,25 @@ FatalFileError::FatalFileError(std::string name, int code)
     : std::runtime_error("fatal file error"), fileName(std::move(name)), errorCode(code == 0 ? EIO : code) {}
 
 std::string FatalFileError::Message() const {
-  return "Fatal file error " + std::to_string(errorCode) + " on " + fileName + ": " + ErrorText(errorCode);
+  return "Fatal file error " + std::to_string(errorCode) + " on " + EscapeControlBytes(fileName) + ": " +
+         ErrorText(errorCode);
+}
+
+std::string EscapeControlBytes(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kDigits[code >> 4];
+      shown += kDigits[code & 15];
+    }
+  }
+  return shown;
 }
 
 std::string ErrorText(int errorCode) { return std::strerror(errorCode); }

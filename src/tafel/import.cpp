@@ -34,6 +34,11 @@ bool HasHighByte(std::string_view text) {
   return false;
 }
 
+// A trimmed line that names the keeper of a tafel: "N ", then a name.
+bool IsNameLineWithName(std::string_view trimmed) {
+  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
+}
+
 void ReplaceHighCharacters(std::string& line) {
   if (!HasHighByte(line)) return;
   for (char& c : line) {
@@ -68,13 +73,21 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   file.Rewind();
 
   std::string line;
+  bool nameSeen = false;           // a name line with a name
+  bool surnameAfterName = false;   // and a surname line after it
   while (file.ReadLine(line, kImportLineWidth)) {
     TrimEnd(line);
     TrimStart(line);
     if (options.stripHighAscii) ReplaceHighCharacters(line);
     ++result.linesRead;
     progress.HeaderLineRead(result.linesRead);
-    if (!line.empty() && LineKind(line) == '\0') ++result.surnameCandidates;
+    if (!line.empty() && LineKind(line) == '\0') {
+      ++result.surnameCandidates;
+      if (nameSeen) surnameAfterName = true;
+    } else if (IsNameLineWithName(line)) {
+      if (surnameAfterName) result.holdsMoreThanOneTafel = true;
+      nameSeen = true;
+    }
     PlaceHeaderLine(document, line, options.forceNameCase, coding.caseTable);
   }
   progress.HeaderPassDone(result.linesRead);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/written_line.h"
+
 namespace quillet::tafel {
 
 namespace {
@@ -91,13 +93,11 @@ std::string TafelFileBytes(const TafelDocument& document) {
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
     const std::string_view line = document.lines[slot];
     if (LineKind(line) != '\0' && !TrimEnd(std::string_view(line).substr(std::min<std::size_t>(2, line.size()))).empty()) {
-      bytes.append(line, 0, kHeaderLineWidth);
-      bytes += "\r\n";
+      platform::AppendWrittenLine(bytes, line.substr(0, kHeaderLineWidth), "tafel");
     }
   }
   for (int slot = kCounterSlot; slot <= document.lineCount; ++slot) {
-    bytes.append(document.lines[slot].str(), 0, kSurnameLineWidth);
-    bytes += "\r\n";
+    platform::AppendWrittenLine(bytes, document.lines[slot].str().substr(0, kSurnameLineWidth), "tafel");
   }
   return bytes;
 }

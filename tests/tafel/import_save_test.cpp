@@ -135,6 +135,25 @@ TEST(ImportTafel, LongAndBinaryLinesNeverBreakTheTable) {
   EXPECT_EQ(d.lines[d.lineCount].str(), "W 05 Jan 1994");
 }
 
+// A file that holds several people's tafels (a collection) is noticed, so that it is not saved
+// back as one tafel.
+TEST(ImportTafel, FilesHoldingMoreThanOneTafelAreNoticed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool moreThanOne;
+  } cases[] = {
+      {"one tafel", "N Ann\r\nZ 1\r\nA000 1800 1800 ADAMS\r\nW 01 Jan 1994\r\n", false},
+      {"a collection", "N Ann\r\nZ 1\r\nA000 1800 1800 ADAMS\r\nW 01 Jan 1994\r\n\r\nN Bob\r\nZ 0\r\n", true},
+      {"LF lines, indented", "N Ann\nA000 1800 1800 ADAMS\n   N Bob   \n", true},
+      {"a second N line in the header", "N Ann\r\nA 1 Elm St\r\nN Bob\r\nZ 1\r\nA000 1800 1800 ADAMS\r\n", false},
+      {"N lines without a name", "N Ann\r\nA000 1800 1800 ADAMS\r\nN\r\nN   \r\nn Bob\r\nNBob\r\n", false},
+      {"surname lines before the first name", "A000 1800 1800 ADAMS\r\nN Ann\r\n", false},
+      {"no name at all", "A000 1800 1800 ADAMS\r\nZ 1\r\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Import(c.bytes).result.holdsMoreThanOneTafel, c.moreThanOne) << c.what;
+}
+
 TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
   TempDir dir;
   ScopedChdir here(dir.Path());
@@ -176,6 +195,25 @@ TEST(SaveTafel, ImportOfASavedTafelGivesTheSameBytes) {
   ImportTafel(document, file, DefaultSetupOptions(), names::NameCoding{}, Today(), quiet);
   ASSERT_TRUE(SaveTafel(document, Today(), quiet).ok());
   EXPECT_EQ(dir.Read("SMITH.TT"), tafel);
+}
+
+// A line that holds a CR, a LF or a Ctrl-Z is never written into a tafel (the next import would
+// end the line, or the whole tafel, there): a path that let one in stops where the lines are
+// written, in builds with assertions.
+TEST(SaveTafel, ALineWithALineEndStopsTheSaveInCheckedBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
+#else
+  TafelDocument document;
+  NewTafel(document, Today());
+  EXPECT_EQ(TafelFileBytes(document).find('\x1a'), std::string::npos);
+  document.lines[2] = "A 1 Elm St\x1a";
+  EXPECT_DEATH(TafelFileBytes(document), "a line about to be written to the tafel holds a CR, LF or Ctrl-Z");
+  NewTafel(document, Today());
+  InsertEmptyLine(document, kFirstSurnameSlot);
+  document.lines[kFirstSurnameSlot] = "S530 1850 1900 SMITH\\X\rY";
+  EXPECT_DEATH(TafelFileBytes(document), "written to the tafel holds");
+#endif
 }
 
 TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {
