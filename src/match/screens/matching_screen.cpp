@@ -7,6 +7,7 @@
 #include "match/screens/matching_questions.h"
 #include "names/text.h"
 #include "platform/files.h"
+#include "print/printing.h"
 #include "tui/keys.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
@@ -54,7 +55,13 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
         OverTheScreen(tk, [&] { tui::ViewDocument(tk, s.viewer, report); });
         break;
       case tui::KeyF10:
-        OverTheScreen(tk, [&] { s.printReport(tk, s.options, report); });
+        OverTheScreen(tk, [&] {
+          if (s.printers != nullptr) {
+            print::PrintMatchingReport(tk, s.options, report, *s.printers);
+          } else {
+            print::PrintMatchingReport(tk, s.options, report);
+          }
+        });
         break;
       case tui::KeyEsc:
         return;

@@ -4,13 +4,10 @@
 // the report file and each criterion, runs the report with a progress panel, and offers to view
 // or print the report.
 
-#include <functional>
-#include <string>
-
 #include "match/editlist.h"
 #include "match/matching_report.h"
 #include "names/soundex.h"
-#include "print/printing.h"
+#include "platform/printer.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
 #include "tui/document_viewer.h"
@@ -32,9 +29,8 @@ struct MatchingSession {
   // asks about an abort after every surname line, and only the lines that can pass the name
   // criterion are processed in full, as the panel shows no others.
   MatchingThreads threads{};
-  // The print screen F10 opens on the report file.
-  std::function<void(tui::Toolkit&, tafel::SetupOptions&, const std::string&)> printReport =
-      print::PrintMatchingReport;
+  // Where F10 prints the report: the system's printers unless others are given.
+  platform::PrinterPorts* printers = nullptr;
 };
 
 // Runs the screen; returns to the edit screen on Esc at any step or after the result step. The

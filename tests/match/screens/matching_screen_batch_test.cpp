@@ -92,7 +92,7 @@ TEST_P(ScreenAgainstBatch, TheReportAndTheCountersAreThoseOfTheBatchRun) {
   testing::TempDir batch;
   for (const char* name : {"USER.TT", "COLL.TXT", "EDITLIST.TXT"}) fs::copy_file(f.dir / name, batch / name);
   tafel::SetupOptions options = f.options;
-  ASSERT_TRUE(tafel::WriteConfiguration(options, tafel::MissingConfiguration::kCreate, batch / "QUILLET.CFG"));
+  ASSERT_TRUE(tafel::WriteConfiguration(options, tafel::MissingConfiguration::kCreate, batch / "QUILLET.CFG").ok());
   MatchCounters counters;
   {
     testing::ScopedChdir inBatch(batch.Path());

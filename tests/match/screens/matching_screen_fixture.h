@@ -3,6 +3,7 @@
 // A matching report screen on a memory toolkit, in a fresh working folder, with the user's
 // tafel imported as the edit screen holds it.
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include "match/screens/matching_screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/screen_buffer.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
@@ -64,14 +66,13 @@ struct MatchingScreenFixture {
   Editlist editlist;
   tui::ViewerState viewer;
   MatchingSession session{m.tk, tafel, options, coding, editlist, viewer};
-  std::vector<std::string> printed;  // the reports F10 sent to the print screen
+  // Port 0 prints into a file of the folder.
+  platform::SystemPrinters printers{std::array<std::string, 10>{dir / "printer.prn"}};
 
   MatchingScreenFixture() {
     setenv("QUILLET_NOW", kNow, 1);
     m.tk.keys = &keys;
-    session.printReport = [this](tui::Toolkit&, tafel::SetupOptions&, const std::string& name) {
-      printed.push_back(name);
-    };
+    session.printers = &printers;
   }
   ~MatchingScreenFixture() { unsetenv("QUILLET_NOW"); }
 

@@ -276,10 +276,12 @@ TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
 TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintUntilEsc) {
   dir.Write("COLL.TXT", CollectionWithMatches());
   PressEnterToTheRun(*this);
-  AfterRun({KeyEnter, KeyEsc, KeyF10, 'x', KeyEsc});
+  // View and leave the viewer; print on port 0 with the margin and page length kept, and
+  // answer its Done!; a key that does nothing; Esc.
+  AfterRun({KeyEnter, KeyEsc, KeyF10, KeyEnter, KeyEnter, KeyEnter, 'x', 'x', KeyEsc});
   RunScreen();
   EXPECT_EQ(m.keys.Remaining(), 0u);
-  EXPECT_EQ(printed, std::vector<std::string>{"MATCH.REP"});
+  EXPECT_EQ(dir.Read("printer.prn"), dir.Read("MATCH.REP") + "\f");
   EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back
   // The result legend came back after viewing and printing.
   EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
