@@ -15,6 +15,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kDrawInterval = std::chrono::milliseconds(50);
+// Keys are looked for more often than the panel is drawn: a run on several threads asks about
+// an abort at least every 50 ms, so Esc is seen within a tenth of a second.
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr int kValueColumn = 18;
 constexpr int kLineWidth = 62;  // the lines of rows 12 to 14 reach column 79
 
@@ -52,11 +55,16 @@ class PanelProgress final : public MatchingProgress {
  private:
   void Tick() {
     if (calls_++ % stride_ != 0) return;
-    if (Clock::now() - lastDrawn_ < kDrawInterval) return;
-    Draw();
-    tui::ShowScreen(s_.tk);
-    if (tui::KeyPressed(s_.tk)) AnswerKey();
-    lastDrawn_ = Clock::now();
+    const Clock::time_point now = Clock::now();
+    if (now - lastDrawn_ >= kDrawInterval) {
+      lastDrawn_ = now;
+      Draw();
+      tui::ShowScreen(s_.tk);
+    }
+    if (now - lastPolled_ >= kPollInterval) {
+      lastPolled_ = now;
+      if (tui::KeyPressed(s_.tk)) AnswerKey();
+    }
   }
 
   // The lines of the next line compared are kept for the next drawing. The user's line shown is
@@ -113,6 +121,7 @@ class PanelProgress final : public MatchingProgress {
   const int stride_;
   long long calls_ = 0;
   Clock::time_point lastDrawn_{};  // long ago: the first call draws and polls
+  Clock::time_point lastPolled_{};
   MatchCounters counters_;
   bool abortConfirmed_ = false;
 
