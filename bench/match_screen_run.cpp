@@ -6,7 +6,8 @@
 //
 //   match_screen_run TAFEL
 //
-// Prints on standard error how often the panel reached the screen and its final counters.
+// Prints on standard error how long the screen took, how often the panel reached the screen and
+// its final counters.
 
 #include <chrono>
 #include <cstdio>
@@ -33,12 +34,15 @@ class TypedAhead : public platform::KeySource {
  public:
   void Push(std::uint8_t code) { keys_.push_back({false, code}); }
   platform::KeyEvent WaitKey() override {
+    ++taken;
     if (keys_.empty()) throw platform::ScriptedKeysExhausted();
     const platform::KeyEvent key = keys_.front();
     keys_.pop_front();
     return key;
   }
   bool KeyWaiting() override { return false; }
+
+  int taken = 0;  // keys waited for: the screen is shown before each
 
  private:
   std::deque<platform::KeyEvent> keys_;
@@ -86,8 +90,10 @@ int main(int argc, char** argv) {
       std::string text = platform::RowText(tk.screen, row).substr(17);
       return text.substr(0, text.find(' '));
     };
-    std::fprintf(stderr, "screen %.3f s, panel shown %d times; lines %s, comparisons %s, matches %s\n", took,
-                 display.showCount - shownBefore, value(17).c_str(), value(18).c_str(), value(19).c_str());
+    // The screen is shown before each key is waited for; the other times were the panel's.
+    std::fprintf(stderr, "screen %.3f s, the panel shown %d times; lines %s, comparisons %s, matches %s\n", took,
+                 display.showCount - shownBefore - keys.taken, value(17).c_str(), value(18).c_str(),
+                 value(19).c_str());
   } catch (const platform::FatalFileError& error) {
     std::fprintf(stderr, "%s\n", error.Message().c_str());
     return 1;
