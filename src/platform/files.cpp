@@ -185,6 +185,12 @@ std::optional<std::string> WorkingFolder() {
 
 int FolderReadError(const std::string& folder) { return ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : errno; }
 
+bool IsSameFile(std::string_view a, std::string_view b) {
+  struct stat first {}, second {};
+  return ::stat(ResolveDosName(a).c_str(), &first) == 0 && ::stat(ResolveDosName(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int RemoveFile(std::string_view dosName) {
   return ::unlink(ResolveDosName(dosName).c_str()) == 0 ? 0 : errno;
 }

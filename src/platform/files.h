@@ -128,6 +128,9 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+// True when two DOS-style names open the same file (through links too); false when either is
+// missing.
+bool IsSameFile(std::string_view a, std::string_view b);
 // Removes the file a DOS-style name names (a link itself, not its target): 0, or the errno when
 // it cannot be removed. A folder is never removed.
 int RemoveFile(std::string_view dosName);

@@ -87,10 +87,25 @@ bool AcceptFileSpec(tui::Toolkit& tk, FileName& spec) {
   return false;
 }
 
+// What the report must not overwrite: the files it is made from. Creating it empties the file
+// before the run reads it, so the run would find nothing, and that file would be lost.
+const char* FileInUse(const std::string& report, std::string_view matchFileSpec, std::string_view tafelFileName) {
+  if (!tafelFileName.empty() && platform::IsSameFile(report, tafelFileName)) return " is the tafel you are editing!";
+  for (const std::string& other : OtherFileNames(matchFileSpec)) {
+    if (platform::IsSameFile(report, other)) return " is a file to match with!";
+  }
+  return nullptr;
+}
+
 // Whether the report may be written under the typed name; adds ".REP" to a name without one.
-bool AcceptReportName(tui::Toolkit& tk, FileName& report) {
+bool AcceptReportName(tui::Toolkit& tk, FileName& report, std::string_view matchFileSpec,
+                      std::string_view tafelFileName) {
   if (!HasDot(report.str())) report = std::string(report.str()) + ".REP";
   const std::string name(report.str());
+  if (const char* inUse = platform::IsPlainFile(name) ? FileInUse(name, matchFileSpec, tafelFileName) : nullptr) {
+    ShowNameBox(tk, " File in Use! ", name, inUse, "You must use a different name for the report.", true);
+    return false;
+  }
   if (platform::IsPlainFile(name)) {
     const tui::KeyCode answer = ShowNameBox(tk, " File Exists! ", name, " already exists!",
                                             "Do you wish to overwrite it?  (Y/N)", false);
@@ -142,13 +157,15 @@ bool AskMatchFileSpec(tui::Toolkit& tk, tafel::MatchOptions& match) {
   return AskFileName(tk, match.matchFileSpec, 5, "*.TT", AcceptFileSpec);
 }
 
-bool AskReportFileName(tui::Toolkit& tk, tafel::MatchOptions& match) {
+bool AskReportFileName(tui::Toolkit& tk, tafel::MatchOptions& match, std::string_view tafelFileName) {
   const auto& c = tk.scheme;
   tui::ClearArea(tk, 1, 8, 80, 10, c.LightGray, c.Blue);
   if (match.reportFileName.empty()) match.reportFileName = kDefaultReportFileName;
   tui::WriteAt(tk, 2, 8, c.LightGray, c.Blue, "Type the name of the report file to send the output to and press ENTER");
   tui::WriteAt(tk, 2, 10, c.LightGray, c.Blue, "(REP extension assumed)");
-  return AskFileName(tk, match.reportFileName, 9, "*.REP", AcceptReportName);
+  return AskFileName(tk, match.reportFileName, 9, "*.REP", [&](tui::Toolkit& t, FileName& report) {
+    return AcceptReportName(t, report, match.matchFileSpec.str(), tafelFileName);
+  });
 }
 
 }  // namespace quillet::match

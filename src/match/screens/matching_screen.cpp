@@ -76,7 +76,7 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
 void RunMatchingScreen(MatchingSession& s) {
   tafel::MatchOptions& match = s.options.match;
   if (!AskMatchFileSpec(s.tk, match)) return;
-  if (!AskReportFileName(s.tk, match)) return;
+  if (!AskReportFileName(s.tk, match, s.tafel.fileName)) return;
   if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return;
   MatchingOutcome outcome;
   try {

@@ -149,6 +149,36 @@ TEST_F(MatchingScreenTest, TheOverwriteQuestionAndTheFolderBox) {
   EXPECT_EQ(f.options.match.reportFileName.str(), "OUT.REP");  // the name stays, to be edited
 }
 
+TEST_F(MatchingScreenTest, TheReportMayNotOverwriteTheFilesItIsMadeFrom) {
+  struct Case {
+    const char* spec;
+    const char* typed;
+    const char* problem;
+  } cases[] = {
+      {"COLL.TXT", "coll.txt\r", "coll.txt is a file to match with!"},
+      {"*.TXT", "COLL.TXT\r", "COLL.TXT is a file to match with!"},
+      {"COLL.TXT", "USER.TT\r", "USER.TT is the tafel you are editing!"},
+  };
+  for (const Case& c : cases) {
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", CollectionWithMatches());
+    f.options.match.matchFileSpec = c.spec;
+    f.m.Type("\r");
+    f.m.Type(c.typed);
+    EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted) << c.typed;
+    EXPECT_EQ(f.Shown(10).substr(2, 14), " File in Use! ") << c.typed;
+    EXPECT_EQ(f.BoxLine(12), c.problem);
+    EXPECT_EQ(f.BoxLine(13), "You must use a different name for the report.");
+    f.m.Type("\r");
+    f.m.Type(c.typed);
+    f.m.Type(" ");  // the box goes; the name is to be edited again
+    EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted);
+    EXPECT_EQ(f.Trimmed(8), " Type the name of the report file to send the output to and press ENTER");
+    EXPECT_EQ(f.dir.Read("COLL.TXT"), CollectionWithMatches());
+  }
+}
+
 // Sets every criterion to one value.
 void SetAllCriteria(tafel::MatchOptions& m, bool value) {
   m.matchBySoundex = m.compareYears = m.comparePlaces = m.completePlaceMatch = value;
