@@ -68,6 +68,21 @@ TEST_F(MatchingScreenTest, TheFileSpecificationIsCompletedAndChecked) {
   }
 }
 
+TEST_F(MatchingScreenTest, TheDirectoryWindowPicksTheNames) {
+  fs::remove("USER.TT");  // one tafel in the folder: the order of the files does not matter
+  dir.Write("SMITH.TT", "N Ann Smith\r\n");
+  dir.Write("OLD.REP", "");
+  const std::string here = fs::current_path().string() + "/";
+  // F1 lists the tafels (after the parent folder ".."), AltH the reports; Enter picks the
+  // second entry, and Enter takes the name the field then shows. The old report is kept: N.
+  m.Press({KeyF1, KeyRight, KeyEnter, KeyEnter});
+  m.Press({KeyAltH, KeyRight, KeyEnter, KeyEnter, 'n'});
+  RunToTheNextKey();
+  EXPECT_EQ(options.match.matchFileSpec.str(), here + "SMITH.TT");
+  EXPECT_EQ(options.match.reportFileName.str(), here + "OLD.REP");
+  EXPECT_EQ(Trimmed(8), " Type the name of the report file to send the output to and press ENTER");
+}
+
 TEST_F(MatchingScreenTest, AFolderWithADotIsRefusedInABoxAndTheFieldEmptied) {
   fs::create_directory("OLD.DIR");
   m.Type("OLD.DIR\r");
@@ -321,7 +336,13 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_EQ(PanelValue(17), "11");  // lines read, the empty one after the last line end too
   EXPECT_EQ(PanelValue(18), "6");   // comparisons: three other lines against two
   EXPECT_EQ(PanelValue(19), "2");   // matches
-  EXPECT_EQ(Trimmed(12).rfind(" Unprocessed   :", 0), 0u);
+  if (session.threads.threads <= 1) {
+    // A line compared, and the user's line with its spelling.
+    EXPECT_EQ(Trimmed(12), " Unprocessed   : S530 1860 1870 SMITH\\Salem");
+    EXPECT_EQ(Trimmed(13), " Processed     : S530 1860 1870 SMITH\\Salem");
+    EXPECT_EQ(Trimmed(14), " From your TT  : S530 1850 1900 SMITH\\Barnwell Co., SC/Boston");
+    EXPECT_EQ(m.AttrAt(18, 14), MakeAttr(m.tk.scheme.Yellow, m.tk.scheme.Blue));
+  }
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
