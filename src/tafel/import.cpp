@@ -50,7 +50,11 @@ void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceN
     if (header.letter != kind || header.firstSlot < 1 || header.firstSlot > kHeaderSlots) continue;
     for (int slot = header.firstSlot; slot < header.firstSlot + header.lines; ++slot) {
       if (document.lines[slot].empty()) {
-        document.lines[slot] = line.substr(0, kHeaderLineWidth);
+        // Cut at 40 without the blanks the cut may leave at its end, which the next import
+        // would take off.
+        std::string_view kept = line.substr(0, kHeaderLineWidth);
+        kept = kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+        document.lines[slot] = kept;
         break;
       }
     }
