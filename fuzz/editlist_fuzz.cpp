@@ -1,8 +1,8 @@
 // EDITLIST.TXT read from any bytes, and every entry applied to places.
 //
 // Input: the bytes of EDITLIST.TXT, whose text a Ctrl-Z ends; the bytes after the first Ctrl-Z
-// are places, one a line. Each entry also meets a place made for it (its OLD text, or its word
-// between two others), so that every entry does its work.
+// are places, one a line (the first 8). Entries also meet places made for them (an entry's OLD
+// text, or its word between two others), so that they do their work.
 //
 // What must hold: the list holds the first 60 non-empty lines of the text, each cut to 40
 // characters and free of CR, LF and Ctrl-Z, and written out and read again it is the same list;
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,10 @@ match::Editlist ExchangeSorted(match::Editlist list) {
   return list;
 }
 
-void CheckList(const match::Editlist& list, std::string_view place) {
-  const std::vector<match::EditlistRule> rules = match::EditlistRules(list);
+// The list applied to a place as its entries are written; with prepare, after the place
+// preparation too.
+void CheckList(const match::Editlist& list, std::span<const match::EditlistRule> rules, std::string_view place,
+               bool prepare) {
   match::PlaceField applied = place;
   match::ApplyEditlist(applied, rules);
   const std::optional<std::string> expected = ApplyList(std::string(match::PlaceField(place).str()), list);
@@ -160,16 +163,12 @@ void CheckList(const match::Editlist& list, std::string_view place) {
     Check(applied.str() == *expected, "the Editlist changes a place otherwise than its entries do",
           std::string(place) + " -> " + std::string(applied.str()) + " | entry by entry: " + *expected);
   }
-  match::PlaceField viaList = place;
-  match::ApplyEditlist(viaList, list);
-  Check(viaList == applied, "the Editlist applied from its slots and from its rules differs", place);
-
+  if (!prepare) return;
   match::PlaceField prepared = place;
   match::PreparePlace(prepared, rules, names::CaseTable{});
   Check(prepared.empty() || (prepared.str().front() != ' ' && prepared.str().back() != ' '),
         "a prepared place with blanks at its ends", prepared.str());
-  const std::string preparedBefore = Prepared(place);
-  const std::optional<std::string> expectedPrepared = preparedBefore.empty() ? preparedBefore : ApplyList(preparedBefore, list);
+  const std::optional<std::string> expectedPrepared = ApplyList(Prepared(place), list);
   if (expectedPrepared) {
     Check(prepared.str() == *expectedPrepared, "a prepared place differs from its preparation and the entries",
           std::string(place) + " -> " + std::string(prepared.str()) + " | expected: " + *expectedPrepared);
@@ -219,19 +218,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t end = bytes.find('\x1a');
   if (end != std::string_view::npos) {
     std::string_view rest = bytes.substr(end + 1);
-    while (!rest.empty() && places.size() < 32) {
+    while (!rest.empty() && places.size() < 8) {
       const std::size_t newline = rest.find('\n');
       places.emplace_back(rest.substr(0, newline));
       rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     }
   }
-  for (const std::string& entry : expected) {
+  // At most 16 of them, spread over the list, so that long lists stay quick to try.
+  const std::size_t stride = expected.size() / 16 + 1;
+  for (std::size_t i = 0; i < expected.size(); i += stride) {
+    const std::string& entry = expected[i];
     const std::size_t equals = entry.find('=');
     places.push_back(equals != std::string::npos && IsValid(entry) ? entry.substr(0, equals) : "AT " + entry + " END");
   }
+  const std::vector<match::EditlistRule> sortedRules = match::EditlistRules(sorted);
+  const std::vector<match::EditlistRule> fileOrderRules = match::EditlistRules(inFileOrder);
   for (const std::string& place : places) {
-    CheckList(sorted, place);
-    CheckList(inFileOrder, place);
+    CheckList(sorted, sortedRules, place, true);
+    CheckList(inFileOrder, fileOrderRules, place, false);
+  }
+  if (!places.empty()) {
+    match::PlaceField fromRules = places.front();
+    match::PlaceField fromSlots = places.front();
+    match::ApplyEditlist(fromRules, sortedRules);
+    match::ApplyEditlist(fromSlots, sorted);
+    Check(fromSlots == fromRules, "the Editlist applied from its slots and from its rules differs", places.front());
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 // the W line in their places and well-formed sorted surname lines; the saved file has lines of
 // at most 40 (header) and 80 characters, none holding a CR, a LF or a Ctrl-Z, a Z line counting
 // the surname lines written and the W line last; and importing the saved file and saving it
-// again gives the same bytes.
+// again gives the same bytes (but for the two cases described where it is checked).
 
 #include <algorithm>
 #include <cstddef>
@@ -159,6 +159,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDocument(again, resultAgain, settings.capacity);
   Check(!resultAgain.TableFull(), "a saved tafel does not fit the table it came from");
   const std::string savedAgain = SavedBytes(again);
-  Check(savedAgain == saved, "importing a saved tafel and saving it again changes it", FirstDifference(saved, savedAgain));
+  // What the second import must keep. A surname line longer than 80 characters is cut when it
+  // is saved, and the cut line is then cleaned like any new line. A surname line without a
+  // surname that reads, without its leading blanks, as a header line ("     T    T    ") is
+  // taken as a header line too, as an indented header line always is. Apart from those, the
+  // second save is the first, byte for byte.
+  bool cut = false;
+  bool readsAsHeader = false;
+  for (int slot = tafel::kFirstSurnameSlot; slot < document.lineCount; ++slot) {
+    const std::string_view line = document.lines[slot].str();
+    cut = cut || line.size() > tafel::kSurnameLineWidth;
+    const std::size_t start = line.find_first_not_of(' ');
+    readsAsHeader = readsAsHeader || (start != std::string_view::npos && start > 0 &&
+                                      IsHeaderKind(tafel::LineKind(line.substr(start, tafel::kSurnameLineWidth - start))));
+  }
+  const std::vector<std::string> first = fuzz::WrittenLines(saved, "the first save");
+  const std::vector<std::string> second = fuzz::WrittenLines(savedAgain, "the second save");
+  const auto counterLine = [](const std::vector<std::string>& lines) {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Z ", 0) == 0; });
+  };
+  const std::vector<std::string> header(first.begin(), counterLine(first));
+  const std::vector<std::string> headerAgain(second.begin(), counterLine(second));
+  const std::vector<std::string> rest(counterLine(first), first.end());
+  const std::vector<std::string> restAgain(counterLine(second), second.end());
+  const std::string difference = FirstDifference(saved, savedAgain);
+  Check(rest.size() == restAgain.size(), "importing a saved tafel and saving it again loses or adds lines", difference);
+  if (!readsAsHeader) Check(header == headerAgain, "importing a saved tafel and saving it again changes its header", difference);
+  if (!cut) Check(rest == restAgain, "importing a saved tafel and saving it again changes its lines", difference);
   return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillet needs to build and test, when they are missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales)
+# clang and its compiler runtime (libFuzzer and the sanitizers) build the fuzz targets.
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev tmux locales
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -99,8 +99,15 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     if (!isSurnameLine(line)) continue;
     ++lastSurnameSlot;
     document.lines[lastSurnameSlot] = line;
-    progress.SurnameLineRead(lastSurnameSlot - kCounterSlot, result.surnameCandidates);
     NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
+    // A line that leaves only blanks once cleaned (no surname, year or place) is not kept:
+    // saved, it would be an empty line, which the next load passes over, so the Z line would
+    // count a line that is not there.
+    if (document.lines[lastSurnameSlot].str().find_first_not_of(' ') == std::string_view::npos) {
+      document.lines[lastSurnameSlot--].clear();
+      continue;
+    }
+    progress.SurnameLineRead(lastSurnameSlot - kCounterSlot, result.surnameCandidates);
   }
   if (lastSurnameSlot >= lastSlot) {
     while (file.ReadLine(line, kImportLineWidth)) result.surnamesLeftOut += isSurnameLine(line) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "names/byte_scan.h"
+#include "names/high_ascii.h"
 #include "names/text.h"
 
 namespace quillet::tafel {
@@ -144,6 +145,14 @@ NormaliseOptions ImportNormaliseOptions(const SetupOptions& options) {
   result.stripUnneeded = options.stripUnneeded;
   result.spacesUnneeded = options.spacesUnneeded;
   result.unknownPlace = options.unknownPlace.str();
+  // The unknown place joins lines whose characters above 127 are replaced: it is replaced alike,
+  // or the next load would replace them in the saved line.
+  if (options.stripHighAscii) {
+    for (char& c : result.unknownPlace) c = names::ReplaceHighAscii(c);
+  }
+  // Filled in as the latest place, it ends the line, where the next load would take a count
+  // off its end ("SOMEWHERE 12"): it goes without it from the start.
+  if (options.stripSurnameNumbers) result.unknownPlace = std::string(StripSurnameNumber(result.unknownPlace));
   return result;
 }
 
@@ -381,6 +390,16 @@ void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOpti
   static thread_local std::string line;  // keeps its room from line to line
   RebuildSurnameLine(document.surnameLine, line);
   document.lines[slot] = line;
+  // A field cut at 50 characters (or the line at 100) can leave a count at the end of the line,
+  // which the next load would take off: the line is cleaned again until it keeps its end.
+  for (int round = 0; options.stripSurnameNumbers && round < 8; ++round) {
+    const std::string_view text = document.lines[slot].str();
+    if (text.size() <= 15 || StripSurnameNumber(text.substr(15)).size() == text.size() - 15) break;
+    ParseSurnameLine(text, options, coding, document.surnameLine);
+    RebuildSurnameLine(document.surnameLine, line);
+    if (line == text) break;
+    document.lines[slot] = line;
+  }
 }
 
 }  // namespace quillet::tafel
