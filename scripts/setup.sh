@@ -13,6 +13,8 @@ packages=(
   "libgmock-dev:the tests"
   "tmux:the tests in a real terminal"
   "locales:UTF-8 in the terminal tests"
+  "clang:the fuzz targets"
+  "libclang-rt-dev:the fuzz targets (libFuzzer and the sanitizers for clang)"
 )
 missing=()
 for entry in "${packages[@]}"; do
