@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quillet needs to build and test, when they are missing, and says
-# which ones and what for.
+# Installs the Debian packages Quillet needs, when they are missing, and says which ones and what
+# for: scripts/setup.sh run for building and running the program, scripts/setup.sh (or test) for
+# the tests and the fuzz targets as well.
 set -euo pipefail
 # Each package, and what Quillet needs it for.
 packages=(
@@ -11,9 +12,15 @@ packages=(
   "libncurses-dev:the terminal screens (ncursesw)"
   "libgtest-dev:the tests"
   "libgmock-dev:the tests"
-  "tmux:the tests in a real terminal"
-  "locales:UTF-8 in the terminal tests"
 )
+if [ "${1:-test}" != run ]; then
+  packages+=(
+    "tmux:the tests in a real terminal"
+    "locales:UTF-8 in the terminal tests"
+    "clang:the fuzz targets"
+    "libclang-rt-dev:the fuzz targets (libFuzzer and the sanitizers for clang)"
+  )
+fi
 missing=()
 for entry in "${packages[@]}"; do
   p="${entry%%:*}"

@@ -74,10 +74,11 @@ void SortSurnameLines(TafelDocument& document) {
   for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
     entries.push_back({SortKey(document.lines[slot].str()), slot});
   }
-  // Keys that already rise strictly stay where they are (the quicksort would swap each middle
-  // line with itself), as they do when a tafel sorted at import is sorted again for saving.
-  auto notRising = [](const SortEntry& a, const SortEntry& b) { return !KeyLess(a.key, b.key); };
-  if (std::adjacent_find(entries.begin(), entries.end(), notRising) == entries.end()) return;
+  // Lines already in order stay as they are, equal keys included, as when a tafel sorted at
+  // import is sorted again for saving: the quicksort would exchange lines of equal keys, so an
+  // unchanged tafel would come out in another order at every save.
+  auto falling = [](const SortEntry& a, const SortEntry& b) { return KeyLess(b.key, a.key); };
+  if (std::adjacent_find(entries.begin(), entries.end(), falling) == entries.end()) return;
   SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
   std::vector<TafelLine> sorted;
   sorted.reserve(entries.size());

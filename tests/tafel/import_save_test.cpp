@@ -216,6 +216,67 @@ TEST(SaveTafel, ALineWithALineEndStopsTheSaveInCheckedBuilds) {
 #endif
 }
 
+// What a save writes, without the trip to the disk.
+std::string SavedBytes(TafelDocument& document) {
+  UpdateDateLine(document, Today());
+  UpdateCounterLine(document);
+  SortSurnameLines(document);
+  return TafelFileBytes(document);
+}
+
+// Tafels the program saved, loaded and saved again, come out as they were saved: no field
+// keeps a blank at its end that the next load would take off, no count is left for the next
+// load to strip, lines in order keep their order, and no line is written that the next load
+// would pass over.
+TEST(SaveTafel, ASavedTafelLoadedAgainIsSavedAsItWas) {
+  SetupOptions defaults = DefaultSetupOptions();
+  SetupOptions noUnknownPlace = defaults;
+  noUnknownPlace.unknownPlace = "";
+  SetupOptions highUnknownPlace = defaults;
+  highUnknownPlace.unknownPlace = "M\x9aNSTER";
+  SetupOptions countedUnknownPlace = defaults;
+  countedUnknownPlace.unknownPlace = "SOMEWHERE 12";
+  const struct {
+    const char* what;
+    SetupOptions options;
+    std::string tafel;
+    std::vector<std::string> surnameLines;  // as the first save writes them
+  } cases[] = {
+      {"places ending in separators", defaults, "S530 1850 1900 SMITH\\Boston\\/Salem/\r\n",
+       {"S530 1850 1900 SMITH\\Boston/Salem"}},
+      {"surnames ending in an unneeded character", noUnknownPlace, "S530 1850 1900 SMITH (\r\nJ520 1850 1900 ( JONES/\\A\r\n",
+       {"S530 1850 1900 SMITH", "J520 1850 1900 JONES\\A"}},
+      {"two counts", noUnknownPlace, "S530 1850 1900 SMITH 1 2\r\n", {"S530 1850 1900 SMITH"}},
+      {"equal keys", defaults,
+       "S530 1850 1900 SMITH\\C\r\nS530 1850 1900 SMITH\\A\r\nA352 1850 1900 ADAMS\r\nS530 1850 1900 SMITH\\B\r\n",
+       {"A352 1850 1900 ADAMS\\UNKNOWN/UNKNOWN", "S530 1850 1900 SMITH\\B/UNKNOWN", "S530 1850 1900 SMITH\\C/UNKNOWN",
+        "S530 1850 1900 SMITH\\A/UNKNOWN"}},
+      {"an unknown place with a character above 127", highUnknownPlace, "S530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH\\MUNSTER/MUNSTER"}},
+      {"an unknown place ending in a count", countedUnknownPlace, "S530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH\\SOMEWHERE/SOMEWHERE"}},
+      {"a count left at the end of a place cut at 50", defaults,
+       "S530 1850 1900 SMITH/" + std::string(45, 'x') + " 12 4yy\r\n",
+       {"S530 1850 1900 SMITH\\UNKNOWN/" + std::string(45, 'x')}},
+      {"a line that leaves only blanks", noUnknownPlace, "Mty\r\nX000           ?\r\nS530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH"}},
+  };
+  for (const auto& c : cases) {
+    Imported first = Import(c.tafel, c.options);
+    const std::string saved = SavedBytes(first.document);
+    EXPECT_EQ(Slots(first.document, 21, first.document.lineCount - 1), c.surnameLines) << c.what;
+    EXPECT_EQ(first.document.SurnameCount(), static_cast<int>(c.surnameLines.size())) << c.what;
+    Imported again = Import(saved, c.options);
+    EXPECT_EQ(SavedBytes(again.document), saved) << c.what;
+  }
+}
+
+// A header line cut at 40 characters keeps no blank at its end.
+TEST(ImportTafel, CutHeaderLinesLoseTheirEndBlanks) {
+  Imported imported = Import("A " + std::string(36, 'a') + "  more\r\n");
+  EXPECT_EQ(imported.document.lines[2].str(), "A " + std::string(36, 'a'));
+}
+
 TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {
   TempDir dir;
   ScopedChdir here(dir.Path());
