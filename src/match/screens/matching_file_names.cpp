@@ -42,12 +42,21 @@ tui::KeyCode ShowNameBox(tui::Toolkit& tk, const char* title, std::string_view n
 
 constexpr const char* kRemark = "(TT extension assumed, wildcards are allowed)";
 
-// Row 6 holds the remark, or, from column 26 over its end, what is wrong with the name typed.
+// Row 6 holds the remark, or, from column 26 over its end, the name typed followed by
+// " does not exist.".
 void DrawRemark(tui::Toolkit& tk) {
   const auto& c = tk.scheme;
   tui::ClearArea(tk, 1, 6, 80, 6, c.LightGray, c.Blue);
   tui::WriteAt(tk, 2, 6, c.LightGray, c.Blue, kRemark);
 }
+void ShowDoesNotExist(tui::Toolkit& tk, std::string_view name) {
+  const auto& c = tk.scheme;
+  const std::string problem = " does not exist.";
+  tui::ClearArea(tk, kRemarkColumn - 1, 6, 80, 6, c.LightGray, c.Blue);
+  const int room = 80 - kRemarkColumn - static_cast<int>(problem.size());  // up to column 79
+  tui::WriteAt(tk, kRemarkColumn, 6, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + problem);
+}
+
 void DrawFileSpecScreen(tui::Toolkit& tk) {
   const auto& c = tk.scheme;
   tui::DrawScreenFrame(tk, tui::ScreenTitle("Matching Report Screen"), "",
@@ -57,14 +66,6 @@ void DrawFileSpecScreen(tui::Toolkit& tk) {
   tui::WriteAt(tk, 2, 8, c.LightGray, c.Blue, "The demo folder that comes with Quillet holds GENPOOL.TXT, a small");
   tui::WriteAt(tk, 2, 9, c.LightGray, c.Blue, "collection of made-up tafels of other researchers: match your tafel");
   tui::WriteAt(tk, 2, 10, c.LightGray, c.Blue, "with it to see what a matching report looks like.");
-}
-
-void ShowDoesNotExist(tui::Toolkit& tk, std::string_view name) {
-  const auto& c = tk.scheme;
-  const std::string problem = " does not exist.";
-  tui::ClearArea(tk, kRemarkColumn - 1, 6, 80, 6, c.LightGray, c.Blue);
-  const int room = 80 - kRemarkColumn - static_cast<int>(problem.size());  // up to column 79
-  tui::WriteAt(tk, kRemarkColumn, 6, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + problem);
 }
 
 // Whether the typed file specification can be matched with; may change it (".TT" added, emptied
