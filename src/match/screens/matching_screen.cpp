@@ -24,14 +24,20 @@ void ShowRunFailure(tui::Toolkit& tk, const platform::FatalFileError& error) {
                              names::ShortenFromLeft(error.fileName, 77 - static_cast<int>(problem.size())) + problem}));
 }
 
-// Shows a full-screen display over the screen and puts the screen back after.
+// Shows a full-screen display over the screen (snapshot slot 2) and puts the screen back after,
+// also when the display ends with an exception.
 template <typename Display>
 void OverTheScreen(tui::Toolkit& tk, Display display) {
   tui::SaveScreen(tk, 2);
+  struct Restore {
+    tui::Toolkit& tk;
+    ~Restore() {
+      tui::CursorHidden(tk);
+      tui::RestoreScreen(tk, 2);
+      tui::DisposeScreen(tk, 2);
+    }
+  } restore{tk};
   display();
-  tui::CursorHidden(tk);
-  tui::RestoreScreen(tk, 2);
-  tui::DisposeScreen(tk, 2);
 }
 
 // The result: view or print a report with matches until Esc; an empty report is deleted.

@@ -314,8 +314,9 @@ TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
   PressEnterToTheRun(*this);
   AfterRun({KeyEnter});
   RunToTheNextKey();  // in the viewer
-  EXPECT_EQ(Trimmed(1), " Viewing, MATCH.REP");
-  EXPECT_EQ(Trimmed(3), "Tiny Tafel Matching Report -------------------------------------------");
+  EXPECT_EQ(Shown(1), " Viewing, MATCH.REP");
+  EXPECT_EQ(Shown(3), "Tiny Tafel Matching Report -------------------------------------------");
+  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back, as the run of keys ended there
 }
 
 TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintUntilEsc) {
