@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rescue_file.h"
+
 namespace quillet::platform {
 
 namespace {
@@ -84,6 +86,7 @@ bool DirectorySearch::Next(FoundEntry& entry) {
   int fd = dirfd(state_->folder);
   while (dirent* found = readdir(state_->folder)) {
     std::string name = found->d_name;
+    if (IsRescueFileName(name)) continue;  // a rescue file is never one of a group
     if (!WildcardMatch(state_->pattern, name)) continue;
     if (ExamineEntry(fd, name, entry) && MaskAllows(state_->attributes, entry.attribute)) return true;
   }

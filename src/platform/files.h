@@ -89,7 +89,8 @@ struct FoundEntry {
 // ".." come like other folders. Entries come in the file system's own order, unsorted; a
 // search continued while files of the folder are being replaced may meet changed entries, so
 // callers that change the folder list it first (ListDirectory). Entries that cannot be
-// examined (vanished, dangling links) are passed over.
+// examined (vanished, dangling links) are passed over, and so are rescue files
+// (IsRescueFileName): no wildcard ever takes one for a tafel or a collection.
 class DirectorySearch {
  public:
   DirectorySearch();

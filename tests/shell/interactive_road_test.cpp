@@ -22,7 +22,8 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   state.editlist.entries[5] = "COUNTY";  // empty slots between are not written
   state.flags.tafelGiven = true;  // "quillet SMITH": opened straight after the title screen
   state.flags.tafelFileName = "SMITH.TT";
-  m.Press({'x', tui::KeyEsc});    // the title screen's key, then Esc in the main menu
+  // The title screen's key; the edit screen left without saving; Esc in the main menu.
+  m.Press({'x', tui::KeyEsc, 'Y', 'N', tui::KeyEsc});
   RunInteractiveScreens(m.tk, state, "");
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
