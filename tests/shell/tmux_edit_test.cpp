@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
+// The edit screen of the real program in a real terminal (tmux makes its own, so this runs the
+// same with or without a terminal around the test).
+namespace {
+
+namespace fs = std::filesystem;
+using quillet::testing::ReadFileBytes;
+using quillet::testing::TempDir;
+using quillet::testing::TmuxSession;
+
+// The demo tafel in a folder of its own, and the program on it in an 80x25 pane.
+struct DemoTafel {
+  TempDir dir;
+  std::string original;
+  std::string binary = std::getenv("QUILLET_BINARY") ? std::getenv("QUILLET_BINARY") : "";
+
+  DemoTafel() {
+    const char* data = std::getenv("QUILLET_TEST_DATA");
+    if (data) fs::copy_file(fs::path(data) / "demo" / "PENHALLW.TT", dir.Path() / "PENHALLW.TT");
+    original = ReadFileBytes(dir.Path() / "PENHALLW.TT");
+  }
+  std::string Command() const {
+    return "LANG=C.UTF-8 TERM=tmux-256color QUILLET_NOW=1994-01-05T10:00 " + binary + " PENHALLW.TT";
+  }
+  std::string Saved() const { return ReadFileBytes(dir.Path() / "PENHALLW.TT"); }
+};
+
+// Whether the process has ended (an ended process that nobody has reaped yet counts too).
+bool ProcessEnded(int pid) {
+  if (::kill(pid, 0) != 0) return true;
+  const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && stat.compare(close, 3, ") Z") == 0;
+}
+
+// Past the title screen onto the edit screen, then the first surname line (BRAMWITH) deleted.
+void OpenAndDeleteTheFirstSurnameLine(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("Quillet v2.00 - Edit Screen"), std::string::npos);
+  tmux.SendKeys("PageDown Up");  // line 22, then line 21: the first surname line
+  ASSERT_TRUE(tmux.WaitFor("▀ Surname Line 1 of 15")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("B653 1802:1877.BRAMWITH"), std::string::npos) << tmux.Screen();
+  tmux.SendKeys("DC");
+  ASSERT_TRUE(tmux.WaitFor("▀ Surname Line 1 of 14")) << tmux.Screen();
+}
+
+TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoTafel demo;
+  ASSERT_FALSE(demo.original.empty());
+  TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  OpenAndDeleteTheFirstSurnameLine(tmux);
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 14 Quillet v2.00\r\n") != std::string::npos; }));
+  EXPECT_EQ(demo.Saved().find("BRAMWITH"), std::string::npos);
+  EXPECT_NE(demo.Saved().find("\r\nW 05 Jan 1994\r\n"), std::string::npos);
+
+  // A surname line added before the W line: End, Ins, the surname on the surname form, Esc.
+  tmux.SendKeys("End IC");
+  tmux.SendKeys("-l SMITH");
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitUntil([&] {
+    const std::string screen = tmux.Screen();
+    return screen.find("▀ Surname Line 15 of 15") != std::string::npos ||
+           screen.find("Go back to the Main Menu now? (Y/N)") != std::string::npos;
+  })) << tmux.Screen();
+  const bool surnameForm = tmux.Screen().find("▀ Surname Line 15 of 15") != std::string::npos;
+  if (surnameForm) {
+    tmux.SendKeys("Escape");
+    ASSERT_TRUE(tmux.WaitFor("Go back to the Main Menu now? (Y/N)")) << tmux.Screen();
+    tmux.SendKeys("y");
+    ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
+    tmux.SendKeys("y");
+  } else {
+    tmux.SendKeys("y");  // without the surname form the line was taken back: leave unsaved
+    ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
+    tmux.SendKeys("n");
+  }
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
+  EXPECT_EQ(tmux.Display("#{pane_dead_status}"), "0");
+  const std::string saved = demo.Saved();
+  EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
+  if (!surnameForm) GTEST_SKIP() << "adding a surname line needs the surname line form, not built yet";
+  EXPECT_NE(saved.find("Z 15 Quillet v2.00\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nS530 0000 0000 SMITH\\UNKNOWN/UNKNOWN\r\nT261 "), std::string::npos) << saved;
+}
+
+// SIGHUP (sent while the terminal stays) and SIGTERM: the terminal is given back, the edits go
+// to a rescue file beside the tafel, standard error says where, and the program ends with the
+// signal.
+TEST(TmuxEdit, ASignalToEndKeepsTheEditsInARescueFile) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (int sig : {SIGHUP, SIGTERM}) {
+    DemoTafel demo;
+    TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+    ASSERT_TRUE(tmux.Started());
+    OpenAndDeleteTheFirstSurnameLine(tmux);
+    const int pid = std::atoi(tmux.Display("#{pane_pid}").c_str());
+    ASSERT_GT(pid, 1);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
+    EXPECT_EQ(tmux.Display("#{pane_dead_signal}"), std::to_string(sig));
+    const std::string rescued = ReadFileBytes(demo.dir.Path() / "PENHALLW.TT.unsaved");
+    EXPECT_NE(rescued.find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos) << rescued;
+    EXPECT_EQ(demo.Saved(), demo.original);
+    const std::string screen = tmux.Screen(true);
+    EXPECT_EQ(screen.find("Edit Screen"), std::string::npos) << "the terminal was given back\n" << screen;
+    EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: asked to stop (SIGTERM)"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("The unsaved changes to PENHALLW.TT are kept in PENHALLW.TT.unsaved"), std::string::npos)
+        << screen;
+  }
+}
+
+// A terminal that really goes (the window closed, the connection dropped): nothing can be shown
+// any more, but the edits are kept all the same.
+TEST(TmuxEdit, AClosedTerminalKeepsTheEditsInARescueFile) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoTafel demo;
+  TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  OpenAndDeleteTheFirstSurnameLine(tmux);
+  const int pid = std::atoi(tmux.Display("#{pane_pid}").c_str());
+  ASSERT_GT(pid, 1);
+  tmux.KillPane();
+  const fs::path rescue = demo.dir.Path() / "PENHALLW.TT.unsaved";
+  ASSERT_TRUE(tmux.WaitUntil([&] { return ProcessEnded(pid) && fs::exists(rescue); }));
+  EXPECT_NE(ReadFileBytes(rescue).find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos);
+  EXPECT_EQ(demo.Saved(), demo.original);
+}
+
+}  // namespace
