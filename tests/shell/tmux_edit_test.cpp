@@ -100,49 +100,39 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   EXPECT_NE(saved.find("\r\nS530 0000 0000 SMITH\\UNKNOWN/UNKNOWN\r\nT261 "), std::string::npos) << saved;
 }
 
-// SIGHUP (sent while the terminal stays) and SIGTERM: the terminal is given back, the edits go
-// to a rescue file beside the tafel, standard error says where, and the program ends with the
-// signal.
-TEST(TmuxEdit, ASignalToEndKeepsTheEditsInARescueFile) {
+// The program asked to end with the tafel edited and not saved: SIGHUP and SIGTERM sent while the
+// terminal stays give the terminal back, keep the edits in a rescue file beside the tafel, say
+// where on standard error and end with the signal; a terminal that really goes (the window
+// closed, the connection dropped) can be shown nothing more, but the edits are kept all the same.
+TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
   if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (int sig : {SIGHUP, SIGTERM}) {
+  constexpr int kClosedTerminal = 0;
+  for (int sig : {SIGHUP, SIGTERM, kClosedTerminal}) {
     DemoTafel demo;
     TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
     ASSERT_TRUE(tmux.Started());
     OpenAndDeleteTheFirstSurnameLine(tmux);
     const int pid = std::atoi(tmux.Display("#{pane_pid}").c_str());
     ASSERT_GT(pid, 1);
-    ASSERT_EQ(::kill(pid, sig), 0);
-    ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
-    EXPECT_EQ(tmux.Display("#{pane_dead_signal}"), std::to_string(sig));
-    const std::string rescued = ReadFileBytes(demo.dir.Path() / "PENHALLW.TT.unsaved");
-    EXPECT_NE(rescued.find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos) << rescued;
-    EXPECT_EQ(demo.Saved(), demo.original);
-    const std::string screen = tmux.Screen(true);
-    EXPECT_EQ(screen.find("Edit Screen"), std::string::npos) << "the terminal was given back\n" << screen;
-    EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: asked to stop (SIGTERM)"),
-              std::string::npos)
-        << screen;
-    EXPECT_NE(screen.find("The unsaved changes to PENHALLW.TT are kept in PENHALLW.TT.unsaved"), std::string::npos)
-        << screen;
+    const fs::path rescue = demo.dir.Path() / "PENHALLW.TT.unsaved";
+    if (sig == kClosedTerminal) {
+      tmux.KillPane();
+      ASSERT_TRUE(tmux.WaitUntil([&] { return ProcessEnded(pid) && fs::exists(rescue); }));
+    } else {
+      ASSERT_EQ(::kill(pid, sig), 0);
+      ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
+      EXPECT_EQ(tmux.Display("#{pane_dead_signal}"), std::to_string(sig));
+      const std::string screen = tmux.Screen(true);
+      EXPECT_EQ(screen.find("Edit Screen"), std::string::npos) << "the terminal was given back\n" << screen;
+      EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: asked to stop (SIGTERM)"),
+                std::string::npos)
+          << screen;
+      EXPECT_NE(screen.find("The unsaved changes to PENHALLW.TT are kept in PENHALLW.TT.unsaved"), std::string::npos)
+          << screen;
+    }
+    EXPECT_NE(ReadFileBytes(rescue).find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos) << sig;
+    EXPECT_EQ(demo.Saved(), demo.original) << sig;
   }
-}
-
-// A terminal that really goes (the window closed, the connection dropped): nothing can be shown
-// any more, but the edits are kept all the same.
-TEST(TmuxEdit, AClosedTerminalKeepsTheEditsInARescueFile) {
-  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  DemoTafel demo;
-  TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
-  ASSERT_TRUE(tmux.Started());
-  OpenAndDeleteTheFirstSurnameLine(tmux);
-  const int pid = std::atoi(tmux.Display("#{pane_pid}").c_str());
-  ASSERT_GT(pid, 1);
-  tmux.KillPane();
-  const fs::path rescue = demo.dir.Path() / "PENHALLW.TT.unsaved";
-  ASSERT_TRUE(tmux.WaitUntil([&] { return ProcessEnded(pid) && fs::exists(rescue); }));
-  EXPECT_NE(ReadFileBytes(rescue).find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos);
-  EXPECT_EQ(demo.Saved(), demo.original);
 }
 
 }  // namespace
