@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "platform/terminal.h"
+
 #include "screens_fixture.h"
 #include "shell/screens/interactive_road.h"
 #include "support/temp_dir.h"
@@ -33,6 +37,33 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   EXPECT_EQ(config.substr(2048), "kept after the record");
   EXPECT_EQ(tafel::DecodeSetupOptions(config).lastTafelFile.str(), "SMITH.TT");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\nCOUNTY\r\n");
+}
+
+// The keys run out and the next wait ends with SIGTERM.
+struct StopAfterScript : platform::KeySource {
+  explicit StopAfterScript(platform::ScriptedKeys& keys) : script(keys) {}
+  platform::KeyEvent WaitKey() override {
+    if (script.Remaining() == 0) throw platform::TerminalSignalled(SIGTERM);
+    return script.WaitKey();
+  }
+  bool KeyWaiting() override { return script.KeyWaiting(); }
+  platform::ScriptedKeys& script;
+};
+
+TEST(InteractiveRoad, ASignalToStopStillWritesTheEditlistAndTheConfiguration) {
+  quillet::testing::TempDir dir;
+  quillet::testing::ScopedChdir inDir(dir.Path());
+  tui::MemoryToolkit m;
+  StopAfterScript stop(m.keys);
+  m.tk.keys = &stop;
+  RunState state;
+  state.options = tafel::ReadConfiguration();  // as start-up does: creates the file
+  state.options.unknownPlace = "NOWHERE";        // as the setup screen may have left it
+  state.editlist.entries[0] = "CO";
+  m.Press('x');  // the title screen; the main menu then waits
+  EXPECT_THROW(RunInteractiveScreens(m.tk, state, ""), platform::TerminalSignalled);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\n");
+  EXPECT_EQ(tafel::DecodeSetupOptions(ReadFileBytes(dir.Path() / "QUILLET.CFG")).unknownPlace.str(), "NOWHERE");
 }
 
 }  // namespace

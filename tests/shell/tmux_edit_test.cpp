@@ -29,18 +29,47 @@ struct DemoTafel {
     if (data) fs::copy_file(fs::path(data) / "demo" / "PENHALLW.TT", dir.Path() / "PENHALLW.TT");
     original = ReadFileBytes(dir.Path() / "PENHALLW.TT");
   }
+  // The shell around the program writes its exit status into the pane (tmux's own notice of a
+  // dead pane does not always come).
   std::string Command() const {
-    return "LANG=C.UTF-8 TERM=tmux-256color QUILLET_NOW=1994-01-05T10:00 " + binary + " PENHALLW.TT";
+    return "LANG=C.UTF-8 TERM=tmux-256color QUILLET_NOW=1994-01-05T10:00 sh -c \"" + binary +
+           " PENHALLW.TT; echo quillet ended with status \\$?\"";
   }
   std::string Saved() const { return ReadFileBytes(dir.Path() / "PENHALLW.TT"); }
 };
 
-// Whether the process has ended (an ended process that nobody has reaped yet counts too).
-bool ProcessEnded(int pid) {
-  if (::kill(pid, 0) != 0) return true;
+// The fields of a process's /proc stat line after its name: its state, then its parent.
+std::string StatAfterName(int pid) {
   const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
   const auto close = stat.rfind(')');
-  return close != std::string::npos && stat.compare(close, 3, ") Z") == 0;
+  return close == std::string::npos ? std::string() : stat.substr(close + 2);
+}
+
+// Whether the process has ended (an ended process that nobody has reaped yet counts too).
+bool ProcessEnded(int pid) { return ::kill(pid, 0) != 0 || StatAfterName(pid).starts_with("Z"); }
+
+// The program the pane's shell runs: its child.
+int ProgramOfPane(const TmuxSession& tmux) {
+  const std::string shell = tmux.Display("#{pane_pid}");
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string fields = StatAfterName(std::atoi(name.c_str()));
+    const auto blank = fields.find(' ');
+    if (blank != std::string::npos && fields.substr(blank + 1, shell.size() + 1) == shell + " ") {
+      return std::atoi(name.c_str());
+    }
+  }
+  return 0;
+}
+
+// The pane's last line from the shell around the program: how the program ended.
+bool WaitForTheEnd(TmuxSession& tmux) {
+  return tmux.WaitUntil([&] {
+    const std::string screen = tmux.Screen(true);
+    const auto at = screen.find("quillet ended with status ");
+    return at != std::string::npos && screen.find('\n', at) != std::string::npos;
+  });
 }
 
 // Past the title screen onto the edit screen, then the first surname line (BRAMWITH) deleted.
@@ -91,8 +120,8 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   }
   ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
-  EXPECT_EQ(tmux.Display("#{pane_dead_status}"), "0");
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
+  EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
   if (!surnameForm) GTEST_SKIP() << "adding a surname line needs the surname line form, not built yet";
@@ -112,7 +141,7 @@ TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
     TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
     ASSERT_TRUE(tmux.Started());
     OpenAndDeleteTheFirstSurnameLine(tmux);
-    const int pid = std::atoi(tmux.Display("#{pane_pid}").c_str());
+    const int pid = ProgramOfPane(tmux);
     ASSERT_GT(pid, 1);
     const fs::path rescue = demo.dir.Path() / "PENHALLW.TT.unsaved";
     if (sig == kClosedTerminal) {
@@ -120,9 +149,10 @@ TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
       ASSERT_TRUE(tmux.WaitUntil([&] { return ProcessEnded(pid) && fs::exists(rescue); }));
     } else {
       ASSERT_EQ(::kill(pid, sig), 0);
-      ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.Display("#{pane_dead}") == "1"; })) << tmux.Screen();
-      EXPECT_EQ(tmux.Display("#{pane_dead_signal}"), std::to_string(sig));
+      ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
       const std::string screen = tmux.Screen(true);
+      EXPECT_NE(screen.find("quillet ended with status " + std::to_string(128 + sig) + "\n"), std::string::npos)
+          << "ended by the signal\n" << screen;
       EXPECT_EQ(screen.find("Edit Screen"), std::string::npos) << "the terminal was given back\n" << screen;
       EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: asked to stop (SIGTERM)"),
                 std::string::npos)
