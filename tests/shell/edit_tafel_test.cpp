@@ -6,6 +6,7 @@
 
 #include "platform/terminal.h"
 #include "screens_fixture.h"
+#include "support/keys_then_signal.h"
 #include "shell/screens/edit_tafel.h"
 #include "tui/keys.h"
 
@@ -106,18 +107,6 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
   }
 }
 
-// The terminal hung up (or the program was asked to stop) with the tafel open: the keys run
-// out and the next wait ends with the signal.
-struct HangUp : platform::KeySource {
-  explicit HangUp(platform::ScriptedKeys& keys) : script(keys) {}
-  platform::KeyEvent WaitKey() override {
-    if (script.Remaining() == 0) throw platform::TerminalSignalled(SIGHUP);
-    return script.WaitKey();
-  }
-  bool KeyWaiting() override { return script.KeyWaiting(); }
-  platform::ScriptedKeys& script;
-};
-
 TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   dir.Write("SMITH.TT", kTafel);
   const std::string rescued =
@@ -126,7 +115,7 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   for (const char* expected : {"SMITH.TT.unsaved", "SMITH.TT.unsaved.2"}) {
     ScreensFixture f;
     quillet::testing::ScopedChdir here(dir.Path());  // every run in the same folder
-    HangUp hangUp(f.m.keys);
+    quillet::testing::KeysThenSignal hangUp(f.m.keys, SIGHUP);
     f.m.tk.keys = &hangUp;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
@@ -150,7 +139,7 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   // After a save there is nothing to keep.
   ScreensFixture f;
   quillet::testing::ScopedChdir here(dir.Path());
-  HangUp hangUp(f.m.keys);
+  quillet::testing::KeysThenSignal hangUp(f.m.keys, SIGHUP);
   f.m.tk.keys = &hangUp;
   f.flags.tafelGiven = true;
   f.flags.tafelFileName = "SMITH.TT";

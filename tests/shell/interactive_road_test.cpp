@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "platform/terminal.h"
+#include "support/keys_then_signal.h"
 
 #include "screens_fixture.h"
 #include "shell/screens/interactive_road.h"
@@ -39,22 +40,11 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\nCOUNTY\r\n");
 }
 
-// The keys run out and the next wait ends with SIGTERM.
-struct StopAfterScript : platform::KeySource {
-  explicit StopAfterScript(platform::ScriptedKeys& keys) : script(keys) {}
-  platform::KeyEvent WaitKey() override {
-    if (script.Remaining() == 0) throw platform::TerminalSignalled(SIGTERM);
-    return script.WaitKey();
-  }
-  bool KeyWaiting() override { return script.KeyWaiting(); }
-  platform::ScriptedKeys& script;
-};
-
 TEST(InteractiveRoad, ASignalToStopStillWritesTheEditlistAndTheConfiguration) {
   quillet::testing::TempDir dir;
   quillet::testing::ScopedChdir inDir(dir.Path());
   tui::MemoryToolkit m;
-  StopAfterScript stop(m.keys);
+  quillet::testing::KeysThenSignal stop(m.keys, SIGTERM);
   m.tk.keys = &stop;
   RunState state;
   state.options = tafel::ReadConfiguration();  // as start-up does: creates the file
