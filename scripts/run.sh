@@ -4,8 +4,8 @@
 # PENHALLW.TT open. Arguments given replace that tafel name and go to quillet as they are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build" >/dev/null
+bash "$root/scripts/setup.sh" run
+bash "$root/scripts/build.sh" "$root/build"
 demo="$root/build/demo"
 if [ ! -d "$demo" ]; then
   mkdir -p "$demo"

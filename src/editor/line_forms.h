@@ -7,9 +7,13 @@
 // canonical layout). The edit screen covers its legend rows while a form is open.
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "editor/edit_screen.h"
+#include "names/counted_string.h"
+#include "names/soundex.h"
 #include "tui/toolkit.h"
 
 namespace quillet::editor {
@@ -40,5 +44,23 @@ std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column);
 // number of the hot key typed (1 to hotKeys.size(), compared after upper-casing), or 0 for Esc.
 // The caller's window is closed before it returns.
 int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys);
+// Opens the pick list's window (White frame on Red, the title centred on its top border, the
+// entries from column x + 4) and runs it.
+int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
+                 std::string_view hotKeys);
+
+// The pick lists of the coded fields: each puts the value chosen into its variable and leaves it
+// alone on Esc. The BPS rates "1200", "2400", "9600"; the modes "O" (originate), "A" (answer),
+// "B" (both); the diskette diameters "3", "5", "8".
+void PickBpsRate(tui::Toolkit& tk, names::CountedString<4>& rate);
+void PickMode(tui::Toolkit& tk, names::CountedString<1>& mode);
+void PickDiskDiameter(tui::Toolkit& tk, names::CountedString<1>& diameter);
+// The " Interest Codes " list at column x, row y: puts the interest code "0" (none) to "3" (high)
+// into code, chosen by the bar, by the digit or by the mark (" ", ".", ":", "*").
+void PickInterestCode(tui::Toolkit& tk, int x, int y, names::CountedString<1>& code);
+
+// Warns, in a box that waits for a key, when any of the first five spellings of a surname field
+// (separated by commas) has another soundex code than the first; nothing when they agree.
+void CheckSpellingCodes(tui::Toolkit& tk, const names::NameCoding& coding, std::string_view surnames);
 
 }  // namespace quillet::editor

@@ -5,6 +5,7 @@
 
 #include "names/text.h"
 #include "platform/files.h"
+#include "platform/written_line.h"
 
 namespace quillet::match {
 
@@ -165,8 +166,7 @@ void SaveEditlist(const Editlist& list, std::string_view dosName) {
   std::string bytes;
   for (const auto& entry : list.entries) {
     if (entry.empty()) continue;
-    bytes += entry.str();
-    bytes += "\r\n";
+    platform::AppendWrittenLine(bytes, entry.str(), "Editlist");
   }
   const auto outcome = platform::SaveFileSafely(dosName, bytes);
   if (!outcome.ok()) throw platform::FatalFileError(std::string(dosName), outcome.errorCode);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "match/collection_reader.h"
+#include "match/report_line.h"
 #include "names/text.h"
 #include "platform/files.h"
 
@@ -114,10 +115,7 @@ class ReportFile {
   std::thread freeing_;
 };
 
-void AppendLine(std::string& out, std::string_view text) {
-  out.append(text);
-  out.append("\r\n");
-}
+void AppendLine(std::string& out, std::string_view text) { AppendReportLine(out, text); }
 
 void AppendReportHeader(std::string& out, bool includeUnprocessed) {
   for (const auto& line : ReportHeaderLines(includeUnprocessed, platform::CurrentLocalTime())) AppendLine(out, line);
@@ -262,8 +260,9 @@ class ReportRun {
     }
     if (options_.match.includeUnprocessed) Line(other.asRead);
     // The processed line, the user's line and an empty line.
-    out_.append(ProcessedLine(other)).append("\r\n", 2);
-    out_.append(context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str()).append("\r\n\r\n", 4);
+    AppendReportLine(out_, ProcessedLine(other));
+    AppendReportLine(out_, context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
+    out_.append("\r\n", 2);
     FlushWhenLarge();
     ++counters_.matchesFound;
     progress_.MatchWritten(counters_);

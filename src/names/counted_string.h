@@ -38,7 +38,7 @@ class CountedString {
 
   CountedString& operator+=(std::string_view more) {
     const std::size_t added = std::min(more.size(), Capacity - size_);
-    std::memmove(text_ + size_, more.data(), added);
+    if (added > 0) std::memmove(text_ + size_, more.data(), added);
     size_ += added;
     text_[size_] = '\0';
     return *this;
@@ -88,7 +88,7 @@ class CountedString {
     // receives its full width, which is copied without a call.
     if (Capacity <= 8 && size_ == Capacity) {
       std::memmove(text_, text.data(), Capacity);
-    } else {
+    } else if (size_ > 0) {  // an empty view may hold no pointer at all
       std::memmove(text_, text.data(), size_);
     }
     text_[size_] = '\0';

@@ -97,6 +97,12 @@ std::string RightPart(std::string_view text, int n) {
   return std::string(text.substr(text.size() - keep));
 }
 
+std::string ShortenFromLeft(std::string_view text, int width) {
+  if (width < 1) return "";
+  if (text.size() <= static_cast<std::size_t>(width)) return std::string(text);
+  return "\x11" + RightPart(text, width - 1);
+}
+
 std::string StripChar(char mode, char c, std::string_view text) {
   switch (mode) {
     case 'L':

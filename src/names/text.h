@@ -33,6 +33,10 @@ std::string PadLeft(std::string_view text, int width, char fill);
 // The first (last) n characters, or the whole text when it is shorter.
 std::string LeftPart(std::string_view text, int n);
 std::string RightPart(std::string_view text, int n);
+// The text for a place of `width` characters: the text itself when it fits, else character 17
+// (a triangle pointing left, the mark that something was left out) followed by its last
+// width - 1 characters, so that the end of a long path or file name shows. Empty below width 1.
+std::string ShortenFromLeft(std::string_view text, int width);
 // Mode 'L' strips c from the start, 'R' from the end, 'B' both, 'A' removes every c (either
 // case); any other mode returns the text. StripChar('B', ' ', text) is the program's trim.
 std::string StripChar(char mode, char c, std::string_view text);

@@ -52,8 +52,15 @@ std::optional<LocalTime> ParseLocalTime(std::string_view text) {
   return time;
 }
 
+bool ClockSettingIsMalformed(std::string& text) {
+  const char* setting = std::getenv(kClockSettingName);
+  if (setting == nullptr || *setting == '\0' || ParseLocalTime(setting)) return false;
+  text = setting;
+  return true;
+}
+
 LocalTime CurrentLocalTime() {
-  if (const char* setting = std::getenv("QUILLET_NOW")) {
+  if (const char* setting = std::getenv(kClockSettingName)) {
     if (auto fixed = ParseLocalTime(setting)) return *fixed;
   }
   std::time_t now = std::time(nullptr);

@@ -3,6 +3,7 @@
 // The clock: today's date and the time of day, for the W line and the matching report.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillet::platform {
@@ -19,8 +20,15 @@ struct LocalTime {
 
 // The local time now. When the environment variable QUILLET_NOW holds a time of the form
 // YYYY-MM-DDTHH:MM, that time is used instead (seconds 0), so runs can be repeated byte for
-// byte; a QUILLET_NOW of any other form is ignored.
+// byte. Start-up refuses a QUILLET_NOW of any other form (ClockSettingIsMalformed) before
+// anything is read or written, so a run meant to be repeatable never takes the real clock.
 LocalTime CurrentLocalTime();
+
+// The environment variable that fixes the clock.
+inline constexpr const char* kClockSettingName = "QUILLET_NOW";
+// True when QUILLET_NOW is set, not empty, and not a time ParseLocalTime accepts; text then
+// holds what it is set to.
+bool ClockSettingIsMalformed(std::string& text);
 
 // A time of the form YYYY-MM-DDTHH:MM, with its weekday worked out; nothing for any other text
 // or an impossible date.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -68,7 +69,25 @@ FatalFileError::FatalFileError(std::string name, int code)
     : std::runtime_error("fatal file error"), fileName(std::move(name)), errorCode(code == 0 ? EIO : code) {}
 
 std::string FatalFileError::Message() const {
-  return "Fatal file error " + std::to_string(errorCode) + " on " + fileName + ": " + ErrorText(errorCode);
+  return "Fatal file error " + std::to_string(errorCode) + " on " + EscapeControlBytes(fileName) + ": " +
+         ErrorText(errorCode);
+}
+
+std::string EscapeControlBytes(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kDigits[code >> 4];
+      shown += kDigits[code & 15];
+    }
+  }
+  return shown;
 }
 
 std::string ErrorText(int errorCode) { return std::strerror(errorCode); }
@@ -150,5 +169,20 @@ bool IsDirectory(std::string_view name) {
 }
 
 bool IsPlainFile(std::string_view name) { return FileExists(name) && !IsDirectory(name); }
+
+std::optional<std::string> WorkingFolder() {
+  // A path may be longer than any fixed buffer: the buffer grows until it holds the path.
+  std::string path(4096, '\0');
+  for (;;) {
+    if (::getcwd(path.data(), path.size()) != nullptr) {
+      path.resize(std::strlen(path.c_str()));
+      return path;
+    }
+    if (errno != ERANGE) return std::nullopt;
+    path.resize(path.size() * 2);
+  }
+}
+
+int FolderReadError(const std::string& folder) { return ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : errno; }
 
 }  // namespace quillet::platform

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,9 +31,14 @@ struct FatalFileError : std::runtime_error {
   std::string fileName;  // the name as the program used it
   int errorCode;         // the errno of the failure, never 0
 
-  // "Fatal file error 13 on SMITH.TT: Permission denied"
+  // "Fatal file error 13 on SMITH.TT: Permission denied"; control bytes of the name are shown
+  // escaped ("\x00"), so that the message always names something the user can see.
   std::string Message() const;
 };
+
+// text with every control byte (below 32, and 127) written as "\x" and two hexadecimal digits,
+// for messages that name outside text ("A\x00B"); other bytes stay as they are.
+std::string EscapeControlBytes(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // DOS-style names
@@ -89,8 +95,9 @@ struct FoundEntry {
 // ".." come like other folders. Entries come in the file system's own order, unsorted; a
 // search continued while files of the folder are being replaced may meet changed entries, so
 // callers that change the folder list it first (ListDirectory). Entries that cannot be
-// examined (vanished, dangling links) are passed over, and so are rescue files
-// (IsRescueFileName): no wildcard ever takes one for a tafel or a collection.
+// examined (vanished, dangling links) are passed over, and so are the temporary files of saves
+// (IsSaveTemporaryName) and rescue files (IsRescueFileName): no wildcard ever takes one for a
+// tafel or a collection.
 class DirectorySearch {
  public:
   DirectorySearch();
@@ -122,6 +129,15 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+
+// The working folder as an absolute path; nothing when it cannot be determined (it was
+// removed, or a folder above it cannot be read).
+std::optional<std::string> WorkingFolder();
+// 0 when the folder (a POSIX path) can be listed and entered, else the errno that says why not.
+int FolderReadError(const std::string& folder);
 
 // ---------------------------------------------------------------------------------------------
 // Text files
@@ -231,6 +247,7 @@ class SaveGroup {
   std::vector<Pending> pending_;
   std::size_t limit_;
   std::thread releaser_;
+  std::vector<std::string> sweptFolders_;  // folders cleared of an earlier run's temporary files
 };
 
 // The system's text for an errno ("Permission denied").

@@ -179,6 +179,10 @@ std::optional<KeyEvent> KeyDecoder::DecodeUtf8(int lead) {
     }
     c = (c << 6) | static_cast<char32_t>(b & 0x3F);
   }
+  // A character in more bytes than it needs (an overlong form, such as C0 AF for "/") is
+  // malformed, like a character beyond Unicode or a surrogate half.
+  static constexpr char32_t shortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < shortestOfLength[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
   const int code = UnicodeToCp437(c);
   if (code < 0) return std::nullopt;
   return KeyEvent{false, static_cast<std::uint8_t>(code)};

@@ -12,14 +12,18 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/pending_files.h"
+
 namespace quillet::platform {
 
 // How a save replaces a file without ever losing it.
 //
-// Each save writes the new bytes to a temporary file in the file's own folder (a hidden name,
-// so wildcard searches never take it for a tafel), checks every write, gives it the old file's
-// permissions and owner, and only once the bytes are on the disk renames it over the old file;
-// then the folder is flushed so the new name lasts too. A rename within one folder replaces the
+// Each save writes the new bytes to a temporary file in the file's own folder (a name of fixed
+// length that wildcard searches never find, see pending_files.h, and that a signal handler
+// removes should the program be ended before the rename), checks every write, gives it the old
+// file's permissions and owner, and only once the bytes are on the disk renames it over the old
+// file; then the folder is flushed so the new name lasts too. The first save of a group into a
+// folder removes the temporary files an earlier run that was killed left there. A rename within one folder replaces the
 // file in one step: at every moment the name holds either the whole old file or the whole new
 // one. Any failure before the rename removes the temporary file and leaves the old file as it
 // was.
@@ -125,6 +129,7 @@ struct SaveGroup::Pending {
   std::string target;     // the file replaced
   std::string folder;     // its folder
   std::string temporary;  // the new bytes, waiting
+  int slot = -1;          // its entry in the table of pending temporary files
   int fd = -1;            // the temporary file, open until it is flushed
   dev_t device = 0;       // the file system of both
   bool replacesFile = false;
@@ -147,6 +152,7 @@ SaveGroup::~SaveGroup() {
   for (Pending& save : pending_) {
     if (save.fd >= 0) close(save.fd);
     unlink(save.temporary.c_str());
+    ForgetPendingFile(save.slot);
   }
   if (releaser_.joinable()) releaser_.join();
 }
@@ -180,7 +186,6 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
   if (save.target.empty()) return {ENOENT};
   std::size_t slash = save.target.find_last_of('/');
   save.folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : save.target.substr(0, slash));
-  std::string base = slash == std::string::npos ? save.target : save.target.substr(slash + 1);
 
   struct stat original;
   save.replacesFile = stat(save.target.c_str(), &original) == 0;
@@ -193,8 +198,11 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
     save.targetInode = original.st_ino;
   }
 
-  save.temporary = save.folder + "/." + base + ".save-XXXXXX";
-  save.fd = mkostemp(save.temporary.data(), O_CLOEXEC);
+  if (std::find(sweptFolders_.begin(), sweptFolders_.end(), save.folder) == sweptFolders_.end()) {
+    RemoveLeftoverTemporaryFiles(save.folder);
+    sweptFolders_.push_back(save.folder);
+  }
+  save.fd = CreatePendingFile(save.folder, save.temporary, save.slot);
   if (save.fd < 0) return {errno};
 
   int code = WriteAll(save.fd, bytes);
@@ -213,6 +221,7 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
   if (code != 0) {
     close(save.fd);
     unlink(save.temporary.c_str());
+    ForgetPendingFile(save.slot);
     return {code};
   }
   save.device = written.st_dev;
@@ -251,8 +260,9 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
     int oldFile = code == 0 && holdOldFiles && save.replacesFile ? HoldFile(save.target) : -1;
     if (code == 0 && rename(save.temporary.c_str(), save.target.c_str()) != 0) code = errno;
     if (oldFile >= 0) oldFiles.push_back(oldFile);
+    if (code != 0) unlink(save.temporary.c_str());
+    ForgetPendingFile(save.slot);
     if (code != 0) {
-      unlink(save.temporary.c_str());
       failures.push_back({save.fileName, code});
     } else if (std::find(folders.begin(), folders.end(), save.folder) == folders.end()) {
       folders.push_back(save.folder);

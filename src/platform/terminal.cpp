@@ -16,8 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pending_files.h"
 #include "platform/terminfo_keys.h"
 
 namespace quillet::platform {
@@ -39,6 +43,7 @@ constexpr int fatalSignals[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFP
 constexpr int endingSignals[] = {SIGHUP, SIGTERM};
 
 void OnFatalSignal(int sig) {
+  RemovePendingFiles();  // a save cut short leaves no temporary file
   if (openTerminal) openTerminal->Restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -75,8 +80,28 @@ bool TerminalHungUp() {
 // end it with TerminalSignalled.
 class StdinBytes : public ByteSource {
  public:
-  explicit StdinBytes(Terminal& terminal, bool (Terminal::*onResize)()) : terminal_(terminal), onResize_(onResize) {}
+  // noticeShowing: whether the terminal shows the too-small notice instead of the screen.
+  StdinBytes(Terminal& terminal, bool (Terminal::*onResize)(), const bool& noticeShowing)
+      : terminal_(terminal), onResize_(onResize), noticeShowing_(noticeShowing) {}
+
+  // Whether a byte was read while the notice showed, since the last StartKey: such a key was
+  // typed at a screen the user could not see, and is not passed on.
+  void StartKey() { readBehindNotice_ = false; }
+  bool ReadBehindNotice() const { return readBehindNotice_; }
+
   int ReadByte(int timeoutMs) override {
+    const int byte = WaitForByte(timeoutMs);
+    if (byte >= 0 && noticeShowing_) readBehindNotice_ = true;
+    return byte;
+  }
+  bool Waiting() {
+    if (endingSignal != 0) ThrowSignalled();
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return poll(&in, 1, 0) > 0;
+  }
+
+ private:
+  int WaitForByte(int timeoutMs) {
     const sigset_t held = WaitSignals();
     sigset_t outside;
     for (;;) {
@@ -109,15 +134,11 @@ class StdinBytes : public ByteSource {
       throw TerminalGone();  // end of input: the terminal has gone
     }
   }
-  bool Waiting() {
-    if (endingSignal != 0) ThrowSignalled();
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    return poll(&in, 1, 0) > 0;
-  }
 
- private:
   Terminal& terminal_;
   bool (Terminal::*onResize_)();
+  const bool& noticeShowing_;
+  bool readBehindNotice_ = false;
 };
 
 // The display's colours 0-7 (black, blue, green, cyan, red, magenta, brown, light grey) as curses colours.
@@ -188,6 +209,40 @@ struct Terminal::State {
   std::deque<KeyEvent> pending;  // keys decoded by KeyWaiting, not yet read
 };
 
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  const std::size_t room = static_cast<std::size_t>(width < 1 ? 1 : width);
+  std::vector<std::string> wrapped;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() <= room) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!line.empty()) wrapped.push_back(std::move(line));
+    // A word longer than a line fills whole lines; its rest begins the next one.
+    while (word.size() > room) {
+      wrapped.emplace_back(word.substr(0, room));
+      word.remove_prefix(room);
+    }
+    line.assign(word);
+  }
+  if (!line.empty()) wrapped.push_back(std::move(line));
+  return wrapped;
+}
+
+std::vector<std::string> SmallTerminalNotice(int width, int height) {
+  return WrapText("Quillet needs a terminal of at least 80x25. Please make this one larger (now " +
+                      std::to_string(width) + "x" + std::to_string(height) + ").",
+                  width);
+}
+
 bool HaveTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
@@ -220,6 +275,18 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
     return nullptr;
   }
   set_term(state->screen);
+  // A terminal that cannot put the cursor at a place (TERM=dumb, a printing terminal) cannot
+  // show a screen: refused like a type that is not known at all.
+  if (StringCapability("cup") == nullptr) {
+    const char* term = std::getenv("TERM");
+    error = std::string("Quillet cannot use the terminal type \"") + (term ? term : "") +
+            "\": it cannot move the cursor. Set TERM to your terminal's type (for example xterm-256color).";
+    endwin();
+    delscreen(state->screen);
+    if (state->haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &state->savedModes);
+    signal(SIGWINCH, SIG_DFL);
+    return nullptr;
+  }
   raw();
   noecho();
   nonl();
@@ -255,7 +322,7 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
 
   auto terminal = std::unique_ptr<Terminal>(new Terminal(std::move(state)));
   Terminal::State& s = *terminal->state_;
-  s.bytes = std::make_unique<StdinBytes>(*terminal, &Terminal::HandleResize);
+  s.bytes = std::make_unique<StdinBytes>(*terminal, &Terminal::HandleResize, s.tooSmall);
   KeyDecoderOptions options;
   options.escDelayMs = EscDelayFromEnvironment();
   const char* backspace = StringCapability("kbs");
@@ -336,7 +403,14 @@ bool Terminal::HandleResize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  const bool wasTooSmall = s.tooSmall;
   s.tooSmall = LINES < screenRows || COLS < screenColumns;
+  // Keys typed while the notice showed and not read yet were meant for a screen the user could
+  // not see: they go, so that the screen comes back as it was.
+  if (wasTooSmall && !s.tooSmall) tcflush(STDIN_FILENO, TCIFLUSH);
+  // Cells beyond the old size may still hold what they showed before (tmux keeps a line's text
+  // past a narrower width): the next refresh clears the whole terminal instead of trusting them.
+  clearok(curscr, TRUE);
   s.shownValid = false;
   Redraw();
   return true;
@@ -349,9 +423,10 @@ void Terminal::Redraw() {
   if (s.tooSmall) {
     curs_set(0);
     s.cursorVisibility = 0;
-    const std::string notice = "Quillet needs a terminal of at least 80x25. Please make this one larger (now " +
-                               std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
-    mvaddnstr(0, 0, notice.c_str(), COLS);
+    const std::vector<std::string> notice = SmallTerminalNotice(COLS, LINES);
+    for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row) {
+      mvaddnstr(row, 0, notice[row].c_str(), COLS);
+    }
     refresh();
     return;
   }
@@ -432,7 +507,9 @@ KeyEvent Terminal::WaitKey() {
     return key;
   }
   for (;;) {
-    if (auto key = s.decoder->Decode()) return *key;
+    s.bytes->StartKey();
+    const std::optional<KeyEvent> key = s.decoder->Decode();
+    if (key && !s.bytes->ReadBehindNotice()) return *key;
   }
 }
 
@@ -441,7 +518,9 @@ bool Terminal::KeyWaiting() {
   // Decode what has arrived, so that a dropped sequence (a key without a code) does not count
   // as a waiting key and leave the caller blocked in WaitKey.
   while (s.pending.empty() && s.bytes->Waiting()) {
-    if (auto key = s.decoder->Decode()) s.pending.push_back(*key);
+    s.bytes->StartKey();
+    const std::optional<KeyEvent> key = s.decoder->Decode();
+    if (key && !s.bytes->ReadBehindNotice()) s.pending.push_back(*key);
   }
   return !s.pending.empty();
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/screen_buffer.h"
@@ -17,7 +19,8 @@ namespace quillet::platform {
 // the locale is not UTF-8); 16 foreground and 8 background colours through colour pairs (bold
 // for the bright colours on 8-colour terminals; reverse and bold on terminals without colour
 // or with NO_COLOR set); blink as blink; only changed cells are sent. A terminal smaller than
-// 80x25 shows a short notice until it is resized; resizing redraws.
+// 80x25 shows a notice instead of the screen until it is resized, and the keys typed meanwhile
+// are dropped (they would act on a screen nobody can see); resizing redraws.
 //
 // The terminal is put back (modes, cursor, screen) when the object goes, and also when the
 // program is ended by a fatal signal (the handler restores, then lets the signal end the
@@ -77,11 +80,19 @@ class TerminalSignalled : public TerminalGone {
 // output is flushed first).
 [[noreturn]] void EndBySignal(int sig);
 
+// The notice a terminal of width x height cells, smaller than 80x25, shows: lines of at most
+// width characters.
+std::vector<std::string> SmallTerminalNotice(int width, int height);
+// Text in lines of at most width characters (at least 1), broken at blanks; a word longer than
+// a line fills whole lines, and its rest begins the next.
+std::vector<std::string> WrapText(std::string_view text, int width);
+
 // True when standard input and output are both terminals.
 bool HaveTerminal();
 
 // Opens the terminal for the full-screen program. Nothing, with a message in `error`, when
-// standard input or output is not a terminal or the terminal type cannot be used.
+// standard input or output is not a terminal, or the terminal type is not known or cannot
+// move the cursor (TERM=dumb).
 std::unique_ptr<Terminal> OpenTerminal(std::string& error);
 
 }  // namespace quillet::platform

@@ -3,6 +3,7 @@
 #include "match/matching_report.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "tafel/import.h"
 #include "tafel/sort_save.h"
 #include "tafel/tafel_progress.h"
@@ -13,11 +14,19 @@ std::string SaveFailedLine(const std::string& fileName, int errorCode) {
   return "Could not save " + fileName + ": " + platform::ErrorText(errorCode) + ".  The file is left unchanged.";
 }
 
+namespace {
+constexpr const char* kNotSaved = "  Not saved: the file is left unchanged.";
+}  // namespace
+
 std::string TooLargeLine(const std::string& fileName, int surnameLines, int capacity, bool saving) {
   std::string line = fileName + " holds " + std::to_string(surnameLines) + " surname lines, more than the " +
                      std::to_string(capacity) + " a tafel can hold.";
-  if (saving) line += "  Not saved: the file is left unchanged.";
+  if (saving) line += kNotSaved;
   return line;
+}
+
+std::string CollectionNotSavedLine(const std::string& fileName) {
+  return fileName + " holds more than one tafel." + kNotSaved;
 }
 
 void WriteMissingTafelMessage(platform::ProgressSink& console) {
@@ -69,6 +78,11 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     return flags.saveAfterBatch ? BatchFileOutcome::kTooLarge : BatchFileOutcome::kDone;
   }
   if (!flags.saveAfterBatch) return BatchFileOutcome::kDone;
+  // A collection is matched and checked like any tafel, but saved it would become one tafel.
+  if (imported.holdsMoreThanOneTafel) {
+    console.Line(CollectionNotSavedLine(flags.tafelFileName));
+    return BatchFileOutcome::kCollection;
+  }
   platform::SaveOutcome saved = tafel::SaveTafel(document, today, progress, saves);
   if (!saved.ok()) {
     console.Line(SaveFailedLine(flags.tafelFileName, saved.errorCode));
@@ -78,6 +92,9 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
 }
 
 int RunBatch(RunState& state, platform::ProgressSink& console) {
+  // Ctrl-C, a kill or a closed terminal removes the saves not yet finished; a file too large
+  // is a failed save.
+  platform::ScopedSaveSignals signals;
   RunFlags& flags = state.flags;
   // A matching run reads the other tafels of the folder, so there each save is committed
   // before the next tafel is matched; otherwise saves wait to share a flush, and a tafel that

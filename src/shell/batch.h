@@ -17,10 +17,12 @@ enum class BatchFileOutcome {
   kDone,        // imported, and saved when saving was asked for
   kNotSaved,    // the save failed: the file is as it was
   kTooLarge,    // more surname lines than a table holds: not saved back cut short
+  kCollection,  // more than one tafel in the file: not saved back as one
 };
 
 // Runs every tafel of the run and returns the exit status: 0, or 1 when any tafel was not
-// saved or was refused for its size (the others are still processed). A tafel that cannot be
+// saved or was refused for its size or for holding more than one tafel (the others are still
+// processed). A tafel that cannot be
 // opened or read throws platform::FatalFileError.
 int RunBatch(RunState& state, platform::ProgressSink& console);
 
@@ -32,6 +34,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
 // The console line for a failed save or a tafel too large to save.
 std::string SaveFailedLine(const std::string& fileName, int errorCode);
 std::string TooLargeLine(const std::string& fileName, int surnameLines, int capacity, bool saving);
+std::string CollectionNotSavedLine(const std::string& fileName);
 
 // The three lines of a batch run without a tafel.
 void WriteMissingTafelMessage(platform::ProgressSink& console);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The files that ship with the program (documents, the case table ALPHABET.DAT, the screen
-// font) are taken from the working folder when they are there, else from the installed data
-// folder, so an installed Quillet works from any folder and a folder's own copy wins.
+// The documents that ship with the program are taken from the working folder when they are
+// there, else from the installed data folder, so an installed Quillet works from any folder and
+// a folder's own copy wins. The case table ALPHABET.DAT is not one of them: it changes what is
+// saved, so it is read from the working folder only (the installed one is a sample to copy).
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,10 @@
 #include "shell/interactive.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/terminal.h"
 #include "shell/screens/help_screen.h"
 #include "shell/screens/interactive_road.h"
@@ -15,36 +12,7 @@
 #include "tui/form.h"
 #include "tui/toolkit.h"
 
-
 namespace quillet::shell {
-namespace {
-
-// One key from a terminal on standard input, without echo or line editing; the terminal's
-// settings are put back before returning.
-int ReadOneKey() {
-  termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return 0;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  unsigned char key = 0;
-  ssize_t got = ::read(STDIN_FILENO, &key, 1);
-  if (got == 1 && key == 27) {
-    // Esc alone, or the start of a function or cursor key's sequence (which is another key)?
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 1;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char more = 0;
-    if (::read(STDIN_FILENO, &more, 1) == 1) key = more;
-  }
-  ::tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a function key's sequence
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return got == 1 ? key : 0;
-}
-
-}  // namespace
 
 int RunInteractive(RunState& state) {
   std::string error;
@@ -77,17 +45,14 @@ int RunInteractive(RunState& state) {
   }
   // The terminal goes back to the shell before the exit screen, so its lines stay visible.
   terminal->Restore();
-  if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the exit screen starts on a clear screen
-  WriteExitScreen(std::cout);
+  const std::unique_ptr<platform::Console> console = platform::Console::ForStandardOutput(false);
+  console->ClearScreen();  // the exit screen starts on a clear screen
+  WriteExitScreen(*console);
   return 0;
 }
 
 void ShowCommandLineHelp(bool forceMono) {
-  HelpOutput how;
-  how.colour = HelpInColour(::isatty(STDOUT_FILENO) != 0, forceMono, std::getenv("NO_COLOR"));
-  how.clearScreen = ::isatty(STDOUT_FILENO) != 0;
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) how.readKey = ReadOneKey;
-  WriteCommandLineHelp(std::cout, how);
+  WriteCommandLineHelp(*platform::Console::ForStandardOutput(!forceMono));
 }
 
 }  // namespace quillet::shell

@@ -8,11 +8,12 @@
 
 #include "match/editlist.h"
 #include "names/case_table.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
-#include "shell/data_files.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
@@ -22,10 +23,24 @@ namespace quillet::shell {
 
 namespace {
 
+// A QUILLET_NOW that is not a time would let the real clock in unseen: the run stops first.
+bool ClockSettingRefused() {
+  std::string setting;
+  if (!platform::ClockSettingIsMalformed(setting)) return false;
+  std::fprintf(stderr, "Quillet: QUILLET_NOW must be a time written YYYY-MM-DDTHH:MM, not \"%s\".\n",
+               platform::EscapeControlBytes(setting).c_str());
+  return true;
+}
+
 int Run(const std::vector<std::string>& parameters) {
+  if (ClockSettingRefused()) return 2;
+  // A file too large fails its write (EFBIG) instead of ending the program (SIGXFSZ).
+  platform::IgnoreFileSizeSignal();
+
   RunState state;
-  // The working folder's ALPHABET.DAT, else the one installed with the program.
-  state.coding.caseTable = names::LoadCaseTable(FindDataFile(names::kCaseTableFileName));
+  // The case table changes what is saved, so it is the user's own setting, read from the
+  // working folder only (an installed sample is not a setting).
+  state.coding.caseTable = names::LoadCaseTable();
 
   switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
     case CommandLineRequest::kShowHelp:
@@ -45,7 +60,12 @@ int Run(const std::vector<std::string>& parameters) {
     return 0;
   }
 
-  state.options = tafel::ReadConfiguration();
+  {
+    // A missing QUILLET.CFG is created: a save like any other, which a signal must not leave
+    // half done.
+    platform::ScopedSaveSignals signals;
+    state.options = tafel::ReadConfiguration();
+  }
   state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();
 

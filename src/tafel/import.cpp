@@ -34,6 +34,11 @@ bool HasHighByte(std::string_view text) {
   return false;
 }
 
+// A trimmed line that names the keeper of a tafel: "N ", then a name.
+bool IsNameLineWithName(std::string_view trimmed) {
+  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
+}
+
 void ReplaceHighCharacters(std::string& line) {
   if (!HasHighByte(line)) return;
   for (char& c : line) {
@@ -50,7 +55,11 @@ void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceN
     if (header.letter != kind || header.firstSlot < 1 || header.firstSlot > kHeaderSlots) continue;
     for (int slot = header.firstSlot; slot < header.firstSlot + header.lines; ++slot) {
       if (document.lines[slot].empty()) {
-        document.lines[slot] = line.substr(0, kHeaderLineWidth);
+        // Cut at 40 without the blanks the cut may leave at its end, which the next import
+        // would take off.
+        std::string_view kept = line.substr(0, kHeaderLineWidth);
+        kept = kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+        document.lines[slot] = kept;
         break;
       }
     }
@@ -68,13 +77,21 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   file.Rewind();
 
   std::string line;
+  bool nameSeen = false;           // a name line with a name
+  bool surnameAfterName = false;   // and a surname line after it
   while (file.ReadLine(line, kImportLineWidth)) {
     TrimEnd(line);
     TrimStart(line);
     if (options.stripHighAscii) ReplaceHighCharacters(line);
     ++result.linesRead;
     progress.HeaderLineRead(result.linesRead);
-    if (!line.empty() && LineKind(line) == '\0') ++result.surnameCandidates;
+    if (!line.empty() && LineKind(line) == '\0') {
+      ++result.surnameCandidates;
+      if (nameSeen) surnameAfterName = true;
+    } else if (IsNameLineWithName(line)) {
+      if (surnameAfterName) result.holdsMoreThanOneTafel = true;
+      nameSeen = true;
+    }
     PlaceHeaderLine(document, line, options.forceNameCase, coding.caseTable);
   }
   progress.HeaderPassDone(result.linesRead);
@@ -95,8 +112,15 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     if (!isSurnameLine(line)) continue;
     ++lastSurnameSlot;
     document.lines[lastSurnameSlot] = line;
-    progress.SurnameLineRead(lastSurnameSlot - kCounterSlot, result.surnameCandidates);
     NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
+    // A line that leaves only blanks once cleaned (no surname, year or place) is not kept:
+    // saved, it would be an empty line, which the next load passes over, so the Z line would
+    // count a line that is not there.
+    if (document.lines[lastSurnameSlot].str().find_first_not_of(' ') == std::string_view::npos) {
+      document.lines[lastSurnameSlot--].clear();
+      continue;
+    }
+    progress.SurnameLineRead(lastSurnameSlot - kCounterSlot, result.surnameCandidates);
   }
   if (lastSurnameSlot >= lastSlot) {
     while (file.ReadLine(line, kImportLineWidth)) result.surnamesLeftOut += isSurnameLine(line) ? 1 : 0;

@@ -22,6 +22,12 @@ struct ImportResult {
   // Surname lines of the file that found no room because the table was full: the document
   // then holds only its first Capacity() - 21 surname lines.
   int surnamesLeftOut = 0;
+  // The file holds more than one tafel, as a collection does: a name line with a name ("N "
+  // and text), later a surname line, later another name line with a name. Only the first
+  // tafel's header is imported, with the surname lines of all of them, so such a file is never
+  // saved back as it was read: the other people's tafels would be lost. (A second N line in
+  // the header, before any surname line, is only an excess header line.)
+  bool holdsMoreThanOneTafel = false;
   bool TableFull() const { return surnamesLeftOut > 0; }
 };
 

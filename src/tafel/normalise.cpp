@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "names/byte_scan.h"
+#include "names/high_ascii.h"
 #include "names/text.h"
 
 namespace quillet::tafel {
@@ -47,18 +48,32 @@ std::string_view Trim(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-// A place as a field holds it: cut at 50, trimmed, the unknown place when that leaves nothing,
-// every "/" and "\" a blank.
-void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
-  place = Trim(place.substr(0, kFieldCapacity));
-  if (place.empty()) place = unknownPlace.substr(0, std::min(unknownPlace.size(), kFieldCapacity));
+// Blanks off both ends of a text written into a buffer: its new size.
+std::size_t TrimWritten(char* text, std::size_t size) {
+  const std::string_view trimmed = Trim(std::string_view(text, size));
+  std::memmove(text, trimmed.data(), trimmed.size());
+  return trimmed.size();
+}
+
+// A place cut at 50, every "/" and "\" a blank, trimmed.
+void CleanPlace(std::string_view place, names::CountedString<50>& field) {
+  place = place.substr(0, std::min(place.size(), kFieldCapacity));
   if (!HasSeparator(place)) {
-    field = place;  // most places hold no separator
+    field = Trim(place);  // most places hold no separator
     return;
   }
   FieldBuffer value;
   for (const char c : place) value.text[value.size++] = c == '/' || c == '\\' ? ' ' : c;
-  field = value.View();
+  field = Trim(value.View());
+}
+
+// A place as a field holds it: cut at 50, every "/" and "\" a blank, trimmed, and the unknown
+// place (cleaned alike) when that leaves nothing. The separators go before the trimming, so
+// that a place ending in one keeps no blank at its end: a line saved from the field reads back
+// as the same line.
+void PreparePlaceField(std::string_view place, std::string_view unknownPlace, names::CountedString<50>& field) {
+  CleanPlace(place, field);
+  if (field.empty() && !unknownPlace.empty()) CleanPlace(unknownPlace, field);
 }
 
 // The last word of a text with every "(" and ")" removed is a positive number: an optional
@@ -90,7 +105,7 @@ bool LastWordIsPositiveNumber(std::string_view text) {
 }
 
 // Without a trailing surname count: "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0" lose it.
-std::string_view StripSurnameNumber(std::string_view text) {
+std::string_view StripOneSurnameNumber(std::string_view text) {
   // A count ends in a digit or a bracket: most lines end in a letter and keep all.
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
@@ -108,6 +123,17 @@ std::string_view StripSurnameNumber(std::string_view text) {
   return text;
 }
 
+// Every trailing count, one after the other ("SMITH 1 2" loses both): a count left behind
+// would be taken off the next time the tafel is loaded, so the line would change with every
+// save and load.
+std::string_view StripSurnameNumber(std::string_view text) {
+  for (;;) {
+    const std::string_view stripped = StripOneSurnameNumber(text);
+    if (stripped.size() == text.size()) return text;
+    text = stripped;
+  }
+}
+
 bool IsInterestMark(char c) { return c == ' ' || c == '.' || c == ':' || c == '*'; }
 
 }  // namespace
@@ -119,6 +145,14 @@ NormaliseOptions ImportNormaliseOptions(const SetupOptions& options) {
   result.stripUnneeded = options.stripUnneeded;
   result.spacesUnneeded = options.spacesUnneeded;
   result.unknownPlace = options.unknownPlace.str();
+  // The unknown place joins lines whose characters above 127 are replaced: it is replaced alike,
+  // or the next load would replace them in the saved line.
+  if (options.stripHighAscii) {
+    for (char& c : result.unknownPlace) c = names::ReplaceHighAscii(c);
+  }
+  // Filled in as the latest place, it ends the line, where the next load would take a count
+  // off its end ("SOMEWHERE 12"): it goes without it from the start.
+  if (options.stripSurnameNumbers) result.unknownPlace = std::string(StripSurnameNumber(result.unknownPlace));
   return result;
 }
 
@@ -184,7 +218,8 @@ void LayOut(std::string_view text, const NormaliseOptions& options, SurnameLineL
 }
 
 // Surnames: trimmed, in capitals when asked, separators made blanks, and the unneeded
-// characters (and then blanks) taken out when asked; the code of the first of them.
+// characters (and then blanks) taken out when asked, then trimmed again, so that "SMITH (" or
+// "SMITH/" leaves no blank at the end; the code of the first of them.
 // What a surname character becomes, for each combination of the cleaning options (bit 0 upper
 // case, bit 1 unneeded characters out, bit 2 blanks out as well): the character itself, or -1
 // when it is taken out. A character above "z" stays as it is unless the case table maps it.
@@ -222,7 +257,7 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
         surnames[size] = static_cast<char>(mapped);
         size += mapped >= 0 ? 1 : 0;
       }
-      return size;
+      return TrimWritten(surnames, size);
     });
   } else {
     fields.surnames.Overwrite([&](char* surnames) {
@@ -240,7 +275,7 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
         if (stripBlanks && c == ' ') continue;
         surnames[size++] = c;
       }
-      return size;
+      return TrimWritten(surnames, size);
     });
   }
   if (!options.codeLater) CodeSurnames(coding, fields);
@@ -355,6 +390,16 @@ void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOpti
   static thread_local std::string line;  // keeps its room from line to line
   RebuildSurnameLine(document.surnameLine, line);
   document.lines[slot] = line;
+  // A field cut at 50 characters (or the line at 100) can leave a count at the end of the line,
+  // which the next load would take off: the line is cleaned again until it keeps its end.
+  for (int round = 0; options.stripSurnameNumbers && round < 8; ++round) {
+    const std::string_view text = document.lines[slot].str();
+    if (text.size() <= 15 || StripSurnameNumber(text.substr(15)).size() == text.size() - 15) break;
+    ParseSurnameLine(text, options, coding, document.surnameLine);
+    RebuildSurnameLine(document.surnameLine, line);
+    if (line == text) break;
+    document.lines[slot] = line;
+  }
 }
 
 }  // namespace quillet::tafel

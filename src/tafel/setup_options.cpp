@@ -21,9 +21,11 @@ class RecordReader {
     const std::size_t length = std::min<std::size_t>(Byte(), N);
     const std::size_t start = offset_;
     offset_ += N;
-    // Characters cut off by a short file read as zero bytes, like the rest of the record.
+    // Characters cut off by a short file read as zero bytes, like the rest of the record, and
+    // control characters are dropped: a CR, LF or Ctrl-Z in the unknown place or a default
+    // header line would go into the tafel lines it fills and end them for the next reader.
     std::string text(start < bytes_.size() ? bytes_.substr(start, length) : std::string_view());
-    text.resize(length, '\0');
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32; });
     value = text;
   }
   template <std::size_t N>
@@ -154,21 +156,22 @@ SetupOptions ReadConfiguration(std::string_view fileName) {
   return defaults;
 }
 
-bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing, std::string_view fileName) {
+platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
+                                         std::string_view fileName) {
   std::string bytes;
   const int error = platform::ReadWholeFile(fileName, bytes);
-  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options)).ok();
-  if (error != ENOENT) return false;
+  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options));
+  if (error != ENOENT) return {error};
   switch (whenMissing) {
     case MissingConfiguration::kSkip:
-      return false;
+      return {error};
     case MissingConfiguration::kCreateWithDefaults:
       options = DefaultSetupOptions();
       break;
     case MissingConfiguration::kCreate:
       break;
   }
-  return platform::SaveFileSafely(fileName, EncodeSetupOptions(options)).ok();
+  return platform::SaveFileSafely(fileName, EncodeSetupOptions(options));
 }
 
 }  // namespace quillet::tafel

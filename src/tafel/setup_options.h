@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "names/counted_string.h"
+#include "platform/files.h"
 
 // The user's settings, kept in QUILLET.CFG as one record of 2048 bytes: booleans as one byte
 // (0 No, 1 Yes), texts as a length byte followed by their full capacity of characters, numbers
@@ -74,6 +75,9 @@ SetupOptions DefaultSetupOptions();
 // The record held in the bytes of a configuration file of any length: the first 2048 bytes
 // count, and a shorter file reads as if it were padded with zero bytes (an empty file turns
 // every option off). A length byte beyond its field's capacity is read as the full capacity.
+// Characters below 32 in the texts (the file names, the default header, the unknown place, the
+// printer string) are dropped, so a text cut off by the file's end keeps the characters there
+// are, and an unknown place of control characters only is empty (it then fills nothing).
 SetupOptions DecodeSetupOptions(std::string_view fileBytes);
 // The 2048 bytes of the record; the characters after a text's length are zero.
 std::string EncodeSetupOptions(const SetupOptions& options);
@@ -96,9 +100,10 @@ enum class MissingConfiguration {
 
 // Writes the record over the first record of the configuration file; later bytes of a longer
 // file are kept, and the file is replaced in one step, so a failed write leaves the old file
-// as it was. A file that exists but cannot be written is left alone. Write errors are not
-// reported: true when the record reached the file.
-bool WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
-                        std::string_view fileName = kConfigFileName);
+// as it was. A file that exists but cannot be written is left alone. The outcome says whether
+// the record reached the file, and if not the errno of what failed (ENOENT when kSkip found no
+// file); the end of a run ignores it, the setup screen tells the user.
+platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
+                                         std::string_view fileName = kConfigFileName);
 
 }  // namespace quillet::tafel

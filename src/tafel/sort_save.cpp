@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/written_line.h"
+
 namespace quillet::tafel {
 
 namespace {
@@ -72,10 +74,11 @@ void SortSurnameLines(TafelDocument& document) {
   for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
     entries.push_back({SortKey(document.lines[slot].str()), slot});
   }
-  // Keys that already rise strictly stay where they are (the quicksort would swap each middle
-  // line with itself), as they do when a tafel sorted at import is sorted again for saving.
-  auto notRising = [](const SortEntry& a, const SortEntry& b) { return !KeyLess(a.key, b.key); };
-  if (std::adjacent_find(entries.begin(), entries.end(), notRising) == entries.end()) return;
+  // Lines already in order stay as they are, equal keys included, as when a tafel sorted at
+  // import is sorted again for saving: the quicksort would exchange lines of equal keys, so an
+  // unchanged tafel would come out in another order at every save.
+  auto falling = [](const SortEntry& a, const SortEntry& b) { return KeyLess(b.key, a.key); };
+  if (std::adjacent_find(entries.begin(), entries.end(), falling) == entries.end()) return;
   SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
   std::vector<TafelLine> sorted;
   sorted.reserve(entries.size());
@@ -91,13 +94,11 @@ std::string TafelFileBytes(const TafelDocument& document) {
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
     const std::string_view line = document.lines[slot];
     if (LineKind(line) != '\0' && !TrimEnd(std::string_view(line).substr(std::min<std::size_t>(2, line.size()))).empty()) {
-      bytes.append(line, 0, kHeaderLineWidth);
-      bytes += "\r\n";
+      platform::AppendWrittenLine(bytes, line.substr(0, kHeaderLineWidth), "tafel");
     }
   }
   for (int slot = kCounterSlot; slot <= document.lineCount; ++slot) {
-    bytes.append(document.lines[slot].str(), 0, kSurnameLineWidth);
-    bytes += "\r\n";
+    platform::AppendWrittenLine(bytes, document.lines[slot].str().substr(0, kSurnameLineWidth), "tafel");
   }
   return bytes;
 }

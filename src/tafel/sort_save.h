@@ -19,7 +19,8 @@ std::string_view SortKey(std::string_view line);
 
 // Sorts slots 21 to lineCount - 1 by SortKey, comparing the bytes of the keys (so capitals
 // come before small letters), when there are at least three surname lines. A quicksort with
-// the middle line as pivot; lines with equal keys may change places.
+// the middle line as pivot; lines with equal keys may change places, but
+// lines already in order (equal keys included) are left as they are.
 void SortSurnameLines(TafelDocument& document);
 
 // The bytes of the tafel file: the header lines that carry text (first 40 characters), then

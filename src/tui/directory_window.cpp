@@ -1,11 +1,10 @@
 #include "tui/directory_window.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
+#include <optional>
 
+#include "names/text.h"
 #include "platform/files.h"
 #include "tui/keys.h"
 #include "tui/prompts.h"
@@ -36,12 +35,6 @@ std::string RealDirectory(const std::string& startDirectory, std::string dir) {
   if (dir == "/") return dir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return EndWithSlash(platform::ResolveDosName(dir));
-}
-
-bool IsUnreadableFolder(const std::string& dir, int& error) {
-  if (::access(dir.c_str(), R_OK | X_OK) == 0) return false;
-  error = errno;
-  return true;
 }
 
 std::string RightAligned(const std::string& text, std::size_t width) {
@@ -111,7 +104,8 @@ struct Window {
     st.totalBytes = 0;
     WriteAt(tk, 3, 4, c.fileFg + 128, c.listBg, "Reading files");
     ShowScreen(tk);
-    st.unreadable = IsUnreadableFolder(st.currentDirectory, st.unreadableError);
+    st.unreadableError = platform::FolderReadError(st.currentDirectory);
+    st.unreadable = st.unreadableError != 0;
     auto keep = [&](const platform::FoundEntry& found) {
       DirectoryEntry e;
       e.fileName = found.name;
@@ -373,9 +367,9 @@ void SplitSpecification(DirectoryWindowState& st, std::string_view specification
 }
 
 std::string PathLine(const DirectoryWindowState& st) {
-  std::string line = " " + st.currentDirectory + st.mask + " ";
-  if (line.size() > 77) line = "\x11" + line.substr(line.size() - 75);
-  return line;
+  const std::string line = " " + st.currentDirectory + st.mask + " ";
+  // Up to 77 characters show whole; a longer line shows as the mark and its last 75.
+  return line.size() > 77 ? names::ShortenFromLeft(line, 76) : line;
 }
 
 std::string EntryText(const DirectoryEntry& entry, bool detailed) {
@@ -422,13 +416,13 @@ DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specific
   CursorHidden(tk);
   DirectoryWindowState st;
   DirectoryWindowResult out;
-  char buf[4096];
-  if (::getcwd(buf, sizeof buf) == nullptr) {
+  const std::optional<std::string> workingFolder = platform::WorkingFolder();
+  if (!workingFolder) {
     tk.screen = savedScreen;
     out.status = kDirectoryNoWorkingFolder;
     return out;
   }
-  st.startDirectory = EndWithSlash(buf);
+  st.startDirectory = EndWithSlash(*workingFolder);
   Window w{tk, st, tk.scheme.directory, tk.scheme};
   SplitSpecification(st, specification);
   w.ReadListing();

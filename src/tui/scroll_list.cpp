@@ -6,7 +6,23 @@
 
 namespace quillet::tui {
 
+namespace {
+
+// Moves the page by delta items, keeping it inside the list and the bar on its row.
+void MoveFullPage(ScrollList& list, int delta) {
+  const int lastTop = std::max(list.count - list.rows + 1, 1);
+  const int top = std::clamp(list.Top() + delta, 1, lastTop);
+  list.current = std::min(top + list.barRow - 1, list.count);
+  list.barRow = list.current - top + 1;  // a short list has rows below its last item
+}
+
+}  // namespace
+
 bool MoveInList(ScrollList& list, KeyCode key) {
+  if (list.pagesStayFull && (key == KeyPgDn || key == KeyPgUp)) {
+    MoveFullPage(list, key == KeyPgDn ? list.rows : -list.rows);
+    return true;
+  }
   switch (key) {
     case KeyUp:
       if (list.current > 1) {

@@ -17,6 +17,9 @@ struct ScrollList {
   // Page Down past the end: true keeps the bar on its row (the rows under the last item stay
   // empty), false puts it on the last row with the last item there.
   bool pageDownKeepsBar = true;
+  // A page that is always full: PgDn stops with the last item on the last row and PgUp with the
+  // first item on the first row, the bar keeping its row (the special-characters box).
+  bool pagesStayFull = false;
 
   int Top() const { return current - barRow + 1; }
 };

@@ -241,22 +241,37 @@ TEST_F(EditScreenTest, DelRemovesASurnameLineOrErasesAHeaderLine) {
 
 TEST_F(EditScreenTest, AnInsertLeftWithoutASurnameLeavesTheTafelAsItWas) {
   // The W line of an empty tafel, and a surname line, are where a line may be inserted; the
-  // surname form that leaves the new line without a surname takes it back.
+  // surname form left without a surname (Esc at once) takes the new line back.
   for (bool withLine : {false, true}) {
     EditScreenFixture f;
     if (withLine) f.AddSurnames({"S530 1800 1850 SMITH"});
     const std::vector<std::string> before = f.Lines();
     if (withLine) {
-      f.RunAndLeave({KeyEnd, KeyUp, KeyIns, KeyF3});  // before the surname line
+      f.RunAndLeave({KeyEnd, KeyUp, KeyIns, KeyEsc, KeyF3, KeyEsc});  // before the surname line
     } else {
-      f.RunAndLeave({KeyEnd, KeyIns, KeyF3});  // before the W line
+      f.RunAndLeave({KeyEnd, KeyIns, KeyEsc, KeyF3, KeyEsc});  // before the W line
     }
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.Lines(), before);
     EXPECT_EQ(f.doc.lines[20], withLine ? "Z 1 Quillet v2.00" : "Z 0 Quillet v2.00");
+    EXPECT_EQ(f.watched.CountScreensWith(" Edit Surname Line "), 2) << "the form ran twice";
   }
-  AddSurnames({"S530 1800 1850 SMITH"});
-  RunAndLeave({KeyEnd, KeyUp});
+}
+
+TEST_F(EditScreenTest, TheFirstSurnameLineOfAnEmptyTafelGoesBeforeTheWLine) {
+  m.Press({KeyEnd, KeyIns});
+  m.Type("SMITH");
+  RunAndLeave({KeyEsc});
+  EXPECT_EQ(doc.lineCount, 22);
+  EXPECT_EQ(doc.lines[21], "S530 0000 0000 SMITH\\UNKNOWN/UNKNOWN");
+  EXPECT_EQ(doc.lines[22], "W 05 Jan 1994");
+  EXPECT_EQ(doc.lines[20], "Z 1 Quillet v2.00");
   EXPECT_EQ(Title(), std::string(8, '\xDF') + " Surname Line 1 of 1 ");
+  EXPECT_EQ(m.AttrAt(2, 23), Attr(c.barFg, c.barBg));  // the bar on the new line, slot 21
+  EXPECT_EQ(m.TextAt(1, 23, 22), " S530 0000 0000 SMITH\\");
+  // While the form was open the bar stood on the new line, a surname line still empty.
+  const std::string form = watched.ScreenWith(" Edit Surname Line ");
+  EXPECT_NE(form.find("▀ Surname Line 1 of 1 \n"), std::string::npos) << form;
 }
 
 TEST_F(EditScreenTest, SortAndHelp) {
@@ -279,12 +294,12 @@ TEST_F(EditScreenTest, SortAndHelp) {
   EXPECT_EQ(f.m.TextAt(1, 22, 22), " S530 1800 1850 SMITH ");
 }
 
-TEST_F(EditScreenTest, ScreensNotBuiltYetLeaveTheEditScreenAsItWas) {
+TEST_F(EditScreenTest, OtherScreensGiveTheEditScreenBackAsItWas) {
   AddSurnames({"S530 1800 1850 SMITH"});
   RunUntilWaiting({KeyEnd});
   EditScreenFixture f;
   f.AddSurnames({"S530 1800 1850 SMITH"});
-  f.RunUntilWaiting({KeyEnd, KeyAltM, KeyAltP});
+  f.RunUntilWaiting({KeyEnd, KeyAltM, KeyAltP, KeyEsc});  // the print screen left at its first question
   EXPECT_EQ(platform::ScreenText(f.waiting), platform::ScreenText(waiting));
   EXPECT_TRUE(f.waiting == waiting);
 }
@@ -292,15 +307,21 @@ TEST_F(EditScreenTest, ScreensNotBuiltYetLeaveTheEditScreenAsItWas) {
 TEST_F(EditScreenTest, ANewTafelShowsHowToStart) {
   doc.lines[1] = "N";
   session.newTafel = true;
-  RunUntilWaiting({});
+  m.Type("Ann Smith");
+  RunUntilWaiting({KeyEnter});  // the name form comes first, then the box
+  EXPECT_EQ(doc.lines[1], "N Ann Smith");
   EXPECT_TRUE(Waits(3, 10, " How to start a TT. ")) << platform::ScreenText(waiting);
   EXPECT_TRUE(Waits(3, 11, "To add the first surname line, press your END key to go to the last line"));
   EXPECT_TRUE(Waits(3, 14, "other lines are \"fixed\" (may not be moved or deleted)."));
   EXPECT_TRUE(Waits(29, 15, " press any key to begin "));
-  m.Press('x');
-  RunAndLeave({});
-  EXPECT_FALSE(session.newTafel);
-  EXPECT_EQ(m.TextAt(1, 3, 79), Padded("N"));
+  EditScreenFixture f;
+  f.doc.lines[1] = "N";
+  f.session.newTafel = true;
+  f.m.Type("Ann Smith");
+  f.RunAndLeave({KeyEnter, 'x'});
+  EXPECT_EQ(f.m.keys.Remaining(), 0u);
+  EXPECT_FALSE(f.session.newTafel);
+  EXPECT_EQ(f.m.TextAt(1, 3, 79), Padded("N Ann Smith"));
 }
 
 }  // namespace

@@ -175,5 +175,21 @@ TEST(EditlistFile, MissingFileGivesAnEmptyListAndBinaryBytesDoNotHurt) {
   EXPECT_EQ(list.entries[2].str(), "LF ONLY");
 }
 
+// An entry that holds a CR, a LF or a Ctrl-Z is never written into EDITLIST.TXT, where it would
+// become two entries or end the list: a path that let one in stops at the save, in builds with
+// assertions.
+TEST(EditlistFile, AnEntryWithALineEndStopsTheSaveInCheckedBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
+#else
+  testing::TempDir dir;
+  testing::ScopedChdir here(dir.Path());
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO", "ST=SAINT"});
+  list.entries[1] = "ST\r\nSAINT";
+  EXPECT_DEATH(SaveEditlist(list), "a line about to be written to the Editlist holds a CR, LF or Ctrl-Z");
+  EXPECT_FALSE(dir.Exists("EDITLIST.TXT"));
+#endif
+}
+
 }  // namespace
 }  // namespace quillet::match

@@ -52,8 +52,17 @@ std::string ReferenceStripNumber(const std::string& text) {
   return text;
 }
 
+// Every trailing count, one after the other.
+std::string ReferenceStripNumbers(std::string text) {
+  for (std::string stripped = ReferenceStripNumber(text); stripped != text; stripped = ReferenceStripNumber(text)) {
+    text = stripped;
+  }
+  return text;
+}
+
 // The steps one by one: pad, fixed columns, cut, surname numbers, split, trim, upper case,
-// separators, unneeded characters, soundex, years, marks, places.
+// separators, unneeded characters, trim again, soundex, years, marks, places (separators,
+// trim, unknown place).
 SurnameLine ReferenceParse(std::string line, const NormaliseOptions& options, const names::NameCoding& coding) {
   SurnameLine fields;
   line = line.substr(0, 255);
@@ -65,7 +74,7 @@ SurnameLine ReferenceParse(std::string line, const NormaliseOptions& options, co
   if (fields.earliestYear.str() == "    ") fields.earliestYear.clear();
   if (fields.latestYear.str() == "    ") fields.latestYear.clear();
   std::string rest = line.substr(15);
-  if (options.stripSurnameNumbers) rest = ReferenceStripNumber(rest);
+  if (options.stripSurnameNumbers) rest = ReferenceStripNumbers(rest);
   if (rest.find('\\') == std::string::npos && rest.find('/') == std::string::npos) {
     fields.surnames = rest;
   } else {
@@ -92,6 +101,7 @@ SurnameLine ReferenceParse(std::string line, const NormaliseOptions& options, co
     for (const char c : {'(', ')', '"', '?'}) RemoveEvery(surnames, c);
     if (options.spacesUnneeded) RemoveEvery(surnames, ' ');
   }
+  surnames = Trimmed(surnames);
   fields.surnames = surnames;
   fields.soundex = surnames.empty() ? std::string("    ")
                                     : names::SoundexCode(surnames.substr(0, surnames.find(',')), coding);
@@ -103,9 +113,14 @@ SurnameLine ReferenceParse(std::string line, const NormaliseOptions& options, co
     if (mark->str() != " " && mark->str() != "." && mark->str() != ":" && mark->str() != "*") *mark = " ";
   }
   for (auto* place : {&fields.earliestPlace, &fields.latestPlace}) {
-    std::string value = Trimmed(place->str());
-    if (value.empty()) value = options.unknownPlace;
+    std::string value(place->str());
     BlanksForSeparators(value);
+    value = Trimmed(value);
+    if (value.empty()) {
+      value = options.unknownPlace.substr(0, 50);
+      BlanksForSeparators(value);
+      value = Trimmed(value);
+    }
     *place = value;
   }
   return fields;

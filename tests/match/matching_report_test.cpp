@@ -13,6 +13,7 @@
 
 #include "names/soundex.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "reference_comparison.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -256,6 +257,40 @@ TEST_F(MatchingReportTest, FindsTafelsWhateverTheLineEndsAndLayout) {
   EXPECT_EQ(report.find("No Counter"), std::string::npos);
 }
 
+// Other people's lines end at CRs and LFs, but a Ctrl-Z inside one would end the report for the
+// viewer and for any reader of DOS text: it is left out of every report line, on one thread and
+// on several.
+TEST_F(MatchingReportTest, CtrlZInOtherLinesIsLeftOutOfTheReport) {
+  dir_.Write("COLL.TXT", CrLf({"N Ann\x1a Other", "A 1\x1a Elm St", "Z 1", "S530 1850 1850 SMI\x1aTH\\Sa\x1alem",
+                               "W 01 Jan 1994", "\x1a"}));
+  tafel::SetupOptions options = MatchSettings("COLL.TXT");
+  options.match.matchBySoundex = true;
+  options.match.includeUnprocessed = true;
+  for (const MatchingThreads threads : {MatchingThreads{}, MatchingThreads{3, 64}}) {
+    SCOPED_TRACE(threads.threads);
+    RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), options, kCoding, Editlist{}, log_.Progress(), {},
+                      threads);
+    const std::string report = dir_.Read("MATCH.REP");
+    EXPECT_EQ(report.find('\x1a'), std::string::npos);
+    EXPECT_NE(report.find("Name         : Ann Other\r\nAddress      : 1 Elm St\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("S530 1850 1850 SMITH\\Salem\r\nS530 1850 1850 SMITH\\Salem\r\nS530 1850 1850 SMITH\r\n"),
+              std::string::npos)
+        << report;
+  }
+}
+
+// A line with a CR or LF never goes into the report: a path that let one in stops where the
+// report's lines are put together, in builds with assertions.
+TEST_F(MatchingReportTest, ALineWithALineEndStopsTheReportInCheckedBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
+#else
+  dir_.Write("COLL.TXT", CrLf({"N Ann Other", "Z 1", "S530 1850 1850 SMITH"}));
+  EXPECT_DEATH(Run(UserTafel({"S530 1850 1850 SMITH\\Bos\rton"}), MatchSettings("COLL.TXT")),
+               "a line about to be written to the matching report holds a CR, LF or Ctrl-Z");
+#endif
+}
+
 TEST_F(MatchingReportTest, AReportWithoutMatchesIsEmptyAndAWildcardWithoutFilesWritesNone) {
   dir_.Write("A.TXT", CrLf({"N Other", "Z 1", "J520 1800 1900 JONES"}));
   const auto outcome = Run(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("*.TXT"));
@@ -330,6 +365,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
   for (const std::size_t pieceBytes : {64, 4096}) {
+    platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
     testing::ScopedFileSizeLimit limit(3000);
     try {
       RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding, Editlist{},

@@ -19,6 +19,12 @@ TEST(CountedString, AssignmentAndAppendCutAtTheCapacity) {
   // CP437 bytes above 127 are kept as they are.
   CountedString<3> high = std::string("\x81\x82\x83\x84");
   EXPECT_EQ(high.str(), "\x81\x82\x83");
+  // An empty view holds no pointer: assigning and appending it empties and keeps the text.
+  CountedString<10> fromNothing = "ABC";
+  fromNothing += std::string_view{};
+  EXPECT_EQ(fromNothing.str(), "ABC");
+  fromNothing = std::string_view{};
+  EXPECT_TRUE(fromNothing.empty());
 }
 
 }  // namespace

@@ -106,6 +106,21 @@ TEST(Fields, PaddingAndParts) {
   EXPECT_EQ(LeftPart("SMITH", -1), "");
 }
 
+TEST(Fields, ShortenFromLeftKeepsTheEndBehindAMark) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* shown;
+  } cases[] = {
+      {"DATA/SMITH.TT", 13, "DATA/SMITH.TT"},  // fits exactly
+      {"DATA/SMITH.TT", 12, "\x11" "TA/SMITH.TT"},
+      {"DATA/SMITH.TT", 1, "\x11"},
+      {"DATA/SMITH.TT", 0, ""},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenFromLeft(c.text, c.width), c.shown) << c.text << " in " << c.width;
+}
+
 TEST(StripChar, EveryMode) {
   struct Case {
     char mode;

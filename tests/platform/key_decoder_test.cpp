@@ -97,6 +97,10 @@ TEST(KeyDecoderTest, OneKeyPerSequence) {
       {"euro sign has no code", "€", std::nullopt},
       {"smiling face is display only", "☺", std::nullopt},
       {"stray continuation byte", "\x80", std::nullopt},
+      // Longer forms than a character needs are malformed: they type nothing.
+      {"overlong slash", "\xc0\xaf", std::nullopt},
+      {"overlong slash in three bytes", "\xe0\x80\xaf", std::nullopt},
+      {"overlong e acute in three bytes", "\xe0\x83\xa9", std::nullopt},
   };
   for (const Case& c : cases) {
     ScriptedBytes bytes(c.bytes);

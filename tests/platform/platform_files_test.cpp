@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "platform/progress.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -184,6 +185,29 @@ TEST(FileTests, FoldersFilesAndWildcards) {
   }
 }
 
+TEST(Folders, TheWorkingFolderAndWhetherAFolderCanBeRead) {
+  TempDir dir;
+  dir.Write("Folder/x", "x");
+  dir.Write("Locked/x", "x");
+  fs::permissions(dir.Path() / "Locked", fs::perms::none, fs::perm_options::replace);
+  quillet::testing::GiveToUnprivileged(dir.Path());
+  {
+    ScopedChdir here(dir.Path());
+    EXPECT_EQ(WorkingFolder(), fs::current_path().string());
+  }
+  EXPECT_EQ(FolderReadError(dir / "Folder"), 0);
+  EXPECT_EQ(FolderReadError(dir / "missing"), ENOENT);
+  // As a user: root may enter any folder.
+  EXPECT_EQ(quillet::testing::RunUnprivileged([&] { return FolderReadError(dir / "Locked"); }), EACCES);
+  fs::permissions(dir.Path() / "Locked", fs::perms::owner_all, fs::perm_options::replace);
+
+  // A working folder that was removed has no path any more.
+  fs::create_directory(dir.Path() / "gone");
+  ScopedChdir inGone(dir.Path() / "gone");
+  fs::remove(dir.Path() / "gone");
+  EXPECT_EQ(WorkingFolder(), std::nullopt);
+}
+
 std::vector<std::string> ReadAllLines(const std::string& name, std::size_t maxLength = std::string::npos) {
   TextFileReader reader;
   EXPECT_EQ(reader.Open(name), 0);
@@ -319,6 +343,7 @@ TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   // A write that fails half way (here: over the file size limit, which binds root too).
   SaveOutcome tooBig;
   {
+    ScopedSaveSignals signals;  // as a run that saves has: SIGXFSZ ignored
     quillet::testing::ScopedFileSizeLimit limit(4);
     tooBig = SaveFileSafely("RO\\SMITH.TT", "a much longer text");
   }
@@ -385,6 +410,7 @@ TEST(SaveGroup, FailedAndUncommittedSavesLeaveTheFilesAsTheyWere) {
   {
     SaveGroup group;
     ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+    ScopedSaveSignals signals;
     quillet::testing::ScopedFileSizeLimit limit(4);
     EXPECT_EQ(group.Add("B.TT", "a much longer text").errorCode, EFBIG);  // failed at once, nothing left
     EXPECT_EQ(FolderNames(dir.Path()).size(), 4u);
@@ -447,9 +473,29 @@ TEST(Clock, QuilletNowReplacesTheClock) {
   EXPECT_EQ(fixed.year, 2001);
   EXPECT_EQ(fixed.day, 15);
   EXPECT_EQ(fixed.minute, 7);
-  setenv("QUILLET_NOW", "soon", 1);
-  EXPECT_GE(CurrentLocalTime().year, 2024);  // an unreadable setting falls back to the real clock
+  std::string text;
+  EXPECT_FALSE(ClockSettingIsMalformed(text));
+
+  // Start-up refuses any other setting (and CurrentLocalTime is never asked then); an empty
+  // setting counts as none.
+  for (const char* malformed : {"soon", "garbage", "2024-13-40T25:61", "1994-01-05 09:30"}) {
+    setenv("QUILLET_NOW", malformed, 1);
+    EXPECT_TRUE(ClockSettingIsMalformed(text)) << malformed;
+    EXPECT_EQ(text, malformed);
+  }
+  setenv("QUILLET_NOW", "", 1);
+  EXPECT_FALSE(ClockSettingIsMalformed(text));
   unsetenv("QUILLET_NOW");
+  EXPECT_FALSE(ClockSettingIsMalformed(text));
+}
+
+TEST(FatalFileError, ControlBytesOfTheNameAreShownEscaped) {
+  EXPECT_EQ(FatalFileError(std::string("A\0B\x1b.TT", 7), ENOENT).Message(),
+            "Fatal file error 2 on A\\x00B\\x1b.TT: No such file or directory");
+  EXPECT_EQ(FatalFileError(std::string("\0", 1), ENOENT).Message(), "Fatal file error 2 on \\x00: No such file or directory");
+  // Folder separators and the PC's own letters stay as they are.
+  EXPECT_EQ(FatalFileError("C:\\TT\\M\x9aLLER.TT\x7f", EISDIR).Message(),
+            "Fatal file error 21 on C:\\TT\\M\x9aLLER.TT\\x7f: Is a directory");
 }
 
 std::string RunProgress(bool terminal) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/terminal.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -74,6 +77,40 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     EXPECT_EQ(pane.Capture().find("Terminal Check"), std::string::npos) << term << ": the screen was given back\n"
                                                                          << pane.Capture();
   }
+}
+
+TEST(TerminalTmuxTest, TooSmallATerminalShowsTheWholeNoticeAndIgnoresKeys) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  quillet::testing::TempDir dir;
+  const std::string doneFile = dir / "done";
+  TmuxPane pane("tmux-256color", doneFile);
+  ASSERT_TRUE(pane.Started());
+  ASSERT_TRUE(pane.WaitFor("READY")) << pane.Capture();
+  pane.Keys("F1");
+  ASSERT_TRUE(pane.WaitFor("KEY 187 ")) << pane.Capture();
+  pane.WaitFor(" q=Quit");
+  const std::string before = pane.Capture();
+
+  for (auto [width, height] : {std::pair{60, 20}, {80, 24}}) {
+    pane.Resize(width, height);
+    std::string notice;
+    for (const std::string& line : quillet::platform::SmallTerminalNotice(width, height)) notice += line + "\n";
+    EXPECT_TRUE(pane.WaitUntil([&] { return pane.Capture().rfind(notice, 0) == 0; }))
+        << width << "x" << height << ": the whole notice, wrapped\n" << pane.Capture();
+    // Keys behind the notice act on nothing: not a character, not Esc, not the key that quits.
+    for (const char* key : {"x", "Escape", "F10", "q"}) pane.Keys(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let them arrive while it shows
+  }
+  pane.Resize(100, 30);
+  ASSERT_TRUE(pane.WaitFor("READY")) << pane.Capture();
+  pane.WaitFor(" q=Quit");
+  EXPECT_EQ(pane.Capture(), before) << "the screen comes back as it was";
+  EXPECT_NE(quillet::testing::ReadFileBytes(doneFile), "ended") << "q behind the notice ended the program";
+
+  pane.Keys("M-m");
+  EXPECT_TRUE(pane.WaitFor("KEY 178 ")) << "keys act again\n" << pane.Capture();
+  pane.Keys("q");
+  EXPECT_TRUE(pane.WaitUntil([&] { return quillet::testing::ReadFileBytes(doneFile) == "ended"; }));
 }
 
 TEST(TerminalTmuxTest, NoColorShowsTheScreenInReverseAndBold) {

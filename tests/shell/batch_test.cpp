@@ -167,18 +167,20 @@ TEST(BatchRun, ATafelSavedUnderAnotherNameIsReadAsSaved) {
 }
 
 TEST(BatchRun, TafelsInAReadOnlyFolderAreLeftAsTheyWere) {
-  TempDir dir, results;
+  // Everything the folder's user needs lies where that user can reach it, wherever the clone is.
+  const fs::path reachable = quillet::testing::FolderNobodyCanReach();
+  TempDir dir(reachable), results(reachable), bin(reachable);
+  const fs::path program = quillet::testing::CopyOfProgram(bin.Path());
   const std::string one = "N One\r\nA000 1800 1800 ADAMS\r\n", two = "N Two\r\n";
   dir.Write("ONE.TT", one);
   dir.Write("TWO.TT", two);
   dir.Write("QUILLET.CFG", ReadFileBytes(fs::path(__FILE__).parent_path() / "fixtures" / "batch" / "settings-off" / "in" / "QUILLET.CFG"));
   fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-  quillet::testing::GiveToUnprivileged(dir.Path());
-  quillet::testing::GiveToUnprivileged(results.Path());
+  for (const TempDir* folder : {&dir, &results, &bin}) quillet::testing::GiveToUnprivileged(folder->Path());
 
   // Run by the folder's user (root could write into it).
   int status = quillet::testing::RunUnprivileged([&] {
-    RunResult run = RunQuillet(dir.Path(), "'*.TT'", kToday);
+    RunResult run = quillet::testing::RunProgram(program, dir.Path(), "'*.TT'", kToday);
     quillet::testing::WriteFileBytes(results.Path() / "out", run.out);
     return run.exitStatus;
   });

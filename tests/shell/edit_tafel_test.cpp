@@ -94,14 +94,17 @@ TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
 TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
   for (bool save : {false, true}) {
     ScreensFixture f;
-    // The load screen: NEW does not exist, "Y" creates it; the how-to box; then leaving.
+    // The load screen: NEW does not exist, "Y" creates it; the name form, the how-to box; then
+    // leaving.
     f.m.Type("NEW\r");
-    f.m.Press({'Y', 'x', tui::KeyEsc, 'Y', static_cast<tui::KeyCode>(save ? 'Y' : 'N')});
+    f.m.Press('Y');
+    f.m.Type("Ann Smith\r");
+    f.m.Press({'x', tui::KeyEsc, 'Y', static_cast<tui::KeyCode>(save ? 'Y' : 'N')});
     EditTafel(f.session);
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Exists("NEW.TT"), save);
     if (save) {
-      EXPECT_EQ(f.dir.Read("NEW.TT"), "Z 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
     }
     EXPECT_FALSE(f.session.tafel.has_value());  // released when the edit screen is left
   }

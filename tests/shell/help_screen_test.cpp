@@ -7,9 +7,18 @@
 namespace quillet::shell {
 namespace {
 
+// A console on a string, with one key ready at the pause (or none: nobody at a keyboard).
+struct ScriptedConsole : platform::Console {
+  ScriptedConsole(std::ostream& out, bool colour, int key = -1) : Console(out, colour, colour), key(key) {}
+  bool CanReadKey() const override { return key >= 0; }
+  int ReadOneKey() override { return key; }
+  int key;
+};
+
 TEST(CommandLineHelp, WithoutAKeyboardBothScreensArePlainText) {
   std::ostringstream out;
-  WriteCommandLineHelp(out, HelpOutput{});
+  ScriptedConsole console(out, false);
+  WriteCommandLineHelp(console);
   const std::string text = out.str();
   EXPECT_EQ(text.rfind("Quillet v2.00\n\nOptional command line parameters:\n\n", 0), 0u);
   EXPECT_NE(text.find("  /NOSAVE       = Do not save the Tiny Tafel back to disk.\n"), std::string::npos);
@@ -26,30 +35,23 @@ TEST(CommandLineHelp, EscAtThePauseStopsAfterScreenOne) {
   } cases[] = {{27, false}, {'x', true}};
   for (const Case& c : cases) {
     std::ostringstream out;
-    HelpOutput how;
-    how.colour = true;
-    how.readKey = [&] { return c.key; };
-    WriteCommandLineHelp(out, how);
+    ScriptedConsole console(out, true, c.key);
+    WriteCommandLineHelp(console);
     const std::string text = out.str();
-    EXPECT_NE(text.find("Press ESC to stop or any other key for screen two "), std::string::npos);
+    // A clear screen, then each block in its colour.
+    EXPECT_EQ(text.rfind("\x1b[H\x1b[2J\x1b[0;96mQuillet v2.00\n\x1b[0;93m\nOptional command line parameters:\n\n"
+                         "\x1b[0;92m  /BATCH ",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n\x1b[0;37mPress ESC to stop or any other key for screen two "), std::string::npos);
     EXPECT_EQ(text.find("QFONT.FNT") != std::string::npos, c.secondScreen) << c.key;
-    EXPECT_NE(text.find(std::string(AnsiColour(11)) + "Quillet v2.00"), std::string::npos);
-    EXPECT_NE(text.find("\x1b[0m"), std::string::npos);  // colour put back at the end
-  }
-}
-
-TEST(CommandLineHelp, ColoursOnlyOnAColourTerminalWithoutMono) {
-  struct Case {
-    bool terminal, forceMono;
-    const char* noColour;
-    bool colour;
-  } cases[] = {
-      {true, false, nullptr, true}, {true, false, "", true},   {true, true, nullptr, false},
-      {true, false, "1", false},    {false, false, nullptr, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(HelpInColour(c.terminal, c.forceMono, c.noColour), c.colour)
-        << c.terminal << c.forceMono << (c.noColour ? c.noColour : "unset");
+    if (c.secondScreen) {
+      EXPECT_NE(text.find("screen two \n\x1b[H\x1b[2J\x1b[0;96mQuillet v2.00\n\x1b[0;95m\n"), std::string::npos);
+      EXPECT_NE(text.find("does what you want.\n\x1b[0m"), std::string::npos);  // colour put back at the end
+    } else {
+      EXPECT_NE(text.find("screen two \x1b[0m\n"), std::string::npos);
+    }
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <csignal>
 
+#include "match/editlist.h"
 #include "platform/terminal.h"
-#include "support/keys_then_signal.h"
-
 #include "screens_fixture.h"
 #include "shell/screens/interactive_road.h"
+#include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
 
@@ -14,6 +14,10 @@ namespace quillet::shell {
 namespace {
 
 using quillet::testing::ReadFileBytes;
+
+std::string Tafel(const std::string& name, const std::string& surnameLine) {
+  return "N " + name + "\r\nA Somewhere\r\nZ 1\r\n" + surnameLine + "\r\nW 01 Jan 1994\r\n";
+}
 
 TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   quillet::testing::TempDir dir;
@@ -38,6 +42,36 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   EXPECT_EQ(config.substr(2048), "kept after the record");
   EXPECT_EQ(tafel::DecodeSetupOptions(config).lastTafelFile.str(), "SMITH.TT");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\nCOUNTY\r\n");
+}
+
+// Entries made on the Editlist screen reach EDITLIST.TXT when the program ends, and a batch run
+// reads and applies them as they were made: CO=COUNTY, which finds its own result again, too.
+TEST(InteractiveRoad, EditlistMadeOnItsScreenIsWrittenAtExitAndUsedByABatchRun) {
+  quillet::testing::TempDir dir;
+  quillet::testing::ScopedChdir inDir(dir.Path());
+  tui::MemoryToolkit m;
+  RunState state;
+  state.options = tafel::ReadConfiguration();
+  state.options.match.comparePlaces = true;  // whole places, through the Editlist
+  state.options.match.completePlaceMatch = true;
+  state.options.match.useEditlist = true;
+  m.Press({'x', '3', tui::KeyEnter});
+  m.Type("co=county");
+  m.Press({tui::KeyEnter, tui::KeyDown, tui::KeyEnter});
+  m.Type("SC");
+  m.Press({tui::KeyEnter, tui::KeyEsc, tui::KeyEsc});
+  RunInteractiveScreens(m.tk, state, "");
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO=COUNTY\r\nSC\r\n");
+  EXPECT_EQ(match::LoadEditlist().entries, state.editlist.entries);
+
+  dir.Write("SMITH.TT", Tafel("Mary Smith", "S530 1850 1850 SMITH\\Barnwell Co., SC"));
+  dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH\\Barnwell County, SC"));
+  const auto run = quillet::testing::RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("Matching with COLL.TXT... TT's processed: 1   Matches found: 1 Done!"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO=COUNTY\r\nSC\r\n");
 }
 
 TEST(InteractiveRoad, ASignalToStopStillWritesTheEditlistAndTheConfiguration) {

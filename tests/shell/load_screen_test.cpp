@@ -73,6 +73,26 @@ TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
   EXPECT_EQ(f.m.TextAt(2, 6, 3), "\xfa\xfa\xfa");
 }
 
+TEST_F(LoadScreenTest, LongNamesAreShortenedFromTheLeftSoTheWholeMessageShows) {
+  // The message runs from column 26 to 79: 54 characters.
+  const std::string tafel = "A-NEW-TAFEL-WITH-A-RATHER-LONG-NAME-FOR-THE-TEST";  // 48, then ".TT"
+  const std::string folder = "OLD-TAFELS-OF-THE-FAMILY.DIR";
+  fs::create_directory(folder);
+  struct Case {
+    std::string typed, row7;
+  } cases[] = {
+      {tafel + "\r", "\x11" + (tafel + ".TT").substr(51 - 37) + " does not exist."},
+      {folder + "\r", "\x11" + folder.substr(folder.size() - 22) + " is the name of a subdirectory."},
+  };
+  for (const Case& c : cases) {
+    Screens f;
+    f.m.Type(c.typed);
+    EXPECT_THROW(RunLoadScreen(f.session), platform::ScriptedKeysExhausted);  // at the message
+    ASSERT_EQ(c.row7.size(), 54u);
+    EXPECT_EQ(f.m.TextAt(26, 7, 55), c.row7 + " ") << c.typed;
+  }
+}
+
 TEST_F(LoadScreenTest, OfferedNameIsTakenOrReplacedByTheFirstKey) {
   dir.Write("OLDNAME.TT", "");
   dir.Write("SMITH.TT", "");

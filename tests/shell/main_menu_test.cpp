@@ -39,9 +39,12 @@ TEST_F(MainMenuTest, BarComesBackOnTheEntryThatStartedASubScreen) {
       {{'6', KeyEsc}, 6},                  // About: the viewer, left with Esc
       {{'5', KeyEsc}, 5},                  // the information menu, left with Esc
       {{'5', '2', KeyEsc, KeyEsc}, 5},     // a document from the information menu
-      {{KeyDown, KeyDown, KeyEnter}, 3},   // an entry not built yet does nothing
+      {{KeyDown, KeyDown, KeyEnter, KeyEsc}, 3},  // the Editlist screen, left with Esc
+      {{'2', KeyEsc}, 2},                  // the soundex code finder
+      {{'4', KeyEsc}, 4},                  // the setup screen
       {{'1', KeyEsc}, 1},                  // the load screen, left with Esc
   };
+  dir.Write("QUILLET.CFG", tafel::EncodeSetupOptions(options));  // the setup screen writes it
   for (const Case& c : cases) {
     Screens f;
     for (KeyCode k : c.keys) f.m.Press(k);

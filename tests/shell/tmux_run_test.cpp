@@ -55,4 +55,73 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
 }
 
+// A setting changed on the setup screen is in QUILLET.CFG as soon as the screen is left; an
+// Editlist entry reaches EDITLIST.TXT when the program ends.
+TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("QUILLET_BINARY");
+  ASSERT_TRUE(binary);
+  TempDir dir;
+  quillet::testing::TmuxSession tmux(
+      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
+      25, dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  constexpr std::size_t kHighlightSurnames = 1142;
+
+  ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT")) << tmux.Screen();
+  tmux.SendKeys("4");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Program Setup")) << tmux.Screen();
+  tmux.SendKeys("Down Down Down Down Down Down n");
+  ASSERT_TRUE(tmux.WaitFor("N  Enable the surname highlighting feature?")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
+  ASSERT_EQ(config.size(), 2048u);
+  EXPECT_EQ(config[kHighlightSurnames], 0);  // written as the setup screen was left
+
+  tmux.SendKeys("3");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Editlist Screen")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Edit Line")) << tmux.Screen();
+  tmux.SendKeys("-l 'north carolina=nc'");
+  ASSERT_TRUE(tmux.WaitFor("NORTH CAROLINA=NC")) << tmux.Screen();  // capitals as typed
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("replace")) << tmux.Screen();
+  EXPECT_FALSE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // not before the program ends
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  const std::regex ended("quillet ended with status [0-9]+\n");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
+
+  config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
+  ASSERT_EQ(config.size(), 2048u);
+  EXPECT_EQ(config[kHighlightSurnames], 0);
+  EXPECT_EQ(config[0], 1);  // the other settings as they were
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "NORTH CAROLINA=NC\r\n");
+}
+
+TEST(TmuxRun, ATerminalThatCannotMoveTheCursorIsRefused) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("QUILLET_BINARY");
+  ASSERT_TRUE(binary);
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    TempDir dir;
+    quillet::testing::TmuxSession tmux("LANG=C.UTF-8 TERM=" + term + " sh -c \"" + binary +
+                                           "; echo quillet ended with status \\$?\"",
+                                       80, 25, dir.Path());
+    ASSERT_TRUE(tmux.Started());
+    const std::regex ended("quillet ended with status [0-9]+\n");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+    const std::string screen = tmux.Screen(true);
+    EXPECT_EQ(screen.rfind("quillet: Quillet cannot use the terminal type \"" + term + "\"", 0), 0u) << screen;
+    EXPECT_NE(screen.find("(for example xterm-256color)."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("quillet ended with status 1\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("press any key"), std::string::npos) << term << ": no title screen\n" << screen;
+  }
+}
+
 }  // namespace

@@ -13,8 +13,10 @@ namespace quillet::testing {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& parent) {
+  std::string pattern = (parent / "quillet-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -55,11 +57,18 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 
 RunResult RunQuillet(const fs::path& folder, const std::string& args, const std::string& environment) {
   const char* binary = std::getenv("QUILLET_BINARY");
-  RunResult result;
   if (binary == nullptr) {
+    RunResult result;
     result.err = "QUILLET_BINARY is not set";
     return result;
   }
+  return RunProgram(binary, folder, args, environment);
+}
+
+RunResult RunProgram(const fs::path& program, const fs::path& folder, const std::string& args,
+                     const std::string& environment) {
+  const std::string binary = program.string();
+  RunResult result;
   TempDir capture;
   std::string outFile = capture / "out";
   std::string errFile = capture / "err";

@@ -10,6 +10,8 @@ namespace quillet::testing {
 class TempDir {
  public:
   TempDir();
+  // A fresh folder under parent instead.
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -52,5 +54,8 @@ struct RunResult {
 // settings ("NAME=value"); the program's path comes from the QUILLET_BINARY variable.
 RunResult RunQuillet(const std::filesystem::path& folder, const std::string& args,
                      const std::string& environment = "");
+// The same with another copy of the program.
+RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                     const std::string& args, const std::string& environment = "");
 
 }  // namespace quillet::testing

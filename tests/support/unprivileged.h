@@ -20,7 +20,8 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 // into read-only folders and files). Returns what work returned (0 to 254), or -1 when the
 // child could not give up root or did not end normally. work must not use gtest assertions:
 // the parent checks what it returns and what it left on disk. Files work must reach have to
-// belong to nobody (see GiveToUnprivileged).
+// belong to nobody and lie where nobody can reach them (see GiveToUnprivileged), and a program
+// it runs too (CopyOfProgram).
 inline int RunUnprivileged(const std::function<int()>& work) {
   std::fflush(nullptr);
   pid_t child = fork();
@@ -49,8 +50,26 @@ inline int RunUnprivileged(const std::function<int()>& work) {
   return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
 }
 
+// Where to make the folders that work in RunUnprivileged reaches: the clone, its build folder
+// and the temporary folder (TMPDIR) may all lie in folders nobody cannot enter (a root user's
+// home folder, a mktemp -d folder), so as root they go under /tmp, which every user may enter.
+inline std::filesystem::path FolderNobodyCanReach() {
+  return geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+}
+
+// A copy of the program (QUILLET_BINARY) in folder, for work in RunUnprivileged that runs it:
+// the build folder may be closed to nobody. Its path; empty when QUILLET_BINARY is not set.
+inline std::filesystem::path CopyOfProgram(const std::filesystem::path& folder) {
+  const char* binary = std::getenv("QUILLET_BINARY");
+  if (binary == nullptr) return {};
+  const std::filesystem::path copy = folder / "quillet";
+  std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
+
 // When the tests run as root, hands folder and everything below it to nobody, so that in
-// RunUnprivileged they are the user's own files, bound by their own permissions.
+// RunUnprivileged they are the user's own files, bound by their own permissions. folder must
+// lie where nobody can reach it (FolderNobodyCanReach).
 inline void GiveToUnprivileged(const std::filesystem::path& folder) {
   if (geteuid() != 0) return;
   if (lchown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) return;

@@ -135,6 +135,25 @@ TEST(ImportTafel, LongAndBinaryLinesNeverBreakTheTable) {
   EXPECT_EQ(d.lines[d.lineCount].str(), "W 05 Jan 1994");
 }
 
+// A file that holds several people's tafels (a collection) is noticed, so that it is not saved
+// back as one tafel.
+TEST(ImportTafel, FilesHoldingMoreThanOneTafelAreNoticed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool moreThanOne;
+  } cases[] = {
+      {"one tafel", "N Ann\r\nZ 1\r\nA000 1800 1800 ADAMS\r\nW 01 Jan 1994\r\n", false},
+      {"a collection", "N Ann\r\nZ 1\r\nA000 1800 1800 ADAMS\r\nW 01 Jan 1994\r\n\r\nN Bob\r\nZ 0\r\n", true},
+      {"LF lines, indented", "N Ann\nA000 1800 1800 ADAMS\n   N Bob   \n", true},
+      {"a second N line in the header", "N Ann\r\nA 1 Elm St\r\nN Bob\r\nZ 1\r\nA000 1800 1800 ADAMS\r\n", false},
+      {"N lines without a name", "N Ann\r\nA000 1800 1800 ADAMS\r\nN\r\nN   \r\nn Bob\r\nNBob\r\n", false},
+      {"surname lines before the first name", "A000 1800 1800 ADAMS\r\nN Ann\r\n", false},
+      {"no name at all", "A000 1800 1800 ADAMS\r\nZ 1\r\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Import(c.bytes).result.holdsMoreThanOneTafel, c.moreThanOne) << c.what;
+}
+
 TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
   TempDir dir;
   ScopedChdir here(dir.Path());
@@ -176,6 +195,86 @@ TEST(SaveTafel, ImportOfASavedTafelGivesTheSameBytes) {
   ImportTafel(document, file, DefaultSetupOptions(), names::NameCoding{}, Today(), quiet);
   ASSERT_TRUE(SaveTafel(document, Today(), quiet).ok());
   EXPECT_EQ(dir.Read("SMITH.TT"), tafel);
+}
+
+// A line that holds a CR, a LF or a Ctrl-Z is never written into a tafel (the next import would
+// end the line, or the whole tafel, there): a path that let one in stops where the lines are
+// written, in builds with assertions.
+TEST(SaveTafel, ALineWithALineEndStopsTheSaveInCheckedBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
+#else
+  TafelDocument document;
+  NewTafel(document, Today());
+  EXPECT_EQ(TafelFileBytes(document).find('\x1a'), std::string::npos);
+  document.lines[2] = "A 1 Elm St\x1a";
+  EXPECT_DEATH(TafelFileBytes(document), "a line about to be written to the tafel holds a CR, LF or Ctrl-Z");
+  NewTafel(document, Today());
+  InsertEmptyLine(document, kFirstSurnameSlot);
+  document.lines[kFirstSurnameSlot] = "S530 1850 1900 SMITH\\X\rY";
+  EXPECT_DEATH(TafelFileBytes(document), "written to the tafel holds");
+#endif
+}
+
+// What a save writes, without the trip to the disk.
+std::string SavedBytes(TafelDocument& document) {
+  UpdateDateLine(document, Today());
+  UpdateCounterLine(document);
+  SortSurnameLines(document);
+  return TafelFileBytes(document);
+}
+
+// Tafels the program saved, loaded and saved again, come out as they were saved: no field
+// keeps a blank at its end that the next load would take off, no count is left for the next
+// load to strip, lines in order keep their order, and no line is written that the next load
+// would pass over.
+TEST(SaveTafel, ASavedTafelLoadedAgainIsSavedAsItWas) {
+  SetupOptions defaults = DefaultSetupOptions();
+  SetupOptions noUnknownPlace = defaults;
+  noUnknownPlace.unknownPlace = "";
+  SetupOptions highUnknownPlace = defaults;
+  highUnknownPlace.unknownPlace = "M\x9aNSTER";
+  SetupOptions countedUnknownPlace = defaults;
+  countedUnknownPlace.unknownPlace = "SOMEWHERE 12";
+  const struct {
+    const char* what;
+    SetupOptions options;
+    std::string tafel;
+    std::vector<std::string> surnameLines;  // as the first save writes them
+  } cases[] = {
+      {"places ending in separators", defaults, "S530 1850 1900 SMITH\\Boston\\/Salem/\r\n",
+       {"S530 1850 1900 SMITH\\Boston/Salem"}},
+      {"surnames ending in an unneeded character", noUnknownPlace, "S530 1850 1900 SMITH (\r\nJ520 1850 1900 ( JONES/\\A\r\n",
+       {"S530 1850 1900 SMITH", "J520 1850 1900 JONES\\A"}},
+      {"two counts", noUnknownPlace, "S530 1850 1900 SMITH 1 2\r\n", {"S530 1850 1900 SMITH"}},
+      {"equal keys", defaults,
+       "S530 1850 1900 SMITH\\C\r\nS530 1850 1900 SMITH\\A\r\nA352 1850 1900 ADAMS\r\nS530 1850 1900 SMITH\\B\r\n",
+       {"A352 1850 1900 ADAMS\\UNKNOWN/UNKNOWN", "S530 1850 1900 SMITH\\B/UNKNOWN", "S530 1850 1900 SMITH\\C/UNKNOWN",
+        "S530 1850 1900 SMITH\\A/UNKNOWN"}},
+      {"an unknown place with a character above 127", highUnknownPlace, "S530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH\\MUNSTER/MUNSTER"}},
+      {"an unknown place ending in a count", countedUnknownPlace, "S530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH\\SOMEWHERE/SOMEWHERE"}},
+      {"a count left at the end of a place cut at 50", defaults,
+       "S530 1850 1900 SMITH/" + std::string(45, 'x') + " 12 4yy\r\n",
+       {"S530 1850 1900 SMITH\\UNKNOWN/" + std::string(45, 'x')}},
+      {"a line that leaves only blanks", noUnknownPlace, "Mty\r\nX000           ?\r\nS530 1850 1900 SMITH\r\n",
+       {"S530 1850 1900 SMITH"}},
+  };
+  for (const auto& c : cases) {
+    Imported first = Import(c.tafel, c.options);
+    const std::string saved = SavedBytes(first.document);
+    EXPECT_EQ(Slots(first.document, 21, first.document.lineCount - 1), c.surnameLines) << c.what;
+    EXPECT_EQ(first.document.SurnameCount(), static_cast<int>(c.surnameLines.size())) << c.what;
+    Imported again = Import(saved, c.options);
+    EXPECT_EQ(SavedBytes(again.document), saved) << c.what;
+  }
+}
+
+// A header line cut at 40 characters keeps no blank at its end.
+TEST(ImportTafel, CutHeaderLinesLoseTheirEndBlanks) {
+  Imported imported = Import("A " + std::string(36, 'a') + "  more\r\n");
+  EXPECT_EQ(imported.document.lines[2].str(), "A " + std::string(36, 'a'));
 }
 
 TEST(SaveTafel, AFailedSaveKeepsTheOldFile) {

@@ -34,6 +34,9 @@ TEST(NormaliseSurnameLine, DefaultSettings) {
       {"S530 1850 1900 SMITH-0", "S530 1850 1900 SMITH\\UNKNOWN/UNKNOWN"},
       {"S530 1850 1900 SMITH 0", "S530 1850 1900 SMITH0\\UNKNOWN/UNKNOWN"},
       {"S530 1850 1900 SMITH 40000", "S530 1850 1900 SMITH40000\\UNKNOWN/UNKNOWN"},
+      // every count goes at once, or the next load would take off the next one
+      {"S530 1850 1900 SMITH 1 2", "S530 1850 1900 SMITH\\UNKNOWN/UNKNOWN"},
+      {"S530 1850 1900 SMITH-1 (2)", "S530 1850 1900 SMITH\\UNKNOWN/UNKNOWN"},
       {"S530 1850 1900 SMITH\\Boston/Salem 01970", "S530 1850 1900 SMITH\\Boston/Salem"},
       {"S530 1850 1900 12", "     1850 1900 \\UNKNOWN/UNKNOWN"},
       // years fill each other; marks other than " . : *" become blanks
@@ -45,9 +48,14 @@ TEST(NormaliseSurnameLine, DefaultSettings) {
       {"S530 1850 1900 (SMITH)?\\A/B", "S530 1850 1900 SMITH\\A/B"},
       {"V532 1850 1900 van dyke\\A/B", "V532 1850 1900 VANDYKE\\A/B"},
       {"S530 1850 1900 \"SMITH\"/A", "S530 1850 1900 SMITH\\UNKNOWN/A"},
-      // places: trimmed, filled when empty, separators inside them become blanks
+      // places: separators inside them become blanks, then they are trimmed and filled when
+      // empty, so that no place ends in a blank that the next load would take off
       {"S530 1850 1900 SMITH/ Salem ", "S530 1850 1900 SMITH\\UNKNOWN/Salem"},
-      {"S530 1850 1900 SMITH\\ \\Boston/Salem/Mass", "S530 1850 1900 SMITH\\ Boston/Salem Mass"},
+      {"S530 1850 1900 SMITH\\ \\Boston/Salem/Mass", "S530 1850 1900 SMITH\\Boston/Salem Mass"},
+      {"S530 1850 1900 SMITH\\Boston\\/Salem/", "S530 1850 1900 SMITH\\Boston/Salem"},
+      {"S530 1850 1900 SMITH\\\\/Salem", "S530 1850 1900 SMITH\\UNKNOWN/Salem"},
+      // surnames are trimmed again once cleaned
+      {"S530 1850 1900 SMITH (\\A/B", "S530 1850 1900 SMITH\\A/B"},
       // short lines are padded before the columns are read
       {"S530", "               \\UNKNOWN/UNKNOWN"},
       {"", "               \\UNKNOWN/UNKNOWN"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -113,13 +114,38 @@ TEST(SetupOptionsRecord, ShortFileReadsAsZeroBytesPastItsEnd) {
   EXPECT_EQ(DecodeSetupOptions(std::string("\x01\x01\x00", 3)), threeBytes);
 
   // Every prefix of a full record, the file cut inside texts included, reads as the prefix
-  // padded with zero bytes.
+  // padded with zero bytes; a text cut by the end keeps the characters that are there.
   const std::string full = EncodeSetupOptions(FullRecord());
   for (std::size_t length = 0; length <= kConfigRecordSize; ++length) {
     std::string padded = full.substr(0, length);
     padded.resize(kConfigRecordSize, '\0');
-    ASSERT_EQ(EncodeSetupOptions(DecodeSetupOptions(full.substr(0, length))), padded) << length;
+    ASSERT_EQ(DecodeSetupOptions(full.substr(0, length)), DecodeSetupOptions(padded)) << length;
   }
+  EXPECT_EQ(DecodeSetupOptions(full.substr(0, 4 + 100)).lastTafelFile, std::string(100, 'L'));
+}
+
+// Control characters in the texts never reach a tafel line, a report name or the printer: a
+// Ctrl-Z in the unknown place would be saved into every place it fills, and the next import
+// would stop reading the tafel there.
+TEST(SetupOptionsRecord, ControlCharactersInTextsAreDropped) {
+  std::string bytes = EncodeSetupOptions(DefaultSetupOptions());
+  Put(bytes, 3, std::string("\x04" "A\x00" "B\x1f", 5));  // lastTafelFile
+  Put(bytes, 261, "\x06" "N\r\nAnn");               // defaultHeader 1
+  Put(bytes, 1041, "\x04" "X\x1a" "Y\x7f");          // unknownPlace: 127 is no control character here
+  Put(bytes, 1062, "\x05" "27\t64");                 // printerString
+  Put(bytes, 1145, "\x03*\x1a*");                    // matchFileSpec
+  Put(bytes, 1401, "\x02\x0d\x0a");                 // reportFileName
+  const SetupOptions read = DecodeSetupOptions(bytes);
+  EXPECT_EQ(read.lastTafelFile, "AB");
+  EXPECT_EQ(read.defaultHeader[0], "NAnn");
+  EXPECT_EQ(read.unknownPlace, "XY\x7f");
+  EXPECT_EQ(read.printerString, "2764");
+  EXPECT_EQ(read.match.matchFileSpec, "**");
+  EXPECT_EQ(read.match.reportFileName, "");
+
+  // An unknown place of control characters only is empty: it fills nothing.
+  Put(bytes, 1041, "\x02\x1a\x0d");
+  EXPECT_EQ(DecodeSetupOptions(bytes).unknownPlace, "");
 }
 
 TEST(SetupOptionsRecord, LongerFilesAndOddBytesAreReadSafely) {
@@ -213,7 +239,7 @@ TEST(ConfigurationFile, UnreadableFileGivesTheDefaultsAndStays) {
   EXPECT_EQ(ReadConfiguration(), DefaultSetupOptions());
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
   SetupOptions options = FullRecord();
-  EXPECT_FALSE(WriteConfiguration(options, MissingConfiguration::kCreate));
+  EXPECT_EQ(WriteConfiguration(options, MissingConfiguration::kCreate).errorCode, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "QUILLET.CFG"));
 }
 
@@ -228,11 +254,11 @@ TEST(ConfigurationFile, WritingReplacesTheFirstRecordOfTheFile) {
     SetupOptions options = full;
     {
       ScopedChdir in(dir.Path());
-      EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+      EXPECT_TRUE(WriteConfiguration(options, whenMissing).ok());
     }
     EXPECT_EQ(dir.Read("QUILLET.CFG"), EncodeSetupOptions(full) + later);
     ScopedChdir in(dir.Path() / "short");
-    EXPECT_TRUE(WriteConfiguration(options, whenMissing));
+    EXPECT_TRUE(WriteConfiguration(options, whenMissing).ok());
     EXPECT_EQ(dir.Read("short/QUILLET.CFG"), EncodeSetupOptions(full));
     EXPECT_EQ(options, full);
   }
@@ -254,7 +280,7 @@ TEST(ConfigurationFile, MissingFileOnWritingIsHandledAsTheCallerAsks) {
     TempDir dir;
     ScopedChdir in(dir.Path());
     SetupOptions options = FullRecord();
-    EXPECT_EQ(WriteConfiguration(options, c.whenMissing), c.written);
+    EXPECT_EQ(WriteConfiguration(options, c.whenMissing).errorCode, c.written ? 0 : ENOENT);
     const SetupOptions expected = c.defaults ? DefaultSetupOptions() : FullRecord();
     EXPECT_EQ(options, expected);
     EXPECT_EQ(dir.Exists("QUILLET.CFG"), c.written);

@@ -49,6 +49,31 @@ TEST(ScrollListTest, PageDownCanBringTheLastItemToTheLastRow) {
   EXPECT_EQ(list.barRow, 15);
 }
 
+// The special-characters box: 128 characters, 16 rows, a page that never runs past either end.
+TEST(ScrollListTest, FullPagesStopAtTheEnds) {
+  struct Case {
+    const char* what;
+    int current, barRow;
+    KeyCode key;
+    int wantCurrent, wantBar;
+  } cases[] = {
+      {"PgDn from the first page", 1, 1, KeyPgDn, 17, 1},
+      {"PgDn stops with the last item on the last row", 113, 16, KeyPgDn, 128, 16},
+      {"PgDn on the last page keeps the bar", 120, 8, KeyPgDn, 120, 8},
+      {"PgUp stops with the first item on the first row", 12, 7, KeyPgUp, 7, 7},
+      {"PgUp a whole page", 40, 5, KeyPgUp, 24, 5},
+  };
+  for (const Case& c : cases) {
+    ScrollList list{.count = 128, .rows = 16, .current = c.current, .barRow = c.barRow, .pagesStayFull = true};
+    EXPECT_TRUE(MoveInList(list, c.key)) << c.what;
+    EXPECT_EQ(list.current, c.wantCurrent) << c.what;
+    EXPECT_EQ(list.barRow, c.wantBar) << c.what;
+  }
+  ScrollList shortList{.count = 5, .rows = 16, .current = 1, .barRow = 1, .pagesStayFull = true};
+  MoveInList(shortList, KeyPgDn);
+  EXPECT_EQ(shortList.current, 1);
+}
+
 TEST(ScrollListTest, CountChangesKeepTheBarWithinTheList) {
   ScrollList list{.count = 30, .rows = 21, .current = 30, .barRow = 21};
   SetListCount(list, 29);

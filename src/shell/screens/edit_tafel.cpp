@@ -8,7 +8,6 @@
 #include "platform/terminal.h"
 #include "editor/edit_screen.h"
 #include "shell/screens/load_screen.h"
-#include "tafel/collection_check.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
 #include "tafel/tafel_progress.h"
@@ -87,7 +86,6 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
   tafel::ImportResult result;
   try {
     result = tafel::ImportTafel(document, file, s.Options(), s.run.coding, platform::CurrentLocalTime(), progress);
-    edit.holdsMoreThanOneTafel = tafel::HoldsMoreThanOneTafel(file);
   } catch (const platform::FatalFileError& error) {
     // Nothing has been saved yet: the user's file is as it was, so the run goes on.
     ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(error.errorCode) + ".  Press any key.");
@@ -98,6 +96,7 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
                                IntToStr(document.lines.Capacity() - tafel::kFirstSurnameSlot) +
                                " surname lines.  Press any key.");
   edit.surnamesLeftOut = result.surnamesLeftOut;
+  edit.holdsMoreThanOneTafel = result.holdsMoreThanOneTafel;
   if (edit.holdsMoreThanOneTafel) ShowMoreThanOneTafel(s.tk);
   return true;
 }

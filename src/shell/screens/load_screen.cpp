@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "names/text.h"
 #include "platform/files.h"
 #include "tui/directory_window.h"
 #include "tui/form.h"
@@ -61,10 +62,14 @@ tui::InputForm NameForm(tui::Toolkit& tk, std::string& name) {
   return form;
 }
 
-// A two-line message at column 26 of rows 7 and 8; returns the key that answers it.
-tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& first, const std::string& second) {
+// A two-line message at column 26 of rows 7 and 8, the first line a name followed by what is
+// wrong with it; returns the key that answers it. A name too long for the row is shortened from
+// the left, so that its end and the whole message show.
+tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& name, const std::string& problem,
+                            const std::string& second) {
   const auto& c = tk.scheme;
-  tui::WriteAt(tk, kMessageColumn, 7, c.LightRed, c.Blue, first.substr(0, 80 - kMessageColumn));
+  const int room = 80 - kMessageColumn - static_cast<int>(problem.size());  // up to column 79
+  tui::WriteAt(tk, kMessageColumn, 7, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + problem);
   tui::WriteAt(tk, kMessageColumn, 8, c.LightRed, c.Blue, second);
   const tui::KeyCode key = tui::ReadKey(tk);
   tui::ClearArea(tk, kMessageColumn, 7, 79, 8, c.LightGray, c.Blue);
@@ -79,14 +84,14 @@ bool AcceptName(InteractiveSession& s) {
   if (platform::IsDirectory(name) && NamePart(name).find('.') != std::string::npos) {
     const std::string folder = name;
     name.clear();
-    AskOnRows7And8(s.tk, folder + " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
+    AskOnRows7And8(s.tk, folder, " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
     return false;
   }
   if (NamePart(name).find('.') == std::string::npos && !platform::IsPlainFile(name))
     name = (name + ".TT").substr(0, kNameCapacity);
   if (NamePart(name) == ".TT") return false;
   if (platform::IsPlainFile(name)) return true;
-  const tui::KeyCode answer = AskOnRows7And8(s.tk, name + " does not exist.", "Create it? (Y/N)");
+  const tui::KeyCode answer = AskOnRows7And8(s.tk, name, " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
   flags.createNewTafel = true;
   return true;

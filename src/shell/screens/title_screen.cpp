@@ -37,12 +37,13 @@ void ShowTitleScreen(tui::Toolkit& tk) {
   tui::ReadKey(tk);
 }
 
-void WriteExitScreen(std::ostream& out) {
-  out << kVersionLine << " - editor, cleaner and matcher for Tiny Tafels.\n"
-      << "Settings are kept in QUILLET.CFG, place corrections in EDITLIST.TXT.\n"
-      << "Free software under the MIT licence.  \"quillet /?\" lists the batch options.\n"
-      << "Report problems and suggestions to the Quillet project's issue tracker.\n"
-      << std::flush;
+void WriteExitScreen(platform::Console& console) {
+  console.Write(kVersionLine);
+  console.Write(" - editor, cleaner and matcher for Tiny Tafels.\n"
+                "Settings are kept in QUILLET.CFG, place corrections in EDITLIST.TXT.\n"
+                "Free software under the MIT licence.  \"quillet /?\" lists the batch options.\n"
+                "Report problems and suggestions to the Quillet project's issue tracker.\n");
+  console.Flush();
 }
 
 }  // namespace quillet::shell

@@ -2,8 +2,7 @@
 
 // The title screen shown at start-up and the lines written when the program ends.
 
-#include <ostream>
-
+#include "platform/console.h"
 #include "tui/toolkit.h"
 
 namespace quillet::shell {
@@ -13,6 +12,6 @@ void ShowTitleScreen(tui::Toolkit& tk);
 
 // The exit screen: a few lines about the program, written as ordinary console output (after
 // the terminal has been given back) so they stay on the screen after the program ends.
-void WriteExitScreen(std::ostream& out);
+void WriteExitScreen(platform::Console& console);
 
 }  // namespace quillet::shell

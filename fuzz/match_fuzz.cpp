@@ -1,0 +1,171 @@
+// A collection of other people's tafels read and matched against a small tafel of the user's.
+//
+// Input: a byte of matching criteria, a byte of cleaning settings (and the size of the pieces a
+// threaded run cuts), the case table's small and capital letters when the settings ask for one
+// (each a length byte and the letters), the user's tafel up to the first Ctrl-Z, then the
+// collection's bytes. Without a Ctrl-Z the user's tafel is a fixed one and every byte after the
+// settings belongs to the collection.
+//
+// What must hold: the indexed comparison writes the report of the pair-by-pair definition,
+// byte for byte, with the same counters, whether it looks lines up by name first (a batch run)
+// or processes each line whole (the screen); a run on several threads writes the report, the
+// counters and the console lines of one thread; and the report's lines end in CR LF and hold no
+// CR, LF or Ctrl-Z, and it is empty exactly when nothing matched.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "match/matching_report.h"
+#include "match/reference_comparison.h"
+#include "platform/progress.h"
+
+namespace {
+
+using namespace quillet;
+using fuzz::Check;
+
+constexpr int kUserTafelCapacity = tafel::kMinLineCapacity + 15;  // up to 16 surname lines
+constexpr const char* kFixedUserTafel =
+    "N Mary Smith\r\nA 1 Oak Lane\r\nZ 4\r\n"
+    "H325 1821*1958*HUTSON\\Barnwell Co., SC/Bamberg Co., SC\r\n"
+    "J520 1800 1900 JONES,JONAS\r\n"
+    "S530 1850 1850 SMITH\\Boston\r\n"
+    "     1700 1750 ,X/Salem\r\n";
+
+// The console lines of a run, as a log file holds them.
+class ConsoleLog {
+ public:
+  ConsoleLog() : file_(open_memstream(&data_, &size_)), console_(file_, false), progress_(console_) {}
+  ~ConsoleLog() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  ConsoleLog(const ConsoleLog&) = delete;
+  ConsoleLog& operator=(const ConsoleLog&) = delete;
+
+  match::MatchingProgress& Progress() { return progress_; }
+  std::string Text() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+  platform::ConsoleProgress console_;
+  match::BatchMatchingProgress progress_;
+};
+
+// The matching screen's progress: every line is processed whole before it is compared.
+class EachLineProgress : public match::MatchingProgress {
+ public:
+  bool ShowsEachLine() const override { return true; }
+};
+
+struct Run {
+  match::MatchingOutcome outcome;
+  std::string report;
+  std::string console;
+};
+
+void CheckSameRun(const Run& run, const Run& reference, std::string_view what) {
+  const std::string how(what);
+  Check(run.report == reference.report, how + ": another report");
+  const match::MatchCounters& a = run.outcome.counters;
+  const match::MatchCounters& b = reference.outcome.counters;
+  Check(a.filesRead == b.filesRead && a.linesRead == b.linesRead && a.tafelsCompared == b.tafelsCompared &&
+            a.comparisons == b.comparisons && a.matchesFound == b.matchesFound,
+        how + ": other counters");
+}
+
+void CheckReport(const Run& run) {
+  fuzz::WrittenLines(run.report, "the report");
+  Check(run.report.empty() == (run.outcome.counters.matchesFound == 0),
+        "a report that is empty though lines matched, or holds text though none did");
+  Check(run.outcome.reportCreated && !run.outcome.aborted, "a run that made no report or stopped");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InputBytes input(data, size);
+  const std::uint8_t criteria = input.Byte();
+  const std::uint8_t cleaning = input.Byte();
+  tafel::SetupOptions options = tafel::DefaultSetupOptions();
+  auto& m = options.match;
+  m.matchBySoundex = input.Bit(criteria, 0);
+  m.compareYears = input.Bit(criteria, 1);
+  m.comparePlaces = input.Bit(criteria, 2);
+  m.completePlaceMatch = input.Bit(criteria, 3);
+  m.useEditlist = input.Bit(criteria, 4);
+  m.blankPlacesMatch = input.Bit(criteria, 5);
+  m.includeUnprocessed = input.Bit(criteria, 6);
+  m.ignoreOwnTafels = input.Bit(criteria, 7);
+  options.stripHighAscii = input.Bit(cleaning, 0);
+  options.stripSurnameNumbers = input.Bit(cleaning, 1);
+  options.stripUnneeded = input.Bit(cleaning, 2);
+  options.spacesUnneeded = input.Bit(cleaning, 3);
+  options.convertAccents = input.Bit(cleaning, 4);
+  names::NameCoding coding;
+  coding.convertAccents = options.convertAccents;
+  if (input.Bit(cleaning, 5)) {
+    const std::vector<std::string> lines = {"Case table", std::string(input.Text()), std::string(input.Text())};
+    coding.caseTable = names::CaseTableFromLines(lines);
+  }
+  static constexpr std::size_t kPieceBytes[] = {2, 7, 100, 4096};
+  const std::size_t pieceBytes = kPieceBytes[(cleaning >> 6) & 3];
+
+  const std::string_view rest = input.Rest();
+  const std::size_t end = rest.find('\x1a');
+  const std::string_view userBytes = end == std::string_view::npos ? std::string_view(kFixedUserTafel) : rest.substr(0, end);
+  const std::string_view collection = end == std::string_view::npos ? rest : rest.substr(end + 1);
+
+  tafel::TafelDocument user(kUserTafelCapacity);
+  fuzz::ImportBytes(user, userBytes, options, coding);
+  fuzz::WriteFile("COLL.TXT", collection);
+  m.matchFileSpec = fuzz::PathOf("COLL.TXT");
+  m.reportFileName = fuzz::PathOf("MATCH.REP");
+
+  match::Editlist editlist = match::EditlistFromLines(std::vector<std::string>{
+      "CO", "COUNTY", "CO=COUNTY", "UNKNOWN", "SC=SOUTH CAROLINA", "ST=SAINT", "A=AA"});
+  match::UseEditlistForMatching(editlist);
+
+  const auto run = [&](match::MatchingProgress* progress, const match::LineComparer& comparer,
+                       const match::MatchingThreads& threads) {
+    Run result;
+    ConsoleLog log;
+    result.outcome = match::RunMatchingReport(user, options, coding, editlist, progress ? *progress : log.Progress(),
+                                              comparer, threads);
+    result.report = fuzz::ReadFile("MATCH.REP");
+    result.console = log.Text();
+    return result;
+  };
+
+  const Run indexed = run(nullptr, {}, {});
+  CheckReport(indexed);
+
+  std::vector<std::string> userLines;
+  for (int slot = tafel::kFirstSurnameSlot; slot < user.lineCount; ++slot) userLines.emplace_back(user.lines[slot].str());
+  const match::MatchCriteria matchCriteria = match::CriteriaOf(m);
+  const std::vector<match::EditlistRule> rules = m.useEditlist ? match::EditlistRules(editlist) : std::vector<match::EditlistRule>{};
+  const match::LineComparer pairByPair = [&](const match::OtherLine& other, match::MatchCounters& counters,
+                                             const match::MatchHandler& onMatch) {
+    match::CompareOtherLinePairByPair(userLines, matchCriteria, rules, coding.caseTable, other, counters, onMatch);
+  };
+  CheckSameRun(run(nullptr, pairByPair, {}), indexed, "the pair-by-pair comparison");
+
+  EachLineProgress eachLine;
+  CheckSameRun(run(&eachLine, {}, {}), indexed, "the comparison of lines processed whole");
+
+  const Run threaded = run(nullptr, {}, match::MatchingThreads{2 + (criteria & 1), pieceBytes});
+  CheckSameRun(threaded, indexed, "the run on several threads");
+  Check(threaded.console == indexed.console, "the run on several threads writes other console lines",
+        threaded.console + " | one thread: " + indexed.console);
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "editor/form_frame.h"
+
+#include <algorithm>
+
+#include "editor/line_forms.h"
+#include "tui/screen.h"
+
+namespace quillet::editor {
+
+OpenedWindow::OpenedWindow(tui::Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style) : tk_(tk) {
+  tui::OpenWindow(tk, x1, y1, x2, y2, fg, bg, style);
+}
+
+void OpenedWindow::Close() {
+  if (!open_) return;
+  open_ = false;
+  tui::CloseWindow(tk_);
+}
+
+FormWindow::FormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title)
+    : OpenedWindow(tk, 1, top, 80, bottom, tk.scheme.White, tk.scheme.Cyan, tui::kFrameSingle) {
+  tui::WriteAt(tk, 3, top, tk.scheme.Black, tk.scheme.Cyan, title);
+}
+
+void WriteLabel(tui::Toolkit& tk, int column, int row, std::string_view text) {
+  tui::WriteAt(tk, column, row, tk.scheme.Black, tk.scheme.Cyan, text);
+}
+
+void WriteExplanation(tui::Toolkit& tk, int column, int row, std::span<const char* const> lines) {
+  for (const char* line : lines) tui::WriteAt(tk, column, row++, tk.scheme.Blue, tk.scheme.Cyan, line);
+}
+
+void WriteLegend(EditSession& session, int row, std::string_view help, bool offersSpecialChars, std::string_view gap,
+                 std::string_view closing) {
+  std::string legend(help);
+  if (offersSpecialChars && session.options.allowSpecialChars) legend += "AltC=Special Chars" + std::string(gap);
+  legend += closing;
+  WriteLabel(session.tk, 3, row, legend);
+}
+
+void SetOneLineColours(const tui::Toolkit& tk, tui::InputForm& form) {
+  const tui::ColourScheme& c = tk.scheme;
+  tui::SetFormColours(form, c.LightCyan, c.LightGray, c.Black, c.LightCyan, c.LightGray, c.Black, c.White, c.Red);
+}
+
+void SetFieldListColours(const tui::Toolkit& tk, tui::InputForm& form) {
+  const tui::ColourScheme& c = tk.scheme;
+  tui::SetFormColours(form, c.Black, c.Black, c.LightGray, c.LightCyan, c.LightGray, c.Black, c.White, c.Red);
+}
+
+void PlaceInCircle(tui::InputForm& form, int field, int column, int row) {
+  const int count = form.FieldCount();
+  const int before = field == 1 ? count : field - 1;
+  const int after = field == count ? 1 : field + 1;
+  tui::PlaceField(form, field, before, after, before, after, column, row);
+}
+
+void OfferSpecialChar(EditSession& session, tui::InputForm& form, int field, int column) {
+  if (!session.options.allowSpecialChars) return;
+  if (const std::optional<char> chosen = SelectSpecialChar(session.tk, column)) {
+    tui::InsertFieldChar(form, field, *chosen);
+  }
+}
+
+void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const std::function<void()>& decorate) {
+  const platform::CursorState cursor = tui::GetCursor(tk);
+  tui::CursorHidden(tk);
+  {
+    tui::OpenMessageBox(tk, box);
+    OpenedWindow opened(tk);
+    if (decorate) decorate();
+    tui::ReadKey(tk);
+  }
+  tui::SetCursor(tk, cursor);
+}
+
+std::string_view HeaderText(std::string_view line) { return line.substr(std::min<std::size_t>(line.size(), 2)); }
+
+}  // namespace quillet::editor

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the line forms share: the framed window each opens over the edit screen, the colours of
+// their fields, their key legends, fields that lead round in a circle, and the AltC key that
+// brings the special-characters box.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "editor/edit_screen.h"
+#include "tui/form.h"
+#include "tui/message_box.h"
+#include "tui/toolkit.h"
+
+namespace quillet::editor {
+
+// A window that is closed when the value goes, so that every way out of a form (an exception
+// included) leaves the window stack as the form found it. Close() closes it earlier.
+class OpenedWindow {
+ public:
+  OpenedWindow(tui::Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
+  // Takes charge of the window opened last (a message box, say).
+  explicit OpenedWindow(tui::Toolkit& tk) : tk_(tk) {}
+  ~OpenedWindow() { Close(); }
+  OpenedWindow(const OpenedWindow&) = delete;
+  OpenedWindow& operator=(const OpenedWindow&) = delete;
+  void Close();
+
+ private:
+  tui::Toolkit& tk_;
+  bool open_ = true;
+};
+
+// The window of a line form across the whole width, from row top to row bottom: a single-line
+// White frame on Cyan with the title on its top border at column 3 in Black on Cyan.
+class FormWindow : public OpenedWindow {
+ public:
+  FormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title);
+};
+
+// Labels and the key legend in Black on Cyan; explanations, one line a row from row, in Blue on
+// Cyan.
+void WriteLabel(tui::Toolkit& tk, int column, int row, std::string_view text);
+void WriteExplanation(tui::Toolkit& tk, int column, int row, std::span<const char* const> lines);
+// The key legend at column 3 of row: help, then "AltC=Special Chars" followed by gap when the
+// form offers the special-characters box and the setup allows it, then the closing keys.
+void WriteLegend(EditSession& session, int row, std::string_view help, bool offersSpecialChars, std::string_view gap,
+                 std::string_view closing);
+
+// The one-line header forms: every field LightCyan on Black with its unfilled positions in
+// LightGray. The other forms: the current field Black on LightGray (unfilled positions Black),
+// the others LightCyan on Black (LightGray). Prompts White on Red in both.
+void SetOneLineColours(const tui::Toolkit& tk, tui::InputForm& form);
+void SetFieldListColours(const tui::Toolkit& tk, tui::InputForm& form);
+
+// Places field at column, row, with the fields of the form in a circle: Up and the backward keys
+// lead to the field before it (from the first to the last), Down, Enter and the forward keys to
+// the one after it (from the last to the first).
+void PlaceInCircle(tui::InputForm& form, int field, int column, int row);
+
+// AltC on a form that offers the special-characters box beside its fields at column: when the
+// setup allows it, the box, and the character chosen into the current field. The key and the
+// field stay as they are.
+void OfferSpecialChar(EditSession& session, tui::InputForm& form, int field, int column);
+
+// A box shown until a key is pressed, with the cursor hidden meanwhile and put back as it was;
+// decorate draws on the box before the key is read.
+void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const std::function<void()>& decorate = {});
+
+// The text of a header line after its kind letter and blank.
+std::string_view HeaderText(std::string_view line);
+
+}  // namespace quillet::editor

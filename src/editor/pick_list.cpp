@@ -1,0 +1,63 @@
+// The small pick list from which a one-character code is chosen: a bar over the entries that
+// wraps round at both ends, Enter for the entry under it, or a hot key for its entry at once.
+
+#include <algorithm>
+
+#include "editor/line_forms.h"
+#include "tui/keys.h"
+#include "tui/screen.h"
+
+namespace quillet::editor {
+namespace {
+
+constexpr std::size_t kMaxHotKeys = 10;
+
+}  // namespace
+
+int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
+  struct CloseCallersWindow {
+    tui::Toolkit& tk;
+    ~CloseCallersWindow() { tui::CloseWindow(tk); }  // which also puts the cursor back
+  } closer{tk};
+  if (n < 1) return 0;
+  const tui::ColourScheme& c = tk.scheme;
+  const auto colourBar = [&](int entry, bool on) {
+    tui::ColourArea(tk, x + 1, y + entry, x + w - 1, y + entry, on ? c.White : c.LightGray, on ? c.Black : c.Red);
+  };
+  hotKeys = hotKeys.substr(0, std::min(hotKeys.size(), kMaxHotKeys));
+  tui::CursorHidden(tk);
+  int current = 1;
+  colourBar(current, true);
+  for (;;) {
+    const tui::KeyRead read = tui::ReadKeyRead(tk);
+    if (read.TypedHigh()) continue;
+    const tui::KeyCode key = tui::UpperKey(read.code);
+    if (key == tui::KeyUp || key == tui::KeyDown) {
+      colourBar(current, false);
+      if (key == tui::KeyUp) {
+        current = current == 1 ? n : current - 1;
+      } else {
+        current = current == n ? 1 : current + 1;
+      }
+      colourBar(current, true);
+    } else if (key == tui::KeyEnter) {
+      return current;
+    } else if (key == tui::KeyEsc) {
+      return 0;
+    } else if (const auto hot = hotKeys.find(static_cast<char>(key)); hot != std::string_view::npos) {
+      return static_cast<int>(hot) + 1;
+    }
+  }
+}
+
+int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
+                 std::string_view hotKeys) {
+  const tui::ColourScheme& c = tk.scheme;
+  const int n = static_cast<int>(entries.size());
+  tui::OpenWindow(tk, x, y, x + w, y + n + 1, c.White, c.Red, tui::kFrameSingle);
+  tui::WriteCentredBetween(tk, x, x + w, y, c.Black, c.LightGray, title);
+  for (int k = 0; k < n; ++k) tui::WriteAt(tk, x + 4, y + 1 + k, c.LightGray, c.Red, entries[k]);
+  return RunPickList(tk, x, y, w, n, hotKeys);
+}
+
+}  // namespace quillet::editor

@@ -1,0 +1,216 @@
+#include "platform/pending_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace quillet::platform {
+
+namespace {
+
+constexpr std::size_t kRandomLetters = 6;  // the XXXXXX of mkstemp
+constexpr std::size_t kNameSize = 32;      // room for a temporary file's name
+constexpr std::size_t kPendingSlots = 128; // a batch run keeps at most 64 saves waiting
+constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
+
+// An entry of the tables. A thread claims a free entry (kFilling) with the signals held back,
+// fills it in and marks it kPending. A pending file's entry is free again once the file is
+// renamed or removed; a folder stays in its entry for the rest of the run, unchanged, so the
+// handler may read it while the entries of files come and go. The handler removes the file of
+// every kPending file entry.
+enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2 };
+struct FolderSlot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+struct FileSlot {
+  std::atomic<int> state{kFree};
+  std::size_t folder = 0;
+  char name[kNameSize];  // the name in that folder
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may only use lock-free atomics");
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only use lock-free atomics");
+
+std::array<FolderSlot, kFolderSlots> folders;
+std::array<FileSlot, kPendingSlots> files;
+// Set by the handler before it walks the table: from then on no entry is filled, so none can
+// change under it and no file is created that it would miss.
+std::atomic<bool> ending{false};
+
+// Claims the first free entry of table: its index, or -1 when all are taken.
+template <typename Table>
+int Claim(Table& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    int expected = kFree;
+    if (table[i].state.compare_exchange_strong(expected, kFilling)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The entry that holds folder, put there if it is new: its index, or -1 when the table is full.
+// Only the thread that saves fills the table.
+int FolderEntry(const std::string& folder) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i].state.load() == kPending && folder == folders[i].path) return static_cast<int>(i);
+  }
+  const int entry = Claim(folders);
+  if (entry < 0) return -1;
+  std::memcpy(folders[static_cast<std::size_t>(entry)].path, folder.c_str(), folder.size() + 1);
+  folders[static_cast<std::size_t>(entry)].state.store(kPending);
+  return entry;
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the ending signals back on this thread while it lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kEndingSignals) sigaddset(&held, sig);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+void EndOnSignal(int sig) {
+  RemovePendingFiles();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns, with the default action: the program ends
+}
+
+}  // namespace
+
+bool IsSaveTemporaryName(std::string_view name) {
+  const std::string_view prefix = kSaveTemporaryPrefix;
+  if (name.size() != prefix.size() + kRandomLetters || name.substr(0, prefix.size()) != prefix) return false;
+  for (char c : name.substr(prefix.size())) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
+}
+
+int CreatePendingFile(const std::string& folder, std::string& path, int& slot) {
+  path = folder + "/" + kSaveTemporaryPrefix + std::string(kRandomLetters, 'X');
+  slot = -1;
+  if (path.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  SignalsHeld held;
+  const int entry = Claim(files);
+  const int folderEntry = entry < 0 ? -1 : FolderEntry(folder);
+  if (entry < 0 || folderEntry < 0) {  // a table is full: the file goes unregistered
+    if (entry >= 0) files[static_cast<std::size_t>(entry)].state.store(kFree);
+    return mkostemp(path.data(), O_CLOEXEC);
+  }
+  FileSlot& file = files[static_cast<std::size_t>(entry)];
+  if (ending.load()) {  // the program is ending: nothing new
+    file.state.store(kFree);
+    errno = EINTR;
+    return -1;
+  }
+  const int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    file.state.store(kFree);
+    errno = error;
+    return -1;
+  }
+  file.folder = static_cast<std::size_t>(folderEntry);
+  const std::size_t nameStart = folder.size() + 1;
+  std::memcpy(file.name, path.c_str() + nameStart, path.size() - nameStart + 1);
+  file.state.store(kPending);
+  slot = entry;
+  return fd;
+}
+
+void ForgetPendingFile(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files.size()) return;
+  files[static_cast<std::size_t>(slot)].state.store(kFree);
+}
+
+void RemovePendingFiles() {
+  ending.store(true);
+  for (FileSlot& file : files) {
+    // An entry being filled belongs to another thread (the filling thread holds the signals
+    // back), which finishes it in moments; wait for it, but never for ever.
+    for (int wait = 0; file.state.load() == kFilling && wait < 1000; ++wait) {
+      const timespec pause{0, 100 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    if (file.state.load() != kPending) continue;
+    // The folder's path, "/" and the name, put together without the library.
+    char path[PATH_MAX + kNameSize];
+    std::size_t length = 0;
+    for (const char* c = folders[file.folder].path; *c != '\0' && length < PATH_MAX; ++c) path[length++] = *c;
+    path[length++] = '/';
+    for (const char* c = file.name; *c != '\0' && length + 1 < sizeof path; ++c) path[length++] = *c;
+    path[length] = '\0';
+    unlink(path);
+  }
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int fd = dirfd(dir);
+  const time_t minuteAgo = time(nullptr) - 60;
+  while (dirent* entry = readdir(dir)) {
+    if (!IsSaveTemporaryName(entry->d_name)) continue;
+    struct stat info;
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_mtime < minuteAgo) {
+      unlinkat(fd, entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
+struct ScopedSaveSignals::Previous {
+  struct sigaction ending[3];
+  struct sigaction fileSize;
+};
+
+ScopedSaveSignals::ScopedSaveSignals() : previous_(std::make_unique<Previous>()) {
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);  // one cleaning at a time
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    sigaction(kEndingSignals[i], nullptr, &previous_->ending[i]);
+    if (previous_->ending[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &previous_->fileSize);
+}
+
+ScopedSaveSignals::~ScopedSaveSignals() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &previous_->ending[i], nullptr);
+  sigaction(SIGXFSZ, &previous_->fileSize, nullptr);
+}
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace quillet::platform

@@ -1,0 +1,65 @@
+#pragma once
+
+// The temporary files of saves that are not yet renamed over their files, kept where a signal
+// handler can find them, and the signals of a run that saves.
+//
+// A save writes its new bytes to a temporary file beside the file and renames it over the file
+// only when it is complete (see SaveGroup). Should the program be ended in between, by Ctrl-C,
+// a kill or a closed terminal, the handler removes every temporary file still pending, so no
+// half-saved copy is left behind and the files themselves are never touched. The table is a
+// fixed array (the folders, and the names of the files in them) that a handler may walk: it
+// calls nothing but unlink. An entry is filled with the signals held back on the filling
+// thread; a handler that runs on another thread meanwhile waits for the entry to be complete.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillet::platform {
+
+// Temporary files are named ".quillet-save-" and six letters or digits, whatever the file's own
+// name: a name of fixed length, so a file whose own name is as long as a name may be (255
+// bytes) can still be saved. Wildcard searches never find such names (see DirectorySearch), so
+// a file that a kill -9 left behind is never taken for a tafel or a collection.
+inline constexpr const char* kSaveTemporaryPrefix = ".quillet-save-";
+bool IsSaveTemporaryName(std::string_view name);
+
+// The temporary file for a save into folder ("." for the working folder), created empty and
+// open for writing (its descriptor, or -1 with errno set); path receives its name and slot the
+// entry that holds it for the handler (-1 when the table was full: the file is then not
+// removed on a signal, but a later save removes it, see RemoveLeftoverTemporaryFiles).
+int CreatePendingFile(const std::string& folder, std::string& path, int& slot);
+// The file of slot has been renamed over its file or removed: the handler no longer needs it.
+void ForgetPendingFile(int slot);
+// Removes every pending temporary file. Safe to call from a signal handler (the terminal's
+// handler of a full-screen run, say), after which no new one is created.
+void RemovePendingFiles();
+
+// Removes the temporary files that an earlier run, ended by kill -9 or a crash, left in folder:
+// names of the temporary-file form, plain files of this user, last written more than a minute
+// ago. A save in progress writes its file within moments and renames it soon after, so the
+// files removed are ones no save is still busy with.
+void RemoveLeftoverTemporaryFiles(const std::string& folder);
+
+// While it lives, SIGINT, SIGTERM and SIGHUP remove the pending temporary files and then end
+// the program with the signal's usual status; a signal that was ignored when it was made (a
+// run under nohup, a background job) stays ignored. SIGXFSZ is ignored meanwhile, so a write
+// past the file size limit (ulimit -f) fails with EFBIG and takes the ordinary failed-save or
+// fatal-file-error path instead of ending the program at once. The previous handling comes
+// back when it goes.
+class ScopedSaveSignals {
+ public:
+  ScopedSaveSignals();
+  ~ScopedSaveSignals();
+  ScopedSaveSignals(const ScopedSaveSignals&) = delete;
+  ScopedSaveSignals& operator=(const ScopedSaveSignals&) = delete;
+
+ private:
+  struct Previous;
+  std::unique_ptr<Previous> previous_;
+};
+
+// SIGXFSZ ignored for the rest of the run (see ScopedSaveSignals).
+void IgnoreFileSizeSignal();
+
+}  // namespace quillet::platform
