@@ -118,12 +118,14 @@ int main(int argc, char** argv) {
   const Script moves = {KeyHome, KeyPgDn, KeyPgDn, KeyDown, KeyDown, KeyDown, KeyUp, KeyPgUp, KeyEnd, KeyUp, KeyUp};
   // On a surname line near the end, in a header line's group, a new line before the W line.
   const Script forms = {KeyEnd, KeyUp, KeyEnter, KeyEsc, 'N', KeyHome, KeyDown, KeyEnter, KeyEsc, 'N'};
-  const Script inserts = {KeyEnd, KeyIns, 'S', 'M', 'I', 'T', 'H', KeyEsc, 'N'};
+  // A table of 3,500 surname lines is full: each insert, before the first surname line (which
+  // moves every line), follows the delete of the last one.
+  const Script inserts = {KeyEnd, KeyUp, KeyDel, KeyHome, KeyPgDn, KeyUp, KeyIns, 'S', 'M', 'I', 'T', 'H', KeyEsc, 'N'};
   const Script sorts = {KeyAltS};
   const KeyKind kinds[] = {
       {"moves and page keys", moves},
       {"opening and leaving forms", forms},
-      {"inserts", inserts},
+      {"deletes and inserts", inserts},
       {"sorts (sorted lines)", sorts},
   };
   constexpr int kBaselineLines = 300;
@@ -131,10 +133,9 @@ int main(int argc, char** argv) {
   // no more than the baseline tafel has lines, so every one deletes a surname line.
   Script deletes = {KeyPgDn, KeyUp};
   deletes.insert(deletes.end(), kBaselineLines - 1, KeyDel);
-  // A mixture of them all that deletes a line a round: fewer than the baseline tafel holds.
+  // A mixture of them all.
   Script mixture;
   for (const KeyKind& kind : kinds) mixture.insert(mixture.end(), kind.round.begin(), kind.round.end());
-  mixture.insert(mixture.end(), {KeyHome, KeyPgDn, KeyDel});
 
   std::printf("edit screen, %d keys; ms per key on %d surname lines, on %d (the baseline), and the ratio\n", count,
               lines, kBaselineLines);

@@ -99,34 +99,24 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
 
   // A surname line added before the W line: End, Ins, the surname on the surname form, Esc.
   tmux.SendKeys("End IC");
+  ASSERT_TRUE(tmux.WaitFor(" Edit Surname Line ")) << tmux.Screen();
   tmux.SendKeys("-l SMITH");
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitUntil([&] {
-    const std::string screen = tmux.Screen();
-    return screen.find("▀ Surname Line 15 of 15") != std::string::npos ||
-           screen.find("Go back to the Main Menu now? (Y/N)") != std::string::npos;
-  })) << tmux.Screen();
-  const bool surnameForm = tmux.Screen().find("▀ Surname Line 15 of 15") != std::string::npos;
-  if (surnameForm) {
-    tmux.SendKeys("Escape");
-    ASSERT_TRUE(tmux.WaitFor("Go back to the Main Menu now? (Y/N)")) << tmux.Screen();
-    tmux.SendKeys("y");
-    ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
-    tmux.SendKeys("y");
-  } else {
-    tmux.SendKeys("y");  // without the surname form the line was taken back: leave unsaved
-    ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
-    tmux.SendKeys("n");
-  }
+  ASSERT_TRUE(tmux.WaitFor("▀ Surname Line 15 of 15")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Go back to the Main Menu now? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("y");
+  ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
-  if (!surnameForm) GTEST_SKIP() << "adding a surname line needs the surname line form, not built yet";
   EXPECT_NE(saved.find("Z 15 Quillet v2.00\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\r\nS530 0000 0000 SMITH\\UNKNOWN/UNKNOWN\r\nT261 "), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("BRAMWITH"), std::string::npos);
 }
 
 // The program asked to end with the tafel edited and not saved: SIGHUP and SIGTERM sent while the
