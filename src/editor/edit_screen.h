@@ -8,6 +8,7 @@
 #include "names/soundex.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
+#include "tui/document_viewer.h"
 #include "tui/toolkit.h"
 
 namespace quillet::editor {
@@ -20,12 +21,19 @@ struct EditSession {
   tafel::SetupOptions& options;
   const names::NameCoding& coding;
   match::Editlist& editlist;
+  tui::ViewerState& viewer;  // the document viewer's state, for the matching report screen
   // The tafel was created on the load screen and has never been saved: the screen shows how to
   // start one.
   bool newTafel = false;
+  // What saving the tafel over its file would lose, found when it was loaded: the file holds
+  // more than one tafel (a collection), or surname lines that did not fit in the table. F10 and
+  // the save on leaving ask once more before writing; a save clears both.
+  bool holdsMoreThanOneTafel = false;
+  int surnamesLeftOut = 0;
 };
 
-// Runs the edit screen until the user leaves it.
+// Runs the edit screen until the user leaves it. Saving never ends the program: a failed save
+// is reported on the screen and the tafel stays as it is, to be saved again.
 void RunEditScreen(EditSession& session);
 
 }  // namespace quillet::editor

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/pending_files.h"
+#include "platform/rescue_file.h"
 
 namespace quillet::platform {
 
@@ -86,8 +87,8 @@ bool DirectorySearch::Next(FoundEntry& entry) {
   int fd = dirfd(state_->folder);
   while (dirent* found = readdir(state_->folder)) {
     std::string name = found->d_name;
-    // A save's temporary file is never one of the files a wildcard stands for.
-    if (IsSaveTemporaryName(name) || !WildcardMatch(state_->pattern, name)) continue;
+    // A save's temporary file and a rescue file are never among the files a wildcard stands for.
+    if (IsSaveTemporaryName(name) || IsRescueFileName(name) || !WildcardMatch(state_->pattern, name)) continue;
     if (ExamineEntry(fd, name, entry) && MaskAllows(state_->attributes, entry.attribute)) return true;
   }
   closedir(state_->folder);

@@ -96,7 +96,8 @@ struct FoundEntry {
 // search continued while files of the folder are being replaced may meet changed entries, so
 // callers that change the folder list it first (ListDirectory). Entries that cannot be
 // examined (vanished, dangling links) are passed over, and so are the temporary files of saves
-// (IsSaveTemporaryName): no wildcard ever takes one for a tafel or a collection.
+// (IsSaveTemporaryName) and rescue files (IsRescueFileName): no wildcard ever takes one for a
+// tafel or a collection.
 class DirectorySearch {
  public:
   DirectorySearch();

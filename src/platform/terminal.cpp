@@ -21,28 +21,63 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pending_files.h"
 #include "platform/terminfo_keys.h"
 
 namespace quillet::platform {
 namespace {
 
 volatile std::sig_atomic_t terminalResized = 0;
+// SIGHUP or SIGTERM, once one has come: the key wait throws TerminalSignalled.
+volatile std::sig_atomic_t endingSignal = 0;
 // The open terminal, for the fatal-signal handler only: a signal can come at any moment and
 // has no other way to reach it.
 Terminal* openTerminal = nullptr;
 
 void OnResize(int) { terminalResized = 1; }
 
-constexpr int fatalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int fatalSignals[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A closed terminal or a request to stop: the program gets the chance to keep its work. A hang-up
+// often comes twice (from the kernel and from the shell that loses its terminal), so later
+// ones are let be while the first is being dealt with.
+constexpr int endingSignals[] = {SIGHUP, SIGTERM};
 
 void OnFatalSignal(int sig) {
+  RemovePendingFiles();  // a save cut short leaves no temporary file
   if (openTerminal) openTerminal->Restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+void OnEndingSignal(int sig) {
+  if (endingSignal == 0) endingSignal = sig;
+}
+
+// The signals the key wait lets in only while it waits, so that one that comes between the
+// check and the wait cannot go unseen until the next key.
+sigset_t WaitSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGWINCH);
+  for (int sig : endingSignals) sigaddset(&set, sig);
+  return set;
+}
+
+[[noreturn]] void ThrowSignalled() { throw TerminalSignalled(endingSignal); }
+
+// Whether the terminal has hung up: then nothing more can be written to it.
+bool TerminalHungUp() {
+  pollfd ends[2] = {{STDIN_FILENO, POLLIN, 0}, {STDOUT_FILENO, POLLOUT, 0}};
+  if (poll(ends, 2, 0) < 0) return false;
+  for (const pollfd& end : ends) {
+    if (end.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  }
+  return false;
+}
+
 // The keyboard: bytes from standard input, waiting with poll. A window resize interrupts the
-// wait; the terminal redraws and the wait goes on.
+// wait; the terminal redraws and the wait goes on. SIGHUP and SIGTERM interrupt it too, and
+// end it with TerminalSignalled.
 class StdinBytes : public ByteSource {
  public:
   // noticeShowing: whether the terminal shows the too-small notice instead of the screen.
@@ -60,19 +95,23 @@ class StdinBytes : public ByteSource {
     return byte;
   }
   bool Waiting() {
+    if (endingSignal != 0) ThrowSignalled();
     pollfd in{STDIN_FILENO, POLLIN, 0};
     return poll(&in, 1, 0) > 0;
   }
 
  private:
   int WaitForByte(int timeoutMs) {
-    sigset_t resize, outside;
-    sigemptyset(&resize);
-    sigaddset(&resize, SIGWINCH);
+    const sigset_t held = WaitSignals();
+    sigset_t outside;
     for (;;) {
       // A resize that came after the check and before the wait would stay unseen until the
       // next key: the signal is held back here and let in only during the wait (ppoll).
-      pthread_sigmask(SIG_BLOCK, &resize, &outside);
+      pthread_sigmask(SIG_BLOCK, &held, &outside);
+      if (endingSignal != 0) {
+        pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+        ThrowSignalled();
+      }
       if (terminalResized) {
         terminalResized = 0;
         (terminal_.*onResize_)();
@@ -81,6 +120,7 @@ class StdinBytes : public ByteSource {
       const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
       sigset_t during = outside;
       sigdelset(&during, SIGWINCH);
+      for (int sig : endingSignals) sigdelset(&during, sig);
       const int ready = ppoll(&in, 1, timeoutMs < 0 ? nullptr : &limit, &during);
       const int waitError = errno;
       pthread_sigmask(SIG_SETMASK, &outside, nullptr);
@@ -90,6 +130,7 @@ class StdinBytes : public ByteSource {
       const ssize_t got = read(STDIN_FILENO, &byte, 1);
       if (got == 1) return byte;
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (endingSignal != 0) ThrowSignalled();  // the hang-up's signal and its end of input
       throw TerminalGone();  // end of input: the terminal has gone
     }
   }
@@ -294,6 +335,11 @@ std::unique_ptr<Terminal> OpenTerminal(std::string& error) {
   fatal.sa_handler = OnFatalSignal;
   sigemptyset(&fatal.sa_mask);
   for (int sig : fatalSignals) sigaction(sig, &fatal, nullptr);
+  struct sigaction ending {};
+  ending.sa_handler = OnEndingSignal;
+  ending.sa_flags = SA_RESTART;  // file reads and writes go on; the key wait (ppoll) wakes up
+  sigemptyset(&ending.sa_mask);
+  for (int sig : endingSignals) sigaction(sig, &ending, nullptr);
 
   erase();
   refresh();
@@ -315,6 +361,13 @@ void Terminal::Restore() {
   if (openTerminal == this) openTerminal = nullptr;
   for (int sig : fatalSignals) signal(sig, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
+  // A hang-up already on its way out keeps its handler (a second one is let be) until the
+  // program ends with it; otherwise the default comes back.
+  for (int sig : endingSignals) {
+    if (endingSignal == 0) signal(sig, SIG_DFL);
+  }
+  // A terminal that has hung up takes nothing more (endwin would write to it and fail).
+  if (TerminalHungUp()) return;
   if (s.resetCursorStyle) putp(s.resetCursorStyle);
   curs_set(1);
   // A terminal without an alternate screen (the Linux console) would keep the program's last
@@ -326,6 +379,20 @@ void Terminal::Restore() {
   endwin();
   if (s.haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &s.savedModes);
   std::fflush(stdout);
+}
+
+TerminalSignalled::TerminalSignalled(int sig)
+    : TerminalGone(sig == SIGHUP ? "the terminal hung up (SIGHUP)" : "asked to stop (SIGTERM)"), signal(sig) {}
+
+void EndBySignal(int sig) {
+  std::fflush(nullptr);
+  std::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(sig);
+  std::_Exit(128 + sig);  // a signal that does not end a program by default
 }
 
 bool Terminal::HasColour() const { return state_->colourMode != ColourMode::none; }

@@ -23,7 +23,11 @@ namespace quillet::platform {
 // are dropped (they would act on a screen nobody can see); resizing redraws.
 //
 // The terminal is put back (modes, cursor, screen) when the object goes, and also when the
-// program is ended by a signal (the handler restores, then lets the signal end the program).
+// program is ended by a fatal signal (the handler restores, then lets the signal end the
+// program). SIGHUP and SIGTERM (the terminal closed, an ssh session dropped, the system asked
+// the program to stop) do not end it on the spot: they wake the key wait, and WaitKey and
+// KeyWaiting throw TerminalSignalled, so that the program unwinds to where its document lives,
+// keeps what it can and ends with the signal's usual status. Ctrl+C is a key like any other.
 class Terminal : public ScreenDevice, public KeySource {
  public:
   ~Terminal() override;
@@ -35,7 +39,8 @@ class Terminal : public ScreenDevice, public KeySource {
   KeyEvent WaitKey() override;
   bool KeyWaiting() override;
 
-  // Gives the terminal back to the shell; idempotent (also called by the destructor).
+  // Gives the terminal back to the shell; idempotent (also called by the destructor). A
+  // terminal that has hung up is sent nothing more: only the signal handling is put back.
   void Restore();
 
   struct State;
@@ -54,7 +59,26 @@ class Terminal : public ScreenDevice, public KeySource {
 class TerminalGone : public std::runtime_error {
  public:
   TerminalGone() : std::runtime_error("the terminal has closed its input") {}
+
+  // What the user is told on standard error once the terminal is given back, added by the
+  // places the exception passes on its way out (where an unsaved tafel went, say).
+  std::string afterword;
+
+ protected:
+  explicit TerminalGone(const std::string& what) : std::runtime_error(what) {}
 };
+
+// Thrown by WaitKey and KeyWaiting once SIGHUP or SIGTERM has come; further ones are let be
+// while the program unwinds.
+class TerminalSignalled : public TerminalGone {
+ public:
+  explicit TerminalSignalled(int sig);
+  int signal;  // SIGHUP or SIGTERM
+};
+
+// Ends the program with the signal's usual status, as if the signal had ended it (standard
+// output is flushed first).
+[[noreturn]] void EndBySignal(int sig);
 
 // The notice a terminal of width x height cells, smaller than 80x25, shows: lines of at most
 // width characters.

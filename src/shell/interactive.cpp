@@ -33,9 +33,13 @@ int RunInteractive(RunState& state) {
       terminal->Restore();
       std::cerr << abort.what() << "\n";
       return 0;
+    } catch (const platform::TerminalSignalled& signalled) {
+      terminal->Restore();
+      std::cerr << "quillet: " << signalled.what() << "\n" << signalled.afterword << std::flush;
+      platform::EndBySignal(signalled.signal);
     } catch (const platform::TerminalGone& gone) {
       terminal->Restore();
-      std::cerr << "quillet: " << gone.what() << "\n";
+      std::cerr << "quillet: " << gone.what() << "\n" << gone.afterword;
       return 1;
     }
   }

@@ -10,7 +10,9 @@ namespace quillet::shell {
 // The interactive run: title screen, main menu until Esc, then EDITLIST.TXT, QUILLET.CFG and
 // the screen are put back. Returns the exit status. When state.flags.tafelGiven is set the
 // main menu opens state.flags.tafelFileName at once. A platform::FatalFileError may leave it;
-// the terminal must be restored by then (the start-up prints the message after it).
+// the terminal must be restored by then (the start-up prints the message after it). On SIGHUP
+// or SIGTERM the program ends with that signal, after the tafel being edited, if any, was kept
+// in a rescue file and standard error has said where.
 int RunInteractive(RunState& state);
 
 // The command-line help ("/?", "?", "-?", "-H", "/H", "/HELP"), shown before any file is

@@ -59,6 +59,12 @@ void InsertEmptyLine(TafelDocument& document, int slot) {
   document.lines[slot].clear();
 }
 
+void RemoveLine(TafelDocument& document, int slot) {
+  for (int i = slot; i < document.lineCount; ++i) document.lines[i] = document.lines[i + 1];
+  document.lines[document.lineCount].clear();
+  document.lineCount -= 1;
+}
+
 void UpdateCounterLine(TafelDocument& document) {
   document.lines[kCounterSlot] =
       "Z " + std::to_string(document.SurnameCount()) + kCounterLineMark;

@@ -99,6 +99,9 @@ void NewTafel(TafelDocument& document, const platform::LocalTime& today);
 // Makes slot an empty line, moving it and the lines above it up by one slot (the W line too).
 // The caller checks that slot is above 20 and that lineCount is below the capacity.
 void InsertEmptyLine(TafelDocument& document, int slot);
+// Takes the line out of slot, moving the lines above it down by one slot (the W line too).
+// The caller checks that slot is a surname line (above 20, below lineCount).
+void RemoveLine(TafelDocument& document, int slot);
 
 // Slot 20 := "Z " + the number of surname lines + " Quillet v2.00" (the program's mark).
 void UpdateCounterLine(TafelDocument& document);

@@ -103,17 +103,12 @@ std::string TafelFileBytes(const TafelDocument& document) {
   return bytes;
 }
 
-namespace {
-
-// The W and Z lines renewed and the surname lines sorted: the bytes to save.
 std::string RenewedFileBytes(TafelDocument& document, const platform::LocalTime& today) {
   UpdateDateLine(document, today);
   UpdateCounterLine(document);
   SortSurnameLines(document);
   return TafelFileBytes(document);
 }
-
-}  // namespace
 
 platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress,
                                 platform::SaveGroup& group) {

@@ -27,6 +27,10 @@ void SortSurnameLines(TafelDocument& document);
 // the Z line, the surname lines and the W line (first 80 characters each), each ending in CR LF.
 std::string TafelFileBytes(const TafelDocument& document);
 
+// The W and Z lines renewed and the surname lines sorted, as saving does: the bytes a save
+// writes.
+std::string RenewedFileBytes(TafelDocument& document, const platform::LocalTime& today);
+
 // Renews the W line and Z line, sorts, and writes the tafel to document.fileName without ever
 // leaving a half-written file (the old file stays whole when anything fails).
 platform::SaveOutcome SaveTafel(TafelDocument& document, const platform::LocalTime& today, TafelProgress& progress);

@@ -1,5 +1,8 @@
 #include "tui/keys.h"
 
+#include <chrono>
+#include <thread>
+
 #include "tui/toolkit.h"
 
 namespace quillet::tui {
@@ -36,6 +39,14 @@ KeyCode ReadKey(Toolkit& tk) { return ReadKeyRead(tk).code; }
 bool KeyPressed(Toolkit& tk) {
   ShowScreenSoon(tk);
   return tk.keys->KeyWaiting();
+}
+
+void PauseUnlessKey(Toolkit& tk, int milliseconds) {
+  ShowScreen(tk);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!tk.keys->KeyWaiting() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 KeyCode UpperKey(KeyCode key) { return key >= 'a' && key <= 'z' ? static_cast<KeyCode>(key - 32) : key; }

@@ -104,6 +104,10 @@ KeyCode ReadKey(Toolkit& tk);
 // most a few times a second, so progress drawn between checks reaches the display.
 bool KeyPressed(Toolkit& tk);
 
+// Shows the screen and lets it stand for a moment (a message that needs no key): up to
+// milliseconds, less when a key is waiting, which stays to be read.
+void PauseUnlessKey(Toolkit& tk, int milliseconds);
+
 // Upper-cases a key code the way answers and menu letters are compared: a-z only.
 KeyCode UpperKey(KeyCode key);
 

@@ -11,6 +11,7 @@
 #include "platform/memory_screen.h"
 #include "platform/screen_buffer.h"
 #include "support/memory_toolkit.h"
+#include "tui/document_viewer.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
 
@@ -24,7 +25,8 @@ struct FormFixture {
   tafel::SetupOptions options;
   names::NameCoding coding;
   match::Editlist editlist;
-  EditSession session{m.tk, tafel, options, coding, editlist};
+  tui::ViewerState viewer;
+  EditSession session{m.tk, tafel, options, coding, editlist, viewer};
 
   FormFixture() { tafel::NewTafel(tafel, platform::LocalTime{}); }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/terminal.h"
 #include "screens_fixture.h"
+#include "support/keys_then_signal.h"
 #include "shell/screens/edit_tafel.h"
 #include "tui/keys.h"
 
@@ -10,6 +14,7 @@ namespace quillet::shell {
 namespace {
 
 struct EditTafelTest : ::testing::Test, ScreensFixture {
+  EditTafelTest() { setenv("QUILLET_NOW", "1994-01-05T10:00", 1); }
   void Open(const std::string& name) {
     flags.tafelGiven = true;
     flags.tafelFileName = name;
@@ -25,16 +30,41 @@ const char* const kTafel =
     "B630 1802 1852 BERRY\\Ashby/Ashby\r\n"
     "W 01 Jan 1990\r\n";
 
-TEST_F(EditTafelTest, ImportProgressIsShownUnderTheLoadScreen) {
-  dir.Write("SMITH.TT", kTafel);
-  Open("SMITH.TT");
-  EXPECT_EQ(m.keys.Remaining(), 0u);
+// Two people's tafels in one file, as a collection holds them.
+const char* const kCollection =
+    "N Ann Smith\r\n"
+    "S230 1800 1850 SMITH\\Ashby/Ashby\r\n"
+    "J520 1801 1851 JONES\\Ashby/Ashby\r\n"
+    "W 01 Jan 1990\r\n"
+    "N Bob Berry\r\n"
+    "B630 1802 1852 BERRY\\Ashby/Ashby\r\n"
+    "W 01 Jan 1990\r\n";
+
+TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
+  dir.Write("SMITH.TT", kCollection);
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the box waits for its key
   EXPECT_EQ(At(3, 19, 30), "Importing header lines...");
-  EXPECT_EQ(At(33, 19, 40), "(file contains 5 total lines)");
+  EXPECT_EQ(At(33, 19, 40), "(file contains 7 total lines)");
   EXPECT_EQ(At(3, 20, 30), "Importing surname lines...");
   EXPECT_EQ(At(33, 20, 40), "(3 of 3 surname lines imported)");
   EXPECT_EQ(At(3, 21, 30), "Sorting surname lines...");
   EXPECT_EQ(Trimmed(m.Row(25)), "");  // the legend rows are blanked during the import
+  // The box, as shown while its key is awaited.
+  EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 21), " More Than One Tafel ");
+  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 11).substr(2, 76)),
+            "This file holds more than one tiny tafel, as a collection of tafels does.");
+
+  // On the edit screen, F10 then asks before it writes.
+  ScreensFixture f;
+  f.dir.Write("SMITH.TT", kCollection);
+  f.flags.tafelGiven = true;
+  f.flags.tafelFileName = "SMITH.TT";
+  f.m.Press({'x', tui::KeyF10, 'N', tui::KeyEsc, 'Y', 'N'});
+  EditTafel(f.session);
+  EXPECT_EQ(f.m.keys.Remaining(), 0u);
+  EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
 }
 
 TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
@@ -59,6 +89,72 @@ TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
     EXPECT_EQ(Trimmed(f.m.TextAt(4, 22, 75)), c.message);
     f.m.Press(tui::KeyEsc);
   }
+}
+
+TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
+  for (bool save : {false, true}) {
+    ScreensFixture f;
+    // The load screen: NEW does not exist, "Y" creates it; the name form, the how-to box; then
+    // leaving.
+    f.m.Type("NEW\r");
+    f.m.Press('Y');
+    f.m.Type("Ann Smith\r");
+    f.m.Press({'x', tui::KeyEsc, 'Y', static_cast<tui::KeyCode>(save ? 'Y' : 'N')});
+    EditTafel(f.session);
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_EQ(f.dir.Exists("NEW.TT"), save);
+    if (save) {
+      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+    }
+    EXPECT_FALSE(f.session.tafel.has_value());  // released when the edit screen is left
+  }
+}
+
+TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
+  dir.Write("SMITH.TT", kTafel);
+  const std::string rescued =
+      "N Ann Smith\r\nZ 2 Quillet v2.00\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
+      "S530 1800 1850 SMITH\\Ashby/Ashby\r\nW 05 Jan 1994\r\n";  // the codes made afresh
+  for (const char* expected : {"SMITH.TT.unsaved", "SMITH.TT.unsaved.2"}) {
+    ScreensFixture f;
+    quillet::testing::ScopedChdir here(dir.Path());  // every run in the same folder
+    quillet::testing::KeysThenSignal hangUp(f.m.keys, SIGHUP);
+    f.m.tk.keys = &hangUp;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "SMITH.TT";
+    f.m.Press({tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel});  // JONES goes
+    try {
+      EditTafel(f.session);
+      ADD_FAILURE() << "the hang-up did not come through";
+    } catch (const platform::TerminalSignalled& signalled) {
+      EXPECT_EQ(signalled.signal, SIGHUP);
+      EXPECT_EQ(signalled.afterword, std::string("The unsaved changes to SMITH.TT are kept in ") + expected +
+                                         "\nSMITH.TT itself was not touched; rename the new file to SMITH.TT to "
+                                         "go on from there.\n");
+    }
+    EXPECT_EQ(dir.Read(expected), rescued);
+    EXPECT_EQ(std::filesystem::status(expected).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(f.session.tafel.has_value());
+  }
+  EXPECT_EQ(dir.Read("SMITH.TT"), kTafel);
+
+  // After a save there is nothing to keep.
+  ScreensFixture f;
+  quillet::testing::ScopedChdir here(dir.Path());
+  quillet::testing::KeysThenSignal hangUp(f.m.keys, SIGHUP);
+  f.m.tk.keys = &hangUp;
+  f.flags.tafelGiven = true;
+  f.flags.tafelFileName = "SMITH.TT";
+  f.m.Press({tui::KeyDel, 'x', tui::KeyF10});  // Del on the N line only shows its box
+  std::string afterword;
+  try {
+    EditTafel(f.session);
+  } catch (const platform::TerminalSignalled& signalled) {
+    afterword = signalled.afterword;
+  }
+  EXPECT_EQ(afterword, "SMITH.TT holds the tafel as it was last saved: nothing is lost.\n");
+  EXPECT_FALSE(dir.Exists("SMITH.TT.unsaved.3"));
 }
 
 }  // namespace

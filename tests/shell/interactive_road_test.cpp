@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "match/editlist.h"
+#include "platform/terminal.h"
 #include "screens_fixture.h"
 #include "shell/screens/interactive_road.h"
-#include "match/editlist.h"
+#include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
 
@@ -27,7 +31,8 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   state.editlist.entries[5] = "COUNTY";  // empty slots between are not written
   state.flags.tafelGiven = true;  // "quillet SMITH": opened straight after the title screen
   state.flags.tafelFileName = "SMITH.TT";
-  m.Press({'x', tui::KeyEsc});    // the title screen's key, then Esc in the main menu
+  // The title screen's key; the edit screen left without saving; Esc in the main menu.
+  m.Press({'x', tui::KeyEsc, 'Y', 'N', tui::KeyEsc});
   RunInteractiveScreens(m.tk, state, "");
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
@@ -67,6 +72,22 @@ TEST(InteractiveRoad, EditlistMadeOnItsScreenIsWrittenAtExitAndUsedByABatchRun) 
   EXPECT_NE(run.out.find("Matching with COLL.TXT... TT's processed: 1   Matches found: 1 Done!"), std::string::npos)
       << run.out;
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO=COUNTY\r\nSC\r\n");
+}
+
+TEST(InteractiveRoad, ASignalToStopStillWritesTheEditlistAndTheConfiguration) {
+  quillet::testing::TempDir dir;
+  quillet::testing::ScopedChdir inDir(dir.Path());
+  tui::MemoryToolkit m;
+  quillet::testing::KeysThenSignal stop(m.keys, SIGTERM);
+  m.tk.keys = &stop;
+  RunState state;
+  state.options = tafel::ReadConfiguration();  // as start-up does: creates the file
+  state.options.unknownPlace = "NOWHERE";        // as the setup screen may have left it
+  state.editlist.entries[0] = "CO";
+  m.Press('x');  // the title screen; the main menu then waits
+  EXPECT_THROW(RunInteractiveScreens(m.tk, state, ""), platform::TerminalSignalled);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO\r\n");
+  EXPECT_EQ(tafel::DecodeSetupOptions(ReadFileBytes(dir.Path() / "QUILLET.CFG")).unknownPlace.str(), "NOWHERE");
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
   dir.Write("SMITH.TT", "N Ann Smith\r\n");
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
-  m.Press(KeyEsc);  // only the menu after the tafel waits for a key
+  m.Press({KeyEsc, 'Y', 'N'});  // the edit screen, left without saving
+  m.Press(KeyEsc);              // then the menu
   RunMainMenu(session);
   EXPECT_FALSE(flags.tafelGiven);
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");

@@ -63,6 +63,14 @@ void TmuxSession::Resize(int width, int height) const {
   Output(Command("resize-window -t test -x " + std::to_string(width) + " -y " + std::to_string(height) + " 2>&1"));
 }
 
+std::string TmuxSession::Display(const std::string& format) const {
+  std::string out = Output(Command("display-message -p -t test " + Quoted(format) + " 2>/dev/null"));
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+void TmuxSession::KillPane() const { Output(Command("kill-pane -t test 2>&1")); }
+
 bool TmuxSession::WaitFor(const std::string& text, bool history) {
   return WaitUntil([&] { return Screen(history).find(text) != std::string::npos; });
 }

@@ -31,6 +31,10 @@ class TmuxSession {
   // Keys as tmux's send-keys takes them ("F1", "C-c", "-l é").
   void SendKeys(const std::string& keys) const;
   void Resize(int width, int height) const;
+  // A tmux format about the pane ("#{pane_pid}", "#{pane_dead_signal}"), without its line end.
+  std::string Display(const std::string& format) const;
+  // Closes the pane as a closed terminal window does: its program loses its terminal.
+  void KillPane() const;
 
   // Waits until the screen shows text, or until done() holds. The deadline is generous, for
   // sanitizer builds on a loaded machine; after one wait has run out the pane is taken to be

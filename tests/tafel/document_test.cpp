@@ -48,6 +48,12 @@ TEST(TafelDocument, NewTafelAndInsertedLines) {
   EXPECT_EQ(document.lines[22].str(), "first");
   EXPECT_EQ(document.lines[23].str(), "second");
   EXPECT_EQ(document.lines[24].str(), "W line");
+
+  RemoveLine(document, 22);  // and out again: the lines above move down, the W line too
+  EXPECT_EQ(document.lineCount, 23);
+  EXPECT_EQ(document.lines[22].str(), "second");
+  EXPECT_EQ(document.lines[23].str(), "W line");
+  EXPECT_EQ(document.lines[24].str(), "");
 }
 
 TEST(TafelDocument, CounterAndDateLines) {

@@ -5,12 +5,15 @@
 #include "names/text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 #include "editor/edit_screen.h"
 #include "shell/screens/load_screen.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
 #include "tafel/tafel_progress.h"
+#include "tafel/unsaved_tafel.h"
 #include "tui/keys.h"
+#include "tui/message_box.h"
 #include "tui/screen.h"
 
 namespace quillet::shell {
@@ -59,8 +62,19 @@ void ShowRow22Message(tui::Toolkit& tk, const std::string& text) {
   tui::ReadKey(tk);
 }
 
-// Reads the chosen file into document; false (after telling the user) when it cannot be read.
-bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
+void ShowMoreThanOneTafel(tui::Toolkit& tk) {
+  tui::ShowMessageBox(
+      tk, tui::MakeErrorBox(tk, " More Than One Tafel ",
+                            {"This file holds more than one tiny tafel, as a collection of tafels does.",
+                             "Only the first tafel's header lines were loaded, with the surname lines of",
+                             "all of them.  You may look at it and match it, but saving it would write",
+                             "this one tafel over the file and lose the others: you will be asked once",
+                             "more before it is saved."}));
+}
+
+// Reads the chosen file into the session's document; false (after telling the user) when it
+// cannot be read. What saving the file back would lose goes into edit.
+bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, editor::EditSession& edit) {
   const std::string& name = s.Flags().tafelFileName;
   platform::TextFileReader file;
   const int openError = file.Open(name);
@@ -81,6 +95,9 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document) {
     ShowRow22Message(s.tk, "This editor cannot process more than " +
                                IntToStr(document.lines.Capacity() - tafel::kFirstSurnameSlot) +
                                " surname lines.  Press any key.");
+  edit.surnamesLeftOut = result.surnamesLeftOut;
+  edit.holdsMoreThanOneTafel = result.holdsMoreThanOneTafel;
+  if (edit.holdsMoreThanOneTafel) ShowMoreThanOneTafel(s.tk);
   return true;
 }
 
@@ -96,15 +113,22 @@ void EditTafel(InteractiveSession& s) {
     ~Release() { tafel.reset(); }
   } release{s.tafel};
   document.fileName = flags.tafelFileName;
-  const bool newTafel = flags.createNewTafel;
+  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, s.viewer, flags.createNewTafel};
   flags.createNewTafel = false;
-  if (newTafel) {
+  // A new tafel is only in memory until the user saves it: no file is made for it here.
+  if (edit.newTafel) {
     tafel::NewTafel(document, platform::CurrentLocalTime());
-  } else if (!ImportChosenTafel(s, document)) {
+  } else if (!ImportChosenTafel(s, document, edit)) {
     return;
   }
-  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, newTafel};
-  editor::RunEditScreen(edit);
+  try {
+    editor::RunEditScreen(edit);
+  } catch (platform::TerminalGone& gone) {
+    // The terminal is gone or the program was asked to stop while the tafel was open: what
+    // the user did to it is kept in a rescue file before the program ends.
+    gone.afterword += tafel::UnsavedTafelReport(document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()));
+    throw;
+  }
 }
 
 }  // namespace quillet::shell

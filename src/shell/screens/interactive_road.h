@@ -10,7 +10,8 @@
 
 namespace quillet::shell {
 
-// Runs the screens; on the way out rewrites EDITLIST.TXT and QUILLET.CFG. With
+// Runs the screens; on the way out rewrites EDITLIST.TXT and QUILLET.CFG, also when the
+// terminal goes or the program is asked to stop (platform::TerminalGone, passed on). With
 // state.flags.tafelGiven the main menu opens that tafel at once.
 void RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string& dataFolder = InstalledDataFolder());
 

@@ -1,7 +1,70 @@
 #include "tafel/screens/default_header.h"
 
-namespace quillet::tafel {
+#include "tui/keys.h"
+#include "tui/pick_menu.h"
+#include "tui/screen.h"
 
-void DefaultHeaderMenu(tui::Toolkit&, TafelDocument&, SetupOptions&) {}
+namespace quillet::tafel {
+namespace {
+
+enum Choice { kRetrieve = 1, kStore, kView };
+
+const char* const kEntries[] = {
+    " Retrieve the default header into this TT. ",
+    " Store this header as the new default one. ",
+    " View the stored default header.",
+};
+
+void ViewStoredHeader(tui::Toolkit& tk, const SetupOptions& options) {
+  const auto& c = tk.scheme;
+  tui::OpenWindow(tk, 1, 3, 80, 23, c.LightRed, c.Black, tui::kFrameSingle);
+  tui::WriteAt(tk, 3, 3, c.Black, c.LightGray, " Default Header ");
+  tui::WriteCentred(tk, 23, c.Black, c.LightGray, " press any key ");
+  for (std::size_t i = 0; i < kDefaultHeaderLines; ++i) {
+    tui::WriteAt(tk, 3, 4 + static_cast<int>(i), c.LightGray, c.Black, options.defaultHeader[i].str());
+  }
+  tui::ReadKey(tk);
+  tui::CloseWindow(tk);
+}
+
+}  // namespace
+
+void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& options) {
+  const auto& c = tk.scheme;
+  // The edit screen's legend is hidden while the menu runs.
+  tui::OpenWindow(tk, 1, 24, 80, 25, c.legendFg, c.legendBg, tui::kFrameBlank);
+  struct Close {
+    tui::Toolkit& tk;
+    ~Close() { tui::CloseWindow(tk); }
+  } close{tk};
+
+  tui::PickMenu menu;
+  tui::InitPickMenu(tk, menu);
+  for (const char* entry : kEntries) menu.entries[menu.entryCount++] = entry;
+  int choice = kRetrieve;
+  int escaped = 0;
+  tui::RunPickMenu(tk, menu, true, choice, escaped);
+  if (escaped) return;
+
+  switch (choice) {
+    case kRetrieve:
+      // Empty stored lines leave the tafel's line as it is.
+      for (int slot = 1; slot <= kHeaderSlots; ++slot) {
+        const auto& stored = options.defaultHeader[static_cast<std::size_t>(slot - 1)];
+        if (!stored.empty()) tafel.lines[slot] = stored.str();
+      }
+      break;
+    case kStore:
+      // Bare letters are stored too: retrieving the header clears the slots that were bare.
+      for (int slot = 1; slot <= kHeaderSlots; ++slot) {
+        options.defaultHeader[static_cast<std::size_t>(slot - 1)] = tafel.lines[slot].str();
+      }
+      break;
+    case kView:
+      ViewStoredHeader(tk, options);
+      break;
+  }
+  WriteConfiguration(options, MissingConfiguration::kCreate);
+}
 
 }  // namespace quillet::tafel
