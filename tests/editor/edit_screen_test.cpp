@@ -299,7 +299,8 @@ TEST_F(EditScreenTest, OtherScreensGiveTheEditScreenBackAsItWas) {
   RunUntilWaiting({KeyEnd});
   EditScreenFixture f;
   f.AddSurnames({"S530 1800 1850 SMITH"});
-  f.RunUntilWaiting({KeyEnd, KeyAltM, KeyAltP, KeyEsc});  // the print screen left at its first question
+  // The matching screen left at its first question, then the print screen at its first.
+  f.RunUntilWaiting({KeyEnd, KeyAltM, KeyEsc, KeyAltP, KeyEsc});
   EXPECT_EQ(platform::ScreenText(f.waiting), platform::ScreenText(waiting));
   EXPECT_TRUE(f.waiting == waiting);
 }
