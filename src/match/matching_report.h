@@ -17,6 +17,7 @@
 #include "match/editlist.h"
 #include "match/line_comparison.h"
 #include "match/matching_progress.h"
+#include "match/report_text.h"
 #include "names/soundex.h"
 #include "platform/clock.h"
 #include "tafel/document.h"
@@ -26,11 +27,6 @@ namespace quillet::match {
 
 inline constexpr const char* kDefaultMatchFileSpec = "*.TXT";
 inline constexpr const char* kDefaultReportFileName = "MATCH.REP";
-inline constexpr std::size_t kReportHeaderLineWidth = 76;
-inline constexpr int kStoredHeaderLines = 20;
-
-using ReportHeaderLine = names::CountedString<kReportHeaderLineWidth>;
-
 // The criteria part of the remembered options.
 MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
 
@@ -47,13 +43,6 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
                            const names::NameCoding& coding, OtherLine& other);
 void CompleteOtherLine(OtherLine& other);
-
-// The lines of the report header, written when the first match of a run is found.
-std::vector<std::string> ReportHeaderLines(bool includeUnprocessed, const platform::LocalTime& now);
-
-// Header lines of another tafel as the report shows them: "N " becomes "Name         : ", a
-// second line of the same letter "             : ", and so on for A T S B C D F R.
-void RelabelHeaderLines(std::vector<ReportHeaderLine>& lines);
 
 // The other tafel is the user's own when its first two header lines equal the user's slots 1
 // and 2, upper-cased and trimmed.
@@ -80,6 +69,10 @@ using LineComparer =
 struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;
+  // The report text that the comparing threads may hold for the writing thread, so that memory
+  // stays bounded however dense the matches: a thread that has written more waits until the
+  // text before it is written. Text is handed over in blocks of a sixteenth of it (64 KB at most).
+  std::size_t textBytes = 4 << 20;
 };
 // As many threads as the machine runs at once, at most 12.
 MatchingThreads DefaultMatchingThreads();

@@ -1,0 +1,387 @@
+#include "match/threaded_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "match/report_text.h"
+#include "platform/files.h"
+
+namespace quillet::match {
+
+namespace {
+
+// Memory stays bounded whatever the files hold and however dense the matches are: a few
+// pieces in flight for each comparing thread, and the report text they wrote held up to a
+// limit (MatchingThreads::textBytes). A comparing thread hands its text over in blocks as it
+// grows; the text of the piece being written goes on at once, so the writing thread always
+// has something to write, while the text of later pieces waits when the limit is reached.
+
+// One piece on its way: cut by the reading thread, compared on a comparing thread, written by
+// the writing thread.
+struct PieceJob;
+
+// The pieces of a chunk after its first, as the reading thread cuts them.
+struct Chunk {
+  std::condition_variable more;
+  std::deque<PieceJob*> pieces;
+};
+
+struct PieceJob {
+  CollectionPiece piece;
+  std::shared_ptr<Chunk> chunk;
+  std::string fileName;
+  bool firstOfFile = false;
+  bool fileTold = false;  // the writing thread told progress that the file started
+  // The report text of the piece in blocks, handed over as it is written and taken by the
+  // writing thread as soon as the piece's turn has come.
+  std::deque<std::string> texts;
+  std::condition_variable textRoom;  // where the comparing thread waits for room for its text
+  // Once done: what reading the piece added to the counts, and a read failure, reported when
+  // the piece's turn comes.
+  MatchCounters counts;
+  std::exception_ptr failure;
+  bool done = false;
+};
+
+class ThreadedRun {
+ public:
+  ThreadedRun(const RunContext& context, const MatchingThreads& threads, MatchingProgress& progress,
+              ReportFile& report)
+      : context_(context),
+        pieceBytes_(threads.pieceBytes),
+        textBytes_(std::max<std::size_t>(threads.textBytes, 1)),
+        textBlock_(std::clamp<std::size_t>(textBytes_ / 16, 1, kReportTextBlock)),
+        progress_(progress),
+        report_(report),
+        reportIdentity_(report.Identity()) {
+    const int count = std::max(threads.threads, 1);
+    maxInFlight_ = static_cast<std::size_t>(count) * 2;
+    for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
+    for (auto& worker : workers_) {
+      worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
+    }
+    writer_ = std::thread([this] { WriteAll(); });
+  }
+
+  ~ThreadedRun() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    fresh_.notify_all();
+    if (chunk_) chunk_->more.notify_all();  // only the chunk being cut can be waited for
+    written_.notify_all();
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& job : inFlight_) job->textRoom.notify_all();
+    }
+    for (auto& worker : workers_) worker->thread.join();
+    if (writer_.joinable()) writer_.join();
+  }
+  ThreadedRun(const ThreadedRun&) = delete;
+  ThreadedRun& operator=(const ThreadedRun&) = delete;
+
+  const MatchCounters& Counters() const { return totals_; }
+
+  void ReadFile(const std::string& fileName) {
+    CollectionSplitter splitter(pieceBytes_);
+    if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
+    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(reportIdentity_)) return;
+    bool first = true;
+    bool startsChunk = true;
+    for (;;) {
+      auto job = std::make_unique<PieceJob>();
+      splitter.NextPiece(job->piece);
+      job->fileName = fileName;
+      job->firstOfFile = first;
+      const bool starts = startsChunk;
+      const bool last = job->piece.end == CollectionPiece::End::FileEnd;
+      startsChunk = job->piece.end != CollectionPiece::End::Continues;
+      first = false;
+      PieceJob* handed = job.get();  // may be written and gone once the lock is let go
+      {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        inFlight_.push_back(std::move(job));
+        if (starts) {
+          chunk_ = std::make_shared<Chunk>();
+          handed->chunk = chunk_;
+          freshChunks_.push_back(handed);
+        } else {
+          chunk_->pieces.push_back(handed);
+        }
+      }
+      if (starts) {
+        fresh_.notify_one();
+      } else {
+        chunk_->more.notify_one();
+      }
+      if (last) break;
+    }
+  }
+
+  // Waits until everything is written; the totals are then complete. A failure to write the
+  // report or to read a piece is thrown here, if the reading did not meet it first.
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      noMore_ = true;
+    }
+    written_.notify_one();
+    writer_.join();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    MatchScratch scratch;
+    std::string room;  // the bytes of the last piece, kept for the next
+  };
+
+  // Stops a comparing thread that waits for the rest of a chunk, or for room for its text,
+  // when the run ends early.
+  struct Stopped {};
+
+  // What a comparing thread's reader sees of the run: the pieces of its chunk, and where its
+  // report text goes.
+  class WorkerSource : public PieceSource, public ReportTextSink {
+   public:
+    WorkerSource(ThreadedRun& run, Worker& worker) : run_(run), worker_(worker) {}
+    void Attach(TafelReader& reader) { reader_ = &reader; }
+    void Begin(PieceJob* job) {
+      current_ = job;
+      chunk_ = job->chunk;
+      before_ = reader_->Counters();
+    }
+    const CollectionPiece& NextPiece() override {
+      End();
+      current_ = run_.TakeNext(*chunk_);
+      if (current_ == nullptr) throw Stopped{};
+      Load();
+      return current_->piece;
+    }
+    void Take(std::string& text) override { run_.HandOver(*current_, text); }
+    PieceJob* Current() { return current_; }
+    void Load() { current_->piece.Load(worker_.room); }
+    // The piece is done: the rest of its text and its counts go to the writing thread, and
+    // its bytes are kept as room for the next.
+    void End() {
+      worker_.room.swap(current_->piece.bytes);
+      if (!reader_->Text().empty()) Take(reader_->Text());
+      const MatchCounters& now = reader_->Counters();
+      current_->counts = now - before_;
+      before_ = now;
+      run_.Done(current_);
+    }
+
+   private:
+    ThreadedRun& run_;
+    Worker& worker_;
+    TafelReader* reader_ = nullptr;
+    PieceJob* current_ = nullptr;
+    std::shared_ptr<Chunk> chunk_;
+    MatchCounters before_;
+  };
+
+  void Work(Worker& worker) {
+    MatchingProgress quiet;
+    WorkerSource source(*this, worker);
+    TafelReader reader(context_, quiet, worker.scratch, source, textBlock_);
+    source.Attach(reader);
+    try {
+      while (PieceJob* job = TakeFresh()) {
+        source.Begin(job);
+        try {
+          source.Load();
+          reader.ReadChunk(job->piece, source, job->firstOfFile);
+        } catch (const platform::FatalFileError&) {
+          // The run ends when the writing thread comes to this piece.
+          source.Current()->failure = std::current_exception();
+        }
+        source.End();
+      }
+    } catch (const Stopped&) {
+    }
+  }
+
+  // The first piece of the oldest chunk no thread has taken.
+  PieceJob* TakeFresh() {
+    std::unique_lock lock(mutex_);
+    fresh_.wait(lock, [&] { return stopping_ || !freshChunks_.empty(); });
+    if (stopping_) return nullptr;
+    PieceJob* job = freshChunks_.front();
+    freshChunks_.pop_front();
+    return job;
+  }
+
+  // The next piece of a chunk being compared.
+  PieceJob* TakeNext(Chunk& chunk) {
+    std::unique_lock lock(mutex_);
+    chunk.more.wait(lock, [&] { return stopping_ || !chunk.pieces.empty(); });
+    if (stopping_) return nullptr;
+    PieceJob* job = chunk.pieces.front();
+    chunk.pieces.pop_front();
+    return job;
+  }
+
+  // A block of a piece's report text, for the writing thread; text is left empty. Waits while
+  // the text held fills the limit, unless the piece is the one being written and the writing
+  // thread has taken all its text so far. Once the limit is reached, the waiting threads go on
+  // only when half of the text held is written, rather than each time a block is.
+  void HandOver(PieceJob& job, std::string& text) {
+    {
+      std::unique_lock lock(mutex_);
+      job.textRoom.wait(lock, [&] {
+        return stopping_ || heldText_ + text.size() <= textBytes_ ||
+               (inFlight_.front().get() == &job && job.texts.empty());
+      });
+      if (stopping_) throw Stopped{};
+      heldText_ += text.size();
+      job.texts.push_back(std::move(text));
+      text.clear();
+      if (!spareTexts_.empty()) {
+        text.swap(spareTexts_.back());
+        spareTexts_.pop_back();
+      }
+    }
+    written_.notify_one();
+  }
+
+  void Done(PieceJob* job) {
+    {
+      std::lock_guard lock(mutex_);
+      job->done = true;
+    }
+    written_.notify_one();
+  }
+
+  // The writing thread: the pieces in the order of the files, the text of each as it comes,
+  // and its counts once it is done.
+  void WriteAll() {
+    try {
+      for (;;) {
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [&] {
+          return stopping_ ||
+                 (inFlight_.empty() ? noMore_ : inFlight_.front()->done || !inFlight_.front()->texts.empty());
+        });
+        if (stopping_ || inFlight_.empty()) return;
+        PieceJob& front = *inFlight_.front();
+        if (!front.texts.empty()) {
+          std::string text = std::move(front.texts.front());
+          front.texts.pop_front();
+          lock.unlock();
+          front.textRoom.notify_one();  // its next block may come while this one is written
+          WriteText(front, text);
+          lock.lock();
+          const bool halfWritten = heldText_ > textBytes_ / 2 && heldText_ - text.size() <= textBytes_ / 2;
+          heldText_ -= text.size();
+          if (halfWritten) {
+            for (const auto& job : inFlight_) job->textRoom.notify_one();
+          }
+          if (text.capacity() >= textBlock_) {
+            text.clear();
+            spareTexts_.push_back(std::move(text));
+          }
+          continue;
+        }
+        std::unique_ptr<PieceJob> job = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        if (!inFlight_.empty()) inFlight_.front()->textRoom.notify_one();  // its turn to be written
+        lock.unlock();
+        room_.notify_one();
+        PieceWritten(*job);
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+      }
+      room_.notify_one();
+    }
+  }
+
+  void TellFileStarted(PieceJob& job) {
+    if (job.firstOfFile && !job.fileTold) progress_.FileStarted(job.fileName);
+    job.fileTold = true;
+  }
+
+  void WriteText(PieceJob& job, const std::string& text) {
+    TellFileStarted(job);
+    if (!reportStarted_) {
+      std::string header;
+      AppendReportHeader(header, context_.options.match.includeUnprocessed);
+      report_.Write(header);
+      reportStarted_ = true;
+    }
+    report_.Write(text);
+  }
+
+  void PieceWritten(PieceJob& job) {
+    if (job.failure) std::rethrow_exception(job.failure);
+    TellFileStarted(job);
+    totals_ += job.counts;
+    if (job.counts.linesRead > 0) progress_.LineRead(totals_);
+    if (job.counts.matchesFound > 0) progress_.MatchWritten(totals_);
+    if (job.counts.tafelsCompared > 0) progress_.TafelDone(totals_);
+    if (job.piece.end == CollectionPiece::End::FileEnd) {
+      ++totals_.filesRead;
+      progress_.FileDone(totals_);
+    }
+  }
+
+  const RunContext& context_;
+  std::size_t pieceBytes_;
+  std::size_t textBytes_;
+  std::size_t textBlock_;  // what a comparing thread hands over at a time
+  MatchingProgress& progress_;
+  ReportFile& report_;
+  platform::FileIdentity reportIdentity_;
+  std::size_t maxInFlight_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable written_;   // a piece is done or has text, or no more will come
+  std::condition_variable room_;      // a piece was written, or writing failed
+  std::condition_variable fresh_;     // a chunk is waiting for a thread
+  std::deque<PieceJob*> freshChunks_;
+  std::shared_ptr<Chunk> chunk_;      // the chunk being cut
+  std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
+  std::size_t heldText_ = 0;          // bytes of the texts handed over and not yet written
+  // Written blocks, kept for the comparing threads to write the next ones into: a block freed
+  // on the writing thread would stay with the memory of the thread that made it, and each
+  // comparing thread could come to hold as much as the limit.
+  std::vector<std::string> spareTexts_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::thread writer_;
+  std::exception_ptr failure_;
+  bool noMore_ = false;
+  bool stopping_ = false;
+
+  MatchCounters totals_;
+  bool reportStarted_ = false;
+};
+
+}  // namespace
+
+MatchCounters RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
+                           const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report) {
+  ThreadedRun run(context, threads, progress, report);
+  for (const auto& file : files) run.ReadFile(file);
+  run.Finish();
+  return run.Counters();
+}
+
+MatchingThreads DefaultMatchingThreads() {
+  MatchingThreads threads;
+  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
+  return threads;
+}
+
+}  // namespace quillet::match
