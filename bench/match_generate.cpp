@@ -5,7 +5,7 @@
 // matching set-up (SOUNDEX.CFG: soundex codes, years, partial places; SPELLING.CFG: spellings,
 // complete places, Editlist). Everything is made up from syllables; a fixed seed repeats it.
 //
-//   match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy]]]
+//   match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy | dense [USER_LINES]]]]
 //
 // The collections look like real ones: surnames come from a pool of 100,000 made of many
 // syllables, so that their soundex codes spread over thousands of codes as real names do, and
@@ -22,6 +22,11 @@
 // of 42 syllables, any years, 20 counties and 15 states. Almost every other line then has
 // candidates and about 90% of the lines match something, which shows the cost of writing a
 // report of 100 MB.
+//
+// "dense" writes the densest case instead: one-name studies. Every surname line of the
+// collections, in tafels of 20 lines, and every one of the USER_LINES (default 100) lines of
+// USER.TT is S530 1850 1900 SMITH\BOSTON/SALEM, so every pair matches: 40,000 lines against 100
+// write a report of about 290 MB, and the report text grows far faster than it can be written.
 
 #include <algorithm>
 #include <cctype>
@@ -183,17 +188,46 @@ void WriteConfig(const std::string& path, bool soundex) {
   std::ofstream(path, std::ios::binary) << quillet::tafel::EncodeSetupOptions(options);
 }
 
+void WriteDense(const std::string& folder, long total, int files, int userLines) {
+  const char* const line = "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
+  long written = 0;
+  int tafel = 0;
+  for (int f = 1; f <= files; ++f) {
+    std::ofstream out(folder + "/COLL" + std::to_string(f) + ".TXT", std::ios::binary);
+    const long target = total * f / files;
+    while (written < target) {
+      ++tafel;
+      const long lines = std::min<long>(20, target - written);
+      out << "N Smith Researcher " << tafel << "\r\nA " << tafel << " Main Street\r\nZ " << lines << "\r\n";
+      for (long i = 0; i < lines; ++i) out << line;
+      written += lines;
+      out << "W 05 Jan 1994\r\n";
+    }
+  }
+  std::ofstream user(folder + "/USER.TT", std::ios::binary);
+  user << "N The One-Name Study\r\nA 1 Test Road\r\nZ " << userLines << "\r\n";
+  for (int i = 0; i < userLines; ++i) user << line;
+  user << "W 05 Jan 1994\r\n";
+  WriteConfig(folder + "/SOUNDEX.CFG", true);
+  std::printf("%ld surname lines in %d tafels, %d files; %d user lines\n", written, tafel, files, userLines);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES]]\n");
+    std::fprintf(stderr, "usage: match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy | dense [USER_LINES]]]]\n");
     return 2;
   }
   const std::string folder = argv[1];
   const long total = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int files = argc > 3 ? std::atoi(argv[3]) : 4;
   const bool heavy = argc > 4 && std::string(argv[4]) == "heavy";
+  const bool dense = argc > 4 && std::string(argv[4]) == "dense";
+  if (dense) {
+    WriteDense(folder, total, files, argc > 5 ? std::atoi(argv[5]) : 100);
+    return 0;
+  }
   std::mt19937 random(1994);
   NameCoding coding;
 

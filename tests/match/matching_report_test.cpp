@@ -364,16 +364,19 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
-  for (const std::size_t pieceBytes : {64, 4096}) {
-    platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
-    testing::ScopedFileSizeLimit limit(3000);
-    try {
-      RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding, Editlist{},
-                        log_.Progress(), {}, MatchingThreads{3, pieceBytes});
-      FAIL() << "no error";
-    } catch (const platform::FatalFileError& error) {
-      EXPECT_EQ(error.fileName, "MATCH.REP");
-      EXPECT_EQ(error.errorCode, EFBIG);
+  // Also with little room for text, when comparing threads wait for the writing thread.
+  for (const std::size_t textBytes : {std::size_t{64}, std::size_t{4} << 20}) {
+    for (const std::size_t pieceBytes : {64, 4096}) {
+      platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
+      testing::ScopedFileSizeLimit limit(3000);
+      try {
+        RunMatchingReport(UserTafel({"S530 1850 1850 SMITH", "S530 1851 1851 SMITH"}), MatchSettings("?.TXT"),
+                          kCoding, Editlist{}, log_.Progress(), {}, MatchingThreads{3, pieceBytes, textBytes});
+        FAIL() << "no error";
+      } catch (const platform::FatalFileError& error) {
+        EXPECT_EQ(error.fileName, "MATCH.REP");
+        EXPECT_EQ(error.errorCode, EFBIG);
+      }
     }
   }
 }
@@ -591,6 +594,43 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
         EXPECT_EQ(many.counters.comparisons, one.counters.comparisons) << what;
         EXPECT_EQ(many.counters.matchesFound, one.counters.matchesFound) << what;
         EXPECT_EQ(many.counters.filesRead, one.counters.filesRead) << what;
+      }
+    }
+  }
+}
+
+// Dense matches, where every other line matches every user line: however little report text
+// the comparing threads may hold for the writing thread, the report, the counters and the
+// console lines are those of one thread.
+TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
+  std::string collection;
+  for (int t = 0; t < 20; ++t) {
+    collection += "N Person " + std::to_string(t) + "\r\nA Street\r\nZ 10\r\n";
+    for (int i = 0; i < 10; ++i) collection += "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
+    collection += "W 05 Jan 1994\r\n";
+  }
+  dir_.Write("A.TXT", collection);
+  dir_.Write("B.TXT", "junk\r\n" + collection.substr(0, collection.size() / 3));
+  const tafel::TafelDocument user = UserTafel(std::vector<std::string>(12, "S530 1850 1900 SMITH\\BOSTON/SALEM"));
+  tafel::SetupOptions options = MatchSettings("?.TXT");
+  options.match.includeUnprocessed = true;
+  ConsoleLog oneLog;
+  const auto one = RunMatchingReport(user, options, kCoding, Editlist{}, oneLog.Progress());
+  const std::string oneReport = dir_.Read("MATCH.REP");
+  ASSERT_GT(one.counters.matchesFound, 3000);
+  for (const std::size_t textBytes : {1, 300, 20000, 4 << 20}) {
+    for (const std::size_t pieceBytes : {100, 4096}) {
+      for (const int threads : {2, 5}) {
+        ConsoleLog log;
+        const auto many = RunMatchingReport(user, options, kCoding, Editlist{}, log.Progress(), {},
+                                            MatchingThreads{threads, pieceBytes, textBytes});
+        const std::string what = std::to_string(textBytes) + " bytes of text, pieces of " +
+                                 std::to_string(pieceBytes) + " on " + std::to_string(threads);
+        EXPECT_EQ(dir_.Read("MATCH.REP"), oneReport) << what;
+        EXPECT_EQ(log.Text(), oneLog.Text()) << what;
+        EXPECT_EQ(many.counters.matchesFound, one.counters.matchesFound) << what;
+        EXPECT_EQ(many.counters.comparisons, one.counters.comparisons) << what;
+        EXPECT_EQ(many.counters.linesRead, one.counters.linesRead) << what;
       }
     }
   }
