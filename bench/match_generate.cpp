@@ -188,30 +188,6 @@ void WriteConfig(const std::string& path, bool soundex) {
   std::ofstream(path, std::ios::binary) << quillet::tafel::EncodeSetupOptions(options);
 }
 
-void WriteDense(const std::string& folder, long total, int files, int userLines) {
-  const char* const line = "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
-  long written = 0;
-  int tafel = 0;
-  for (int f = 1; f <= files; ++f) {
-    std::ofstream out(folder + "/COLL" + std::to_string(f) + ".TXT", std::ios::binary);
-    const long target = total * f / files;
-    while (written < target) {
-      ++tafel;
-      const long lines = std::min<long>(20, target - written);
-      out << "N Smith Researcher " << tafel << "\r\nA " << tafel << " Main Street\r\nZ " << lines << "\r\n";
-      for (long i = 0; i < lines; ++i) out << line;
-      written += lines;
-      out << "W 05 Jan 1994\r\n";
-    }
-  }
-  std::ofstream user(folder + "/USER.TT", std::ios::binary);
-  user << "N The One-Name Study\r\nA 1 Test Road\r\nZ " << userLines << "\r\n";
-  for (int i = 0; i < userLines; ++i) user << line;
-  user << "W 05 Jan 1994\r\n";
-  WriteConfig(folder + "/SOUNDEX.CFG", true);
-  std::printf("%ld surname lines in %d tafels, %d files; %d user lines\n", written, tafel, files, userLines);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,10 +200,7 @@ int main(int argc, char** argv) {
   const int files = argc > 3 ? std::atoi(argv[3]) : 4;
   const bool heavy = argc > 4 && std::string(argv[4]) == "heavy";
   const bool dense = argc > 4 && std::string(argv[4]) == "dense";
-  if (dense) {
-    WriteDense(folder, total, files, argc > 5 ? std::atoi(argv[5]) : 100);
-    return 0;
-  }
+  const int userLines = !dense ? 3500 : argc > 5 ? std::atoi(argv[5]) : 100;
   std::mt19937 random(1994);
   NameCoding coding;
 
@@ -240,7 +213,8 @@ int main(int argc, char** argv) {
     for (std::size_t c = 1; c < county.size(); ++c) county[c] = static_cast<char>(std::tolower(county[c]));
     pools.counties.push_back(county);
   }
-  const auto surnameLine = [&] {
+  const auto surnameLine = [&]() -> std::string {
+    if (dense) return "S530 1850 1900 SMITH\\BOSTON/SALEM";
     return heavy ? SurnameLine(random, surnames, coding) : RealisticSurnameLine(random, pools, coding);
   };
 
@@ -255,7 +229,8 @@ int main(int argc, char** argv) {
       out << "A " << tafel << " Main Street\r\nA Springfield\r\n";
       if (tafel % 3 == 0) out << "T 555-" << 1000 + tafel % 9000 << "\r\n";
       out << "F Some Genealogy Program\r\n";
-      const long lines = std::min<long>(30 + static_cast<long>(random() % 271), target - written);
+      const long size = dense ? 20 : 30 + static_cast<long>(random() % 271);
+      const long lines = std::min<long>(size, target - written);
       out << "Z " << lines << "\r\n";
       for (long i = 0; i < lines; ++i) out << surnameLine() << "\r\n";
       written += lines;
@@ -265,8 +240,8 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream user(folder + "/USER.TT", std::ios::binary);
-  user << "N The Benchmark User\r\nA 1 Test Road\r\nZ 3500\r\n";
-  for (int i = 0; i < 3500; ++i) user << surnameLine() << "\r\n";
+  user << "N The Benchmark User\r\nA 1 Test Road\r\nZ " << userLines << "\r\n";
+  for (int i = 0; i < userLines; ++i) user << surnameLine() << "\r\n";
   user << "W 05 Jan 1994\r\n";
 
   // A tafel whose one line matches nothing: its run costs the reading and processing of every
@@ -278,6 +253,6 @@ int main(int argc, char** argv) {
       << "CO\r\nCOUNTY\r\nNORTH CAROLINA=NC\r\nSOUTH CAROLINA=SC\r\nST=SAINT\r\nCO=COUNTY\r\n";
   WriteConfig(folder + "/SOUNDEX.CFG", true);
   WriteConfig(folder + "/SPELLING.CFG", false);
-  std::printf("%ld surname lines in %d tafels, %d files\n", written, tafel, files);
+  std::printf("%ld surname lines in %d tafels, %d files; %d user lines\n", written, tafel, files, userLines);
   return 0;
 }
