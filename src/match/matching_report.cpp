@@ -52,13 +52,9 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
   const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer};
 
-  MatchingOutcome outcome;
-  if (threads.threads > 1 && !comparer && !progress.ShowsEachLine()) {
-    outcome.reportCreated = true;
-    outcome.counters = RunOnThreads(context, files, threads, progress, report);
-  } else {
-    outcome = RunOnOneThread(context, files, progress, engine.scratch, report);
-  }
+  const MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
+                                      ? RunOnThreads(context, files, threads, progress, report)
+                                      : RunOnOneThread(context, files, progress, engine.scratch, report);
   report.Close();
   return outcome;
 }

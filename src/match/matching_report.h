@@ -62,10 +62,11 @@ using LineComparer =
 // How a run spreads its work. With several threads, the calling thread cuts each file into
 // pieces at lines that start a tafel, comparing threads compare them and a writing thread
 // writes the report: the report, the counts and the console lines are the same as with one.
-// Progress is then told, from the writing thread, once per piece rather than per line or
-// tafel, and never asked about an abort: this is for batch runs. With one thread (or a
-// comparer of its own, or progress that shows each line) a run reads and compares line by line
-// on the calling thread, asking progress about an abort after every surname line.
+// Progress is then told on the calling thread once per piece written rather than per line or
+// tafel, and asked about an abort between pieces and at least every 50 ms; an aborted run
+// stops at once. With one thread (or a comparer of its own, or progress that shows each line)
+// a run reads and compares line by line on the calling thread, asking progress about an abort
+// after every surname line.
 struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;

@@ -1,6 +1,7 @@
 #include "match/threaded_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -36,7 +37,6 @@ struct PieceJob {
   std::shared_ptr<Chunk> chunk;
   std::string fileName;
   bool firstOfFile = false;
-  bool fileTold = false;  // the writing thread told progress that the file started
   // The report text of the piece in blocks, handed over as it is written and taken by the
   // writing thread as soon as the piece's turn has come.
   std::deque<std::string> texts;
@@ -86,8 +86,12 @@ class ThreadedRun {
   ThreadedRun(const ThreadedRun&) = delete;
   ThreadedRun& operator=(const ThreadedRun&) = delete;
 
+  // What progress was told: all of the run once Finish returned.
   const MatchCounters& Counters() const { return totals_; }
+  bool Aborted() const { return aborted_; }
 
+  // Cuts a file into pieces for the comparing threads; returns early when progress asks for an
+  // abort.
   void ReadFile(const std::string& fileName) {
     CollectionSplitter splitter(pieceBytes_);
     if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
@@ -106,8 +110,7 @@ class ThreadedRun {
       PieceJob* handed = job.get();  // may be written and gone once the lock is let go
       {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return inFlight_.size() < maxInFlight_ || failure_; });
-        if (failure_) std::rethrow_exception(failure_);
+        if (!TellUntil(lock, [&] { return inFlight_.size() < maxInFlight_; })) return;
         inFlight_.push_back(std::move(job));
         if (starts) {
           chunk_ = std::make_shared<Chunk>();
@@ -126,16 +129,17 @@ class ThreadedRun {
     }
   }
 
-  // Waits until everything is written; the totals are then complete. A failure to write the
-  // report or to read a piece is thrown here, if the reading did not meet it first.
+  // Waits until everything is written and told, unless progress asks for an abort meanwhile.
+  // A failure to write the report or to read a piece is thrown here, if the reading did not
+  // meet it first.
   void Finish() {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       noMore_ = true;
+      written_.notify_one();
+      if (!TellUntil(lock, [&] { return writerEnded_ && writtenJobs_.empty(); })) return;
     }
-    written_.notify_one();
     writer_.join();
-    if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
@@ -144,6 +148,49 @@ class ThreadedRun {
     MatchScratch scratch;
     std::string room;  // the bytes of the last piece, kept for the next
   };
+
+  // Progress is told and asked about an abort on the calling thread, never on the others (a
+  // screen draws it): between pieces, and at least this often while it waits.
+  static constexpr std::chrono::milliseconds kPollInterval{50};
+
+  // Waits, with the lock held, until ready() holds, telling progress about the pieces written
+  // meanwhile. False when progress asked for an abort; a failure of the writing thread is
+  // thrown once the pieces before it are told.
+  template <typename Ready>
+  bool TellUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+    for (;;) {
+      if (!writtenJobs_.empty()) {
+        std::vector<std::unique_ptr<PieceJob>> written;
+        written.swap(writtenJobs_);
+        lock.unlock();
+        for (const auto& job : written) Tell(*job);
+        lock.lock();
+        continue;
+      }
+      if (failure_) std::rethrow_exception(failure_);
+      lock.unlock();
+      const bool abort = progress_.AbortRequested();
+      lock.lock();
+      if (abort) {
+        aborted_ = true;
+        return false;
+      }
+      if (ready()) return true;
+      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_ || !writtenJobs_.empty(); });
+    }
+  }
+
+  void Tell(const PieceJob& job) {
+    if (job.firstOfFile) progress_.FileStarted(job.fileName);
+    totals_ += job.counts;
+    if (job.counts.linesRead > 0) progress_.LineRead(totals_);
+    if (job.counts.matchesFound > 0) progress_.MatchWritten(totals_);
+    if (job.counts.tafelsCompared > 0) progress_.TafelDone(totals_);
+    if (job.piece.end == CollectionPiece::End::FileEnd) {
+      ++totals_.filesRead;
+      progress_.FileDone(totals_);
+    }
+  }
 
   // Stops a comparing thread that waits for the rest of a chunk, or for room for its text,
   // when the run ends early.
@@ -272,14 +319,14 @@ class ThreadedRun {
           return stopping_ ||
                  (inFlight_.empty() ? noMore_ : inFlight_.front()->done || !inFlight_.front()->texts.empty());
         });
-        if (stopping_ || inFlight_.empty()) return;
+        if (stopping_ || inFlight_.empty()) break;
         PieceJob& front = *inFlight_.front();
         if (!front.texts.empty()) {
           std::string text = std::move(front.texts.front());
           front.texts.pop_front();
           lock.unlock();
           front.textRoom.notify_one();  // its next block may come while this one is written
-          WriteText(front, text);
+          WriteText(text);
           lock.lock();
           const bool halfWritten = heldText_ > textBytes_ / 2 && heldText_ - text.size() <= textBytes_ / 2;
           heldText_ -= text.size();
@@ -292,29 +339,26 @@ class ThreadedRun {
           }
           continue;
         }
-        std::unique_ptr<PieceJob> job = std::move(inFlight_.front());
+        // The text of a piece that could not be read ends the report.
+        if (front.failure) std::rethrow_exception(front.failure);
+        writtenJobs_.push_back(std::move(inFlight_.front()));
         inFlight_.pop_front();
         if (!inFlight_.empty()) inFlight_.front()->textRoom.notify_one();  // its turn to be written
         lock.unlock();
         room_.notify_one();
-        PieceWritten(*job);
       }
     } catch (...) {
-      {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-      }
-      room_.notify_one();
+      std::lock_guard lock(mutex_);
+      failure_ = std::current_exception();
     }
+    {
+      std::lock_guard lock(mutex_);
+      writerEnded_ = true;
+    }
+    room_.notify_one();
   }
 
-  void TellFileStarted(PieceJob& job) {
-    if (job.firstOfFile && !job.fileTold) progress_.FileStarted(job.fileName);
-    job.fileTold = true;
-  }
-
-  void WriteText(PieceJob& job, const std::string& text) {
-    TellFileStarted(job);
+  void WriteText(const std::string& text) {
     if (!reportStarted_) {
       std::string header;
       AppendReportHeader(header, context_.options.match.includeUnprocessed);
@@ -322,19 +366,6 @@ class ThreadedRun {
       reportStarted_ = true;
     }
     report_.Write(text);
-  }
-
-  void PieceWritten(PieceJob& job) {
-    if (job.failure) std::rethrow_exception(job.failure);
-    TellFileStarted(job);
-    totals_ += job.counts;
-    if (job.counts.linesRead > 0) progress_.LineRead(totals_);
-    if (job.counts.matchesFound > 0) progress_.MatchWritten(totals_);
-    if (job.counts.tafelsCompared > 0) progress_.TafelDone(totals_);
-    if (job.piece.end == CollectionPiece::End::FileEnd) {
-      ++totals_.filesRead;
-      progress_.FileDone(totals_);
-    }
   }
 
   const RunContext& context_;
@@ -348,11 +379,12 @@ class ThreadedRun {
 
   std::mutex mutex_;
   std::condition_variable written_;   // a piece is done or has text, or no more will come
-  std::condition_variable room_;      // a piece was written, or writing failed
+  std::condition_variable room_;      // a piece was written, or the writing ended
   std::condition_variable fresh_;     // a chunk is waiting for a thread
   std::deque<PieceJob*> freshChunks_;
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
+  std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
   std::size_t heldText_ = 0;          // bytes of the texts handed over and not yet written
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
   // on the writing thread would stay with the memory of the thread that made it, and each
@@ -360,22 +392,31 @@ class ThreadedRun {
   std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::thread writer_;
-  std::exception_ptr failure_;
+  std::exception_ptr failure_;  // of the writing thread, which then ends
+  bool writerEnded_ = false;
   bool noMore_ = false;
   bool stopping_ = false;
 
-  MatchCounters totals_;
-  bool reportStarted_ = false;
+  bool reportStarted_ = false;  // the writing thread's
+  MatchCounters totals_;        // the calling thread's
+  bool aborted_ = false;
 };
 
 }  // namespace
 
-MatchCounters RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
-                           const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report) {
+MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
+                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report) {
   ThreadedRun run(context, threads, progress, report);
-  for (const auto& file : files) run.ReadFile(file);
-  run.Finish();
-  return run.Counters();
+  for (const auto& file : files) {
+    run.ReadFile(file);
+    if (run.Aborted()) break;
+  }
+  if (!run.Aborted()) run.Finish();
+  MatchingOutcome outcome;
+  outcome.reportCreated = true;
+  outcome.counters = run.Counters();
+  outcome.aborted = run.Aborted();
+  return outcome;
 }
 
 MatchingThreads DefaultMatchingThreads() {

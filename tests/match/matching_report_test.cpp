@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "names/soundex.h"
@@ -425,6 +426,63 @@ TEST_F(MatchingReportTest, AnAbortStopsAfterTheCurrentLine) {
   EXPECT_NE(report.find("S530 1802 1802 SMITH\r\nS530 1850 1850 SMITH\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.find("1803"), std::string::npos);
   EXPECT_EQ(report.find("End of Matches"), std::string::npos);
+}
+
+// A run on several threads, as a screen would start it: progress is told and asked about an
+// abort on the calling thread only, in the order of one thread's run; an abort stops the run
+// early, and the report holds the start of the whole report.
+TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAborted) {
+  class Watching : public MatchingProgress {
+   public:
+    explicit Watching(bool abortAfterFirstFile) : abortAfterFirstFile_(abortAfterFirstFile) {}
+    void FileStarted(std::string_view name) override { Note("started " + std::string(name)); }
+    void FileDone(const MatchCounters& counters) override { Note("files " + std::to_string(counters.filesRead)); }
+    bool AbortRequested() override {
+      ++asked;
+      if (std::this_thread::get_id() != caller_) ++otherThread;
+      return abortAfterFirstFile_ && events.find("files 1") != std::string::npos;
+    }
+    std::string events;
+    int asked = 0;
+    int otherThread = 0;
+
+   private:
+    void Note(const std::string& event) {
+      events += event + ";";
+      if (std::this_thread::get_id() != caller_) ++otherThread;
+    }
+    bool abortAfterFirstFile_;
+    std::thread::id caller_ = std::this_thread::get_id();
+  };
+  std::string collection;
+  for (int t = 0; t < 300; ++t) {
+    collection += CrLf({"N Person " + std::to_string(t), "Z 3", "S530 1850 1850 SMITH", "J520 1800 1900 JONES",
+                        "S530 1851 1851 SMITH"});
+  }
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) dir_.Write(name, collection);
+  const tafel::TafelDocument user = UserTafel({"S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
+  const tafel::SetupOptions options = MatchSettings("?.TXT");
+  Watching oneThread(false);
+  RunMatchingReport(user, options, kCoding, Editlist{}, oneThread);
+  const std::string whole = dir_.Read("MATCH.REP");
+
+  Watching all(false);
+  const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
+  EXPECT_FALSE(outcome.aborted);
+  EXPECT_EQ(all.otherThread, 0);
+  EXPECT_GT(all.asked, 3);
+  EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
+  EXPECT_EQ(all.events, oneThread.events);
+
+  Watching aborting(true);
+  const auto aborted = RunMatchingReport(user, options, kCoding, Editlist{}, aborting, {}, MatchingThreads{3, 512});
+  EXPECT_TRUE(aborted.aborted);
+  EXPECT_EQ(aborting.otherThread, 0);
+  EXPECT_GE(aborted.counters.filesRead, 1);
+  EXPECT_LT(aborted.counters.filesRead, 3);
+  const std::string report = dir_.Read("MATCH.REP");
+  EXPECT_LT(report.size(), whole.size());
+  EXPECT_EQ(report, whole.substr(0, report.size()));
 }
 
 TEST(BatchMatching, NamesTheReportAfterTheTafelOfAWildcardGroup) {
