@@ -25,7 +25,7 @@ inline bool IsTafelStartLine(std::string_view trimmed) {
   return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
 }
 
-// A stretch of a file's bytes, for a run that compares on several threads: the reading thread
+// A stretch of a file's bytes, for a run that compares on several threads: the calling thread
 // cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that
 // starts a tafel (Boundary) or at the end of the file. Every line that starts a tafel starts
 // one in whatever state the reading is, so each chunk can be read on its own.

@@ -22,11 +22,11 @@ namespace {
 // grows; the text of the piece being written goes on at once, so the writing thread always
 // has something to write, while the text of later pieces waits when the limit is reached.
 
-// One piece on its way: cut by the reading thread, compared on a comparing thread, written by
-// the writing thread.
+// One piece on its way: cut by the calling thread, compared on a comparing thread, written by
+// the writing thread, and told to progress by the calling thread.
 struct PieceJob;
 
-// The pieces of a chunk after its first, as the reading thread cuts them.
+// The pieces of a chunk after its first, as the calling thread cuts them.
 struct Chunk {
   std::condition_variable more;
   std::deque<PieceJob*> pieces;
