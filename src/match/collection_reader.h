@@ -114,6 +114,8 @@ class CollectionSplitter {
       : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes), file_(std::make_shared<platform::ReadOnlyFile>()) {}
 
   platform::ReadOnlyFile& File() { return *file_; }
+  // The size of the pieces cut from now on.
+  void SetPieceBytes(std::size_t pieceBytes) { pieceBytes_ = pieceBytes < 2 ? 2 : pieceBytes; }
   // The next piece of the file just opened; the last has End::FileEnd.
   void NextPiece(CollectionPiece& piece);
 

@@ -71,8 +71,9 @@ struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;
   // The report text that the comparing threads may hold for the writing thread, so that memory
-  // stays bounded however dense the matches: a thread that has written more waits until the
-  // text before it is written. Text is handed over in blocks of a sixteenth of it (64 KB at most).
+  // stays bounded however dense the matches: each piece in flight may hold its share (and is
+  // cut smaller where its text would not fit), and beyond that its thread waits for the
+  // piece's turn to be written.
   std::size_t textBytes = 4 << 20;
 };
 // As many threads as the machine runs at once, at most 12.

@@ -19,8 +19,10 @@ namespace {
 // Memory stays bounded whatever the files hold and however dense the matches are: a few
 // pieces in flight for each comparing thread, and the report text they wrote held up to a
 // limit (MatchingThreads::textBytes). A comparing thread hands its text over in blocks as it
-// grows; the text of the piece being written goes on at once, so the writing thread always
-// has something to write, while the text of later pieces waits when the limit is reached.
+// grows. The piece being written passes its blocks on as they come; every later piece may
+// hold its share of the limit, and its thread then waits for the piece's turn. Where matches
+// are dense the pieces are cut smaller, so that each one's text fits its share and the
+// threads go on comparing side by side.
 
 // One piece on its way: cut by the calling thread, compared on a comparing thread, written by
 // the writing thread, and told to progress by the calling thread.
@@ -40,6 +42,8 @@ struct PieceJob {
   // The report text of the piece in blocks, handed over as it is written and taken by the
   // writing thread as soon as the piece's turn has come.
   std::deque<std::string> texts;
+  std::size_t heldBytes = 0;  // of those blocks
+  std::size_t textBytes = 0;  // all of its text so far
   std::condition_variable textRoom;  // where the comparing thread waits for room for its text
   // Once done: what reading the piece added to the counts, and a read failure, reported when
   // the piece's turn comes.
@@ -54,13 +58,13 @@ class ThreadedRun {
               ReportFile& report)
       : context_(context),
         pieceBytes_(threads.pieceBytes),
-        textBytes_(std::max<std::size_t>(threads.textBytes, 1)),
-        textBlock_(std::clamp<std::size_t>(textBytes_ / 16, 1, kReportTextBlock)),
         progress_(progress),
         report_(report),
         reportIdentity_(report.Identity()) {
     const int count = std::max(threads.threads, 1);
     maxInFlight_ = static_cast<std::size_t>(count) * 2;
+    pieceShare_ = std::max<std::size_t>(threads.textBytes / maxInFlight_, 1);
+    textBlock_ = std::clamp<std::size_t>(pieceShare_ / 2, 1, kReportTextBlock);
     for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
@@ -100,6 +104,7 @@ class ThreadedRun {
     bool startsChunk = true;
     for (;;) {
       auto job = std::make_unique<PieceJob>();
+      splitter.SetPieceBytes(PieceBytesNow());
       splitter.NextPiece(job->piece);
       job->fileName = fileName;
       job->firstOfFile = first;
@@ -152,6 +157,7 @@ class ThreadedRun {
   // Progress is told and asked about an abort on the calling thread, never on the others (a
   // screen draws it): between pieces, and at least this often while it waits.
   static constexpr std::chrono::milliseconds kPollInterval{50};
+  static constexpr std::size_t kWritingAhead = 4;
 
   // Waits, with the lock held, until ready() holds, telling progress about the pieces written
   // meanwhile. False when progress asked for an abort; a failure of the writing thread is
@@ -180,7 +186,22 @@ class ThreadedRun {
     }
   }
 
+  // Pieces are cut smaller where their text would not fit their share (dense matches write
+  // hundreds of bytes of report for each byte read): half the share, after the last piece
+  // told. Until a piece is told nothing is known of the text, so the first pieces are small.
+  // Results do not depend on the size of the pieces.
+  std::size_t PieceBytesNow() const {
+    constexpr std::size_t kSmallest = 256;
+    constexpr std::size_t kFirst = 4096;
+    if (!anyTold_) return std::min(pieceBytes_, kFirst);
+    const double fitting = static_cast<double>(pieceShare_) / 2;
+    if (textPerByte_ * static_cast<double>(pieceBytes_) <= fitting) return pieceBytes_;
+    return std::min(pieceBytes_, std::max(kSmallest, static_cast<std::size_t>(fitting / textPerByte_)));
+  }
+
   void Tell(const PieceJob& job) {
+    if (job.piece.size > 0) textPerByte_ = static_cast<double>(job.textBytes) / static_cast<double>(job.piece.size);
+    anyTold_ = true;
     if (job.firstOfFile) progress_.FileStarted(job.fileName);
     totals_ += job.counts;
     if (job.counts.linesRead > 0) progress_.LineRead(totals_);
@@ -278,19 +299,21 @@ class ThreadedRun {
     return job;
   }
 
-  // A block of a piece's report text, for the writing thread; text is left empty. Waits while
-  // the text held fills the limit, unless the piece is the one being written and the writing
-  // thread has taken all its text so far. Once the limit is reached, the waiting threads go on
-  // only when half of the text held is written, rather than each time a block is.
+  // A block of a piece's report text, for the writing thread; text is left empty. The piece
+  // being written may have kWritingAhead blocks waiting (so that its thread and the writing
+  // thread work side by side rather than in turn); a later piece holds its share, and then
+  // waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
-        return stopping_ || heldText_ + text.size() <= textBytes_ ||
-               (inFlight_.front().get() == &job && job.texts.empty());
+        if (stopping_) return true;
+        if (inFlight_.front().get() == &job) return job.texts.size() < kWritingAhead;
+        return job.heldBytes + text.size() <= pieceShare_;
       });
       if (stopping_) throw Stopped{};
-      heldText_ += text.size();
+      job.heldBytes += text.size();
+      job.textBytes += text.size();
       job.texts.push_back(std::move(text));
       text.clear();
       if (!spareTexts_.empty()) {
@@ -324,15 +347,11 @@ class ThreadedRun {
         if (!front.texts.empty()) {
           std::string text = std::move(front.texts.front());
           front.texts.pop_front();
+          front.heldBytes -= text.size();
           lock.unlock();
           front.textRoom.notify_one();  // its next block may come while this one is written
           WriteText(text);
           lock.lock();
-          const bool halfWritten = heldText_ > textBytes_ / 2 && heldText_ - text.size() <= textBytes_ / 2;
-          heldText_ -= text.size();
-          if (halfWritten) {
-            for (const auto& job : inFlight_) job->textRoom.notify_one();
-          }
           if (text.capacity() >= textBlock_) {
             text.clear();
             spareTexts_.push_back(std::move(text));
@@ -370,8 +389,8 @@ class ThreadedRun {
 
   const RunContext& context_;
   std::size_t pieceBytes_;
-  std::size_t textBytes_;
-  std::size_t textBlock_;  // what a comparing thread hands over at a time
+  std::size_t pieceShare_ = 0;  // the text a piece may hold before its turn comes
+  std::size_t textBlock_ = 0;   // what a comparing thread hands over at a time
   MatchingProgress& progress_;
   ReportFile& report_;
   platform::FileIdentity reportIdentity_;
@@ -385,7 +404,6 @@ class ThreadedRun {
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
-  std::size_t heldText_ = 0;          // bytes of the texts handed over and not yet written
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
   // on the writing thread would stay with the memory of the thread that made it, and each
   // comparing thread could come to hold as much as the limit.
@@ -399,6 +417,8 @@ class ThreadedRun {
 
   bool reportStarted_ = false;  // the writing thread's
   MatchCounters totals_;        // the calling thread's
+  double textPerByte_ = 0;      // report text per byte read, in the last piece told
+  bool anyTold_ = false;
   bool aborted_ = false;
 };
 
