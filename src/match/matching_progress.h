@@ -2,7 +2,9 @@
 
 // What a matching run tells the user while it reads the other files. A batch run writes the
 // console lines (BatchMatchingProgress); the matching report screen implements this interface
-// to fill its progress panel and to offer the abort question. Every call has an empty default.
+// to fill its progress panel and to offer the abort question. Every call has an empty default
+// and is made on the thread that started the run. A run on several threads (see
+// MatchingThreads) tells the counts once per piece of about 32 KB written, and no Comparing.
 
 #include <string_view>
 
