@@ -27,6 +27,7 @@ namespace quillet::match {
 
 inline constexpr const char* kDefaultMatchFileSpec = "*.TXT";
 inline constexpr const char* kDefaultReportFileName = "MATCH.REP";
+
 // The criteria part of the remembered options.
 MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
 
