@@ -70,6 +70,29 @@ void TafelReader::ReadCountedLine() {
   progress_.LineRead(counters_);
 }
 
+// Called for every surname line, from ReadTafel alone, and inlined there: as a call it costs
+// about 1% more instructions over a collection.
+[[gnu::always_inline]] inline void TafelReader::CompareLine() {
+  if (context_.engine != nullptr && !progress_.ShowsEachLine()) {
+    // Most lines share no code or spelling with the user's: they are not processed further.
+    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
+    const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
+    if (!candidates.empty()) {
+      CompleteOtherLine(other_);
+      progress_.Comparing(other_, counters_);
+    }
+    CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
+    return;
+  }
+  if (!ProcessOtherLine(line_, options_, context_.coding, other_)) return;
+  progress_.Comparing(other_, counters_);
+  if (context_.engine != nullptr) {
+    CompareOtherLine(*context_.engine, scratch_, other_, counters_, onMatch_);
+  } else {
+    (*context_.comparer)(other_, counters_, onMatch_);
+  }
+}
+
 void TafelReader::ReadTafel() {
   header_.clear();
   if (!IsTafelStartLine(line_)) {
@@ -107,27 +130,6 @@ void TafelReader::ReadTafel() {
   if (tafelStarted_) {
     AppendTafelBlockEnd(text_);
     TextWritten();
-  }
-}
-
-void TafelReader::CompareLine() {
-  if (context_.engine != nullptr && !progress_.ShowsEachLine()) {
-    // Most lines share no code or spelling with the user's: they are not processed further.
-    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
-    const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
-    if (!candidates.empty()) {
-      CompleteOtherLine(other_);
-      progress_.Comparing(other_, counters_);
-    }
-    CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
-    return;
-  }
-  if (!ProcessOtherLine(line_, options_, context_.coding, other_)) return;
-  progress_.Comparing(other_, counters_);
-  if (context_.engine != nullptr) {
-    CompareOtherLine(*context_.engine, scratch_, other_, counters_, onMatch_);
-  } else {
-    (*context_.comparer)(other_, counters_, onMatch_);
   }
 }
 
