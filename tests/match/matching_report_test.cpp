@@ -658,13 +658,15 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
 }
 
 // Dense matches, where every other line matches every user line: however little report text
-// the comparing threads may hold for the writing thread, the report, the counters and the
-// console lines are those of one thread.
+// the comparing threads may hold for the writing thread, and however small the pieces are cut
+// for it (also inside a long tafel), the report, the counters and the console lines are those
+// of one thread.
 TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
   std::string collection;
   for (int t = 0; t < 20; ++t) {
-    collection += "N Person " + std::to_string(t) + "\r\nA Street\r\nZ 10\r\n";
-    for (int i = 0; i < 10; ++i) collection += "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
+    const int lines = t == 7 ? 150 : 10;
+    collection += "N Person " + std::to_string(t) + "\r\nA Street\r\nZ " + std::to_string(lines) + "\r\n";
+    for (int i = 0; i < lines; ++i) collection += "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
     collection += "W 05 Jan 1994\r\n";
   }
   dir_.Write("A.TXT", collection);
@@ -675,7 +677,7 @@ TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneT
   ConsoleLog oneLog;
   const auto one = RunMatchingReport(user, options, kCoding, Editlist{}, oneLog.Progress());
   const std::string oneReport = dir_.Read("MATCH.REP");
-  ASSERT_GT(one.counters.matchesFound, 3000);
+  ASSERT_GT(one.counters.matchesFound, 4000);
   for (const std::size_t textBytes : {1, 300, 20000, 4 << 20}) {
     for (const std::size_t pieceBytes : {100, 4096}) {
       for (const int threads : {2, 5}) {
