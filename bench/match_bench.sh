@@ -5,12 +5,16 @@
 #   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES]]
 #
 # Two set-ups: soundex codes with years and partial places; spellings with complete places and
-# the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size.
+# the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size
+# and however dense the matches.
 # A batch run compares on as many threads as the machine has cores, at most 12, so the ratios
 # depend on the cores free while it runs.
 # The collections are made to look like real ones (see bench/match_generate.cpp); a last line
 # times the soundex set-up over the older heavy collections, in which about 90% of the lines
 # match something and the report grows to about 100 MB, against wc -l over those files.
+# The last two lines time one-name studies, where every pair matches (a collection of 40,000
+# SMITH lines against 100 of the user's, a 290 MB report; 2,000 against 3,500, a 520 MB report):
+# their peak memory too stays under 16 MB, as the report text held in flight is bounded.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -21,8 +25,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 "$build/bench/match_generate" "$work" "$lines" 4
-mkdir "$work/heavy"
+mkdir "$work/heavy" "$work/dense" "$work/densest"
 "$build/bench/match_generate" "$work/heavy" "$lines" 4 heavy
+"$build/bench/match_generate" "$work/dense" 40000 1 dense 100
+"$build/bench/match_generate" "$work/densest" 2000 1 dense 3500
 cd "$work"
 
 # The best of three runs, in seconds; the peak resident memory of the last run in KB goes to
@@ -65,3 +71,12 @@ took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
 matches=$(grep -c '' MATCH.REP || true)
 printf 'heavy SOUNDEX matching: %.3f s, %.1fx wc -l (%.3f s), peak memory %d KB, report %s lines, %s bytes\n' \
   "$took" "$(echo "$took / $heavyFloor" | bc -l)" "$heavyFloor" "$(cat peak)" "$matches" "$(wc -c < MATCH.REP)"
+
+for dense in dense densest; do
+  cd "$work/$dense"
+  cp SOUNDEX.CFG QUILLET.CFG
+  took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
+  printf '%-7s SOUNDEX matching (%s against %s lines): %.3f s, peak memory %d KB, report %s bytes\n' \
+    "$dense" "$(grep -c ' SMITH' COLL1.TXT)" "$(grep -c ' SMITH' USER.TT)" "$took" "$(cat peak)" "$(wc -c < MATCH.REP)"
+  rm -f MATCH.REP
+done

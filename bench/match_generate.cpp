@@ -5,7 +5,7 @@
 // matching set-up (SOUNDEX.CFG: soundex codes, years, partial places; SPELLING.CFG: spellings,
 // complete places, Editlist). Everything is made up from syllables; a fixed seed repeats it.
 //
-//   match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy]]]
+//   match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy | dense [USER_LINES]]]]
 //
 // The collections look like real ones: surnames come from a pool of 100,000 made of many
 // syllables, so that their soundex codes spread over thousands of codes as real names do, and
@@ -22,6 +22,11 @@
 // of 42 syllables, any years, 20 counties and 15 states. Almost every other line then has
 // candidates and about 90% of the lines match something, which shows the cost of writing a
 // report of 100 MB.
+//
+// "dense" writes the densest case instead: one-name studies. Every surname line of the
+// collections, in tafels of 20 lines, and every one of the USER_LINES (default 100) lines of
+// USER.TT is S530 1850 1900 SMITH\BOSTON/SALEM, so every pair matches: 40,000 lines against 100
+// write a report of about 290 MB, and the report text grows far faster than it can be written.
 
 #include <algorithm>
 #include <cctype>
@@ -187,13 +192,15 @@ void WriteConfig(const std::string& path, bool soundex) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES]]\n");
+    std::fprintf(stderr, "usage: match_generate FOLDER [SURNAME_LINES [COLLECTION_FILES [heavy | dense [USER_LINES]]]]\n");
     return 2;
   }
   const std::string folder = argv[1];
   const long total = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int files = argc > 3 ? std::atoi(argv[3]) : 4;
   const bool heavy = argc > 4 && std::string(argv[4]) == "heavy";
+  const bool dense = argc > 4 && std::string(argv[4]) == "dense";
+  const int userLines = !dense ? 3500 : argc > 5 ? std::atoi(argv[5]) : 100;
   std::mt19937 random(1994);
   NameCoding coding;
 
@@ -206,7 +213,8 @@ int main(int argc, char** argv) {
     for (std::size_t c = 1; c < county.size(); ++c) county[c] = static_cast<char>(std::tolower(county[c]));
     pools.counties.push_back(county);
   }
-  const auto surnameLine = [&] {
+  const auto surnameLine = [&]() -> std::string {
+    if (dense) return "S530 1850 1900 SMITH\\BOSTON/SALEM";
     return heavy ? SurnameLine(random, surnames, coding) : RealisticSurnameLine(random, pools, coding);
   };
 
@@ -221,7 +229,8 @@ int main(int argc, char** argv) {
       out << "A " << tafel << " Main Street\r\nA Springfield\r\n";
       if (tafel % 3 == 0) out << "T 555-" << 1000 + tafel % 9000 << "\r\n";
       out << "F Some Genealogy Program\r\n";
-      const long lines = std::min<long>(30 + static_cast<long>(random() % 271), target - written);
+      const long size = dense ? 20 : 30 + static_cast<long>(random() % 271);
+      const long lines = std::min<long>(size, target - written);
       out << "Z " << lines << "\r\n";
       for (long i = 0; i < lines; ++i) out << surnameLine() << "\r\n";
       written += lines;
@@ -231,8 +240,8 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream user(folder + "/USER.TT", std::ios::binary);
-  user << "N The Benchmark User\r\nA 1 Test Road\r\nZ 3500\r\n";
-  for (int i = 0; i < 3500; ++i) user << surnameLine() << "\r\n";
+  user << "N The Benchmark User\r\nA 1 Test Road\r\nZ " << userLines << "\r\n";
+  for (int i = 0; i < userLines; ++i) user << surnameLine() << "\r\n";
   user << "W 05 Jan 1994\r\n";
 
   // A tafel whose one line matches nothing: its run costs the reading and processing of every
@@ -244,6 +253,6 @@ int main(int argc, char** argv) {
       << "CO\r\nCOUNTY\r\nNORTH CAROLINA=NC\r\nSOUTH CAROLINA=SC\r\nST=SAINT\r\nCO=COUNTY\r\n";
   WriteConfig(folder + "/SOUNDEX.CFG", true);
   WriteConfig(folder + "/SPELLING.CFG", false);
-  std::printf("%ld surname lines in %d tafels, %d files\n", written, tafel, files);
+  std::printf("%ld surname lines in %d tafels, %d files; %d user lines\n", written, tafel, files, userLines);
   return 0;
 }

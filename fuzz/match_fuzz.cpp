@@ -9,8 +9,9 @@
 // What must hold: the indexed comparison writes the report of the pair-by-pair definition,
 // byte for byte, with the same counters, whether it looks lines up by name first (a batch run)
 // or processes each line whole (the screen); a run on several threads writes the report, the
-// counters and the console lines of one thread; and the report's lines end in CR LF and hold no
-// CR, LF or Ctrl-Z, and it is empty exactly when nothing matched.
+// counters and the console lines of one thread, also when it may hold little report text in
+// flight; and the report's lines end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty
+// exactly when nothing matched.
 
 #include <cstddef>
 #include <cstdint>
@@ -167,5 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSameRun(threaded, indexed, "the run on several threads");
   Check(threaded.console == indexed.console, "the run on several threads writes other console lines",
         threaded.console + " | one thread: " + indexed.console);
+  // With little room for report text, the comparing threads wait for the writing thread.
+  CheckSameRun(run(nullptr, {}, match::MatchingThreads{3 - (criteria & 1), pieceBytes, 64}), indexed,
+               "the run on several threads with little room for report text");
   return 0;
 }

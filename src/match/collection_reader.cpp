@@ -1,11 +1,6 @@
 #include "match/collection_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -16,72 +11,6 @@ std::string_view TrimBlanks(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   return line;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CollectionFile
-
-int CollectionFile::Open(const std::string& path, std::string_view fileName) {
-  Close();
-  // Without O_NONBLOCK a pipe in the folder would hold the run up before it could be told apart.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) {
-    const int error = errno;
-    fd_ = -1;
-    return error;
-  }
-  fileName_ = std::string(fileName);
-  if (IsPlainFile()) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  return 0;
-}
-
-void CollectionFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-namespace {
-
-// One read, repeated when a signal interrupts it: the bytes it brought; a failure is fatal.
-template <typename ReadCall>
-std::size_t ReadChecked(const std::string& fileName, ReadCall read) {
-  ssize_t got;
-  do {
-    got = read();
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) throw platform::FatalFileError(fileName, errno);
-  return static_cast<std::size_t>(got);
-}
-
-}  // namespace
-
-std::size_t CollectionFile::Read(char* into, std::size_t room) {
-  if (fd_ < 0) return 0;
-  return ReadChecked(fileName_, [&] { return ::read(fd_, into, room); });
-}
-
-std::size_t CollectionFile::ReadAt(std::uint64_t offset, char* into, std::size_t room) const {
-  if (fd_ < 0) return 0;
-  std::size_t got = 0;
-  while (got < room) {
-    const std::size_t read = ReadChecked(fileName_, [&] {
-      return ::pread(fd_, into + got, room - got, static_cast<off_t>(offset + got));
-    });
-    if (read == 0) break;  // the end of the file
-    got += read;
-  }
-  return got;
-}
-
-bool CollectionFile::IsPlainFile() const {
-  struct stat status {};
-  return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool CollectionFile::SameFile(int otherFd) const {
-  struct stat mine {}, other {};
-  if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(otherFd, &other) != 0) return false;
-  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/read_only_file.h"
+
 namespace quillet::match {
 
 inline constexpr std::size_t kCollectionBlockSize = 9000;
@@ -23,11 +25,10 @@ inline bool IsTafelStartLine(std::string_view trimmed) {
   return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
 }
 
-// A stretch of a file's bytes, for a run that compares on several threads: the reading thread
+// A stretch of a file's bytes, for a run that compares on several threads: the calling thread
 // cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that
 // starts a tafel (Boundary) or at the end of the file. Every line that starts a tafel starts
 // one in whatever state the reading is, so each chunk can be read on its own.
-class CollectionFile;
 struct CollectionPiece {
   enum class End : unsigned char {
     Continues,  // the chunk goes on in the next piece (which may cut a line anywhere)
@@ -35,7 +36,7 @@ struct CollectionPiece {
     FileEnd,    // the last piece of the file
   };
   // Where the bytes lie in the file; the thread that compares them reads them (Load).
-  std::shared_ptr<CollectionFile> file;
+  std::shared_ptr<platform::ReadOnlyFile> file;
   std::uint64_t offset = 0;
   std::size_t size = 0;
   End end = End::FileEnd;
@@ -52,34 +53,6 @@ class PieceSource {
   virtual ~PieceSource() = default;
   // The next piece of the chunk; the one before it is no longer read.
   virtual const CollectionPiece& NextPiece() = 0;
-};
-
-// An open other file: its descriptor and what is asked of it before it is read.
-class CollectionFile {
- public:
-  CollectionFile() = default;
-  ~CollectionFile() { Close(); }
-  CollectionFile(const CollectionFile&) = delete;
-  CollectionFile& operator=(const CollectionFile&) = delete;
-
-  // Opens a file by its POSIX path: 0, or the errno when it cannot be opened. A pipe does not
-  // hold the opening up; a plain file is then read blocking.
-  int Open(const std::string& path, std::string_view fileName);
-  void Close();
-  // Up to room bytes, 0 at the end; a read failure throws platform::FatalFileError.
-  std::size_t Read(char* into, std::size_t room);
-  // Bytes at a position, room of them unless the file ends first; the file's own position is
-  // left alone (threads may share the file).
-  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
-
-  // True when the open file is a plain file (not a folder, pipe or device).
-  bool IsPlainFile() const;
-  // The device and inode of the open file, to recognise the report being written.
-  bool SameFile(int otherFd) const;
-
- private:
-  int fd_ = -1;
-  std::string fileName_;
 };
 
 class CollectionReader {
@@ -107,7 +80,7 @@ class CollectionReader {
   bool AtBoundary() const { return atBoundary_; }
 
   bool IsPlainFile() const { return file_.IsPlainFile(); }
-  bool SameFile(int otherFd) const { return file_.SameFile(otherFd); }
+  bool SameFile(const platform::FileIdentity& other) const { return file_.SameFile(other); }
 
  private:
   bool Refill();
@@ -117,7 +90,7 @@ class CollectionReader {
 
   static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
-  CollectionFile file_;
+  platform::ReadOnlyFile file_;
   std::array<char, kCollectionBlockSize> buffer_{};
   const char* data_ = buffer_.data();       // the block: the buffer, or the bytes of a piece
   const CollectionPiece* piece_ = nullptr;  // reading pieces: the current one
@@ -138,9 +111,11 @@ class CollectionReader {
 class CollectionSplitter {
  public:
   explicit CollectionSplitter(std::size_t pieceBytes)
-      : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes), file_(std::make_shared<CollectionFile>()) {}
+      : pieceBytes_(pieceBytes < 2 ? 2 : pieceBytes), file_(std::make_shared<platform::ReadOnlyFile>()) {}
 
-  CollectionFile& File() { return *file_; }
+  platform::ReadOnlyFile& File() { return *file_; }
+  // The size of the pieces cut from now on.
+  void SetPieceBytes(std::size_t pieceBytes) { pieceBytes_ = pieceBytes < 2 ? 2 : pieceBytes; }
   // The next piece of the file just opened; the last has End::FileEnd.
   void NextPiece(CollectionPiece& piece);
 
@@ -149,7 +124,7 @@ class CollectionSplitter {
   std::string_view Bytes(std::uint64_t position, std::size_t count);
 
   std::size_t pieceBytes_;
-  std::shared_ptr<CollectionFile> file_;
+  std::shared_ptr<platform::ReadOnlyFile> file_;
   std::uint64_t pieceStart_ = 0;
   bool continued_ = false;  // the chunk went on from an earlier piece
   std::string window_;      // bytes read from windowStart_

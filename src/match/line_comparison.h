@@ -63,6 +63,22 @@ struct MatchCounters {
   std::int64_t tafelsCompared = 0;
   std::int64_t comparisons = 0;
   std::int64_t matchesFound = 0;
+
+  // Counts of parts of a run add up to the counts of the whole.
+  MatchCounters& operator+=(const MatchCounters& more) {
+    filesRead = static_cast<std::uint16_t>(filesRead + more.filesRead);
+    linesRead += more.linesRead;
+    tafelsCompared += more.tafelsCompared;
+    comparisons += more.comparisons;
+    matchesFound += more.matchesFound;
+    return *this;
+  }
+  // What was counted since the earlier counts.
+  MatchCounters operator-(const MatchCounters& earlier) const {
+    return {static_cast<std::uint16_t>(filesRead - earlier.filesRead), linesRead - earlier.linesRead,
+            tafelsCompared - earlier.tafelsCompared, comparisons - earlier.comparisons,
+            matchesFound - earlier.matchesFound};
+  }
 };
 
 // Receives each match: the other line and the index of the user's line (0 for slot 21).

@@ -2,7 +2,9 @@
 
 // What a matching run tells the user while it reads the other files. A batch run writes the
 // console lines (BatchMatchingProgress); the matching report screen implements this interface
-// to fill its progress panel and to offer the abort question. Every call has an empty default.
+// to fill its progress panel and to offer the abort question. Every call has an empty default
+// and is made on the thread that started the run. A run on several threads (see
+// MatchingThreads) tells the counts once per piece of about 32 KB written, and no Comparing.
 
 #include <string_view>
 
@@ -25,8 +27,9 @@ class MatchingProgress {
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}
-  // Asked once per surname line read; true stops the run after that line (the report keeps
-  // what was written).
+  // Asked once per surname line read, or in a run on several threads between pieces and at
+  // least every 50 ms; true stops the run after that line or piece (the report keeps what was
+  // written).
   virtual bool AbortRequested() { return false; }
 };
 

@@ -17,6 +17,7 @@
 #include "match/editlist.h"
 #include "match/line_comparison.h"
 #include "match/matching_progress.h"
+#include "match/report_text.h"
 #include "names/soundex.h"
 #include "platform/clock.h"
 #include "tafel/document.h"
@@ -26,10 +27,6 @@ namespace quillet::match {
 
 inline constexpr const char* kDefaultMatchFileSpec = "*.TXT";
 inline constexpr const char* kDefaultReportFileName = "MATCH.REP";
-inline constexpr std::size_t kReportHeaderLineWidth = 76;
-inline constexpr int kStoredHeaderLines = 20;
-
-using ReportHeaderLine = names::CountedString<kReportHeaderLineWidth>;
 
 // The criteria part of the remembered options.
 MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
@@ -47,13 +44,6 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
                            const names::NameCoding& coding, OtherLine& other);
 void CompleteOtherLine(OtherLine& other);
-
-// The lines of the report header, written when the first match of a run is found.
-std::vector<std::string> ReportHeaderLines(bool includeUnprocessed, const platform::LocalTime& now);
-
-// Header lines of another tafel as the report shows them: "N " becomes "Name         : ", a
-// second line of the same letter "             : ", and so on for A T S B C D F R.
-void RelabelHeaderLines(std::vector<ReportHeaderLine>& lines);
 
 // The other tafel is the user's own when its first two header lines equal the user's slots 1
 // and 2, upper-cased and trimmed.
@@ -73,13 +63,19 @@ using LineComparer =
 // How a run spreads its work. With several threads, the calling thread cuts each file into
 // pieces at lines that start a tafel, comparing threads compare them and a writing thread
 // writes the report: the report, the counts and the console lines are the same as with one.
-// Progress is then told, from the writing thread, once per piece rather than per line or
-// tafel, and never asked about an abort: this is for batch runs. With one thread (or a
-// comparer of its own, or progress that shows each line) a run reads and compares line by line
-// on the calling thread, asking progress about an abort after every surname line.
+// Progress is then told on the calling thread once per piece written rather than per line or
+// tafel, and asked about an abort between pieces and at least every 50 ms; an aborted run
+// stops at once. With one thread (or a comparer of its own, or progress that shows each line)
+// a run reads and compares line by line on the calling thread, asking progress about an abort
+// after every surname line.
 struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;
+  // The report text that the comparing threads may hold for the writing thread, so that memory
+  // stays bounded however dense the matches: each piece in flight may hold its share (and is
+  // cut smaller where its text would not fit), and beyond that its thread waits for the
+  // piece's turn to be written.
+  std::size_t textBytes = 4 << 20;
 };
 // As many threads as the machine runs at once, at most 12.
 MatchingThreads DefaultMatchingThreads();

@@ -1,12 +1,7 @@
 #include "tui/document_pager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-
-#include "platform/files.h"
 
 namespace quillet::tui {
 
@@ -14,23 +9,20 @@ DocumentPager::~DocumentPager() { Close(); }
 
 int DocumentPager::Open(const std::string& path, const std::string& fileName) {
   Close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return EISDIR;
+  if (const int error = file_.Open(path, fileName); error != 0) return error;
+  // A pipe or device would never end, or would wait for a writer: only plain files are shown.
+  if (!file_.IsPlainFile()) {
+    const int error = file_.IsDirectory() ? EISDIR : EINVAL;
+    file_.Close();
+    return error;
   }
-  fd_ = fd;
-  fileName_ = fileName;
   block_.assign(documentBlockSize, 0);
   Rewind();
   return 0;
 }
 
 void DocumentPager::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.Close();
   block_.clear();
   blockCount_ = 0;
 }
@@ -38,17 +30,9 @@ void DocumentPager::Close() {
 void DocumentPager::LoadBlock(int index) {
   std::fill(block_.begin(), block_.end(), 0);
   blockIndex_ = index;
-  blockCount_ = 0;
-  const off_t start = static_cast<off_t>(index) * documentBlockSize;
-  while (blockCount_ < documentBlockSize) {
-    ssize_t got = ::pread(fd_, block_.data() + blockCount_, documentBlockSize - blockCount_, start + blockCount_);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw platform::FatalFileError(fileName_, errno);
-    }
-    if (got == 0) break;
-    blockCount_ += static_cast<int>(got);
-  }
+  const std::uint64_t start = static_cast<std::uint64_t>(index) * documentBlockSize;
+  blockCount_ = static_cast<int>(
+      file_.ReadAt(start, reinterpret_cast<char*>(block_.data()), static_cast<std::size_t>(documentBlockSize)));
 }
 
 int DocumentPager::ByteAt(std::uint64_t offset) {
@@ -65,9 +49,7 @@ void DocumentPager::Rewind() {
 }
 
 void DocumentPager::SeekEnd() {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) throw platform::FatalFileError(fileName_, errno);
-  offset_ = static_cast<std::uint64_t>(info.st_size);
+  offset_ = file_.Size();
   // A file that grew or shrank since: walk to its real end from the block of the old one.
   while (ByteAt(offset_) >= 0) ++offset_;
   while (offset_ > 0 && ByteAt(offset_ - 1) < 0) --offset_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/read_only_file.h"
+
 namespace quillet::tui {
 
 inline constexpr int documentBlockSize = 9000;
@@ -21,7 +23,8 @@ class DocumentPager {
   DocumentPager& operator=(const DocumentPager&) = delete;
 
   // Opens the file at path read-only and reads block 0: 0, or the errno when it cannot be
-  // opened. fileName is the name reported when a later read fails.
+  // opened (EISDIR for a folder, EINVAL for a pipe or device). fileName is the name reported
+  // when a later read fails.
   int Open(const std::string& path, const std::string& fileName);
   void Close();
 
@@ -54,8 +57,7 @@ class DocumentPager {
   int ByteAt(std::uint64_t offset);
   void LoadBlock(int index);
 
-  int fd_ = -1;
-  std::string fileName_;
+  platform::ReadOnlyFile file_;
   std::vector<std::uint8_t> block_;
   int blockIndex_ = 0;
   int blockCount_ = 0;  // bytes in the block (0 to 9000)

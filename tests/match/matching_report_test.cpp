@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "names/soundex.h"
@@ -364,16 +365,19 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
-  for (const std::size_t pieceBytes : {64, 4096}) {
-    platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
-    testing::ScopedFileSizeLimit limit(3000);
-    try {
-      RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding, Editlist{},
-                        log_.Progress(), {}, MatchingThreads{3, pieceBytes});
-      FAIL() << "no error";
-    } catch (const platform::FatalFileError& error) {
-      EXPECT_EQ(error.fileName, "MATCH.REP");
-      EXPECT_EQ(error.errorCode, EFBIG);
+  // Also with little room for text, when comparing threads wait for the writing thread.
+  for (const std::size_t textBytes : {std::size_t{64}, std::size_t{4} << 20}) {
+    for (const std::size_t pieceBytes : {64, 4096}) {
+      platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
+      testing::ScopedFileSizeLimit limit(3000);
+      try {
+        RunMatchingReport(UserTafel({"S530 1850 1850 SMITH", "S530 1851 1851 SMITH"}), MatchSettings("?.TXT"),
+                          kCoding, Editlist{}, log_.Progress(), {}, MatchingThreads{3, pieceBytes, textBytes});
+        FAIL() << "no error";
+      } catch (const platform::FatalFileError& error) {
+        EXPECT_EQ(error.fileName, "MATCH.REP");
+        EXPECT_EQ(error.errorCode, EFBIG);
+      }
     }
   }
 }
@@ -422,6 +426,63 @@ TEST_F(MatchingReportTest, AnAbortStopsAfterTheCurrentLine) {
   EXPECT_NE(report.find("S530 1802 1802 SMITH\r\nS530 1850 1850 SMITH\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.find("1803"), std::string::npos);
   EXPECT_EQ(report.find("End of Matches"), std::string::npos);
+}
+
+// A run on several threads, as a screen would start it: progress is told and asked about an
+// abort on the calling thread only, in the order of one thread's run; an abort stops the run
+// early, and the report holds the start of the whole report.
+TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAborted) {
+  class Watching : public MatchingProgress {
+   public:
+    explicit Watching(bool abortAfterFirstFile) : abortAfterFirstFile_(abortAfterFirstFile) {}
+    void FileStarted(std::string_view name) override { Note("started " + std::string(name)); }
+    void FileDone(const MatchCounters& counters) override { Note("files " + std::to_string(counters.filesRead)); }
+    bool AbortRequested() override {
+      ++asked;
+      if (std::this_thread::get_id() != caller_) ++otherThread;
+      return abortAfterFirstFile_ && events.find("files 1") != std::string::npos;
+    }
+    std::string events;
+    int asked = 0;
+    int otherThread = 0;
+
+   private:
+    void Note(const std::string& event) {
+      events += event + ";";
+      if (std::this_thread::get_id() != caller_) ++otherThread;
+    }
+    bool abortAfterFirstFile_;
+    std::thread::id caller_ = std::this_thread::get_id();
+  };
+  std::string collection;
+  for (int t = 0; t < 300; ++t) {
+    collection += CrLf({"N Person " + std::to_string(t), "Z 3", "S530 1850 1850 SMITH", "J520 1800 1900 JONES",
+                        "S530 1851 1851 SMITH"});
+  }
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) dir_.Write(name, collection);
+  const tafel::TafelDocument user = UserTafel({"S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
+  const tafel::SetupOptions options = MatchSettings("?.TXT");
+  Watching oneThread(false);
+  RunMatchingReport(user, options, kCoding, Editlist{}, oneThread);
+  const std::string whole = dir_.Read("MATCH.REP");
+
+  Watching all(false);
+  const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
+  EXPECT_FALSE(outcome.aborted);
+  EXPECT_EQ(all.otherThread, 0);
+  EXPECT_GT(all.asked, 3);
+  EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
+  EXPECT_EQ(all.events, oneThread.events);
+
+  Watching aborting(true);
+  const auto aborted = RunMatchingReport(user, options, kCoding, Editlist{}, aborting, {}, MatchingThreads{3, 512});
+  EXPECT_TRUE(aborted.aborted);
+  EXPECT_EQ(aborting.otherThread, 0);
+  EXPECT_GE(aborted.counters.filesRead, 1);
+  EXPECT_LT(aborted.counters.filesRead, 3);
+  const std::string report = dir_.Read("MATCH.REP");
+  EXPECT_LT(report.size(), whole.size());
+  EXPECT_EQ(report, whole.substr(0, report.size()));
 }
 
 TEST(BatchMatching, NamesTheReportAfterTheTafelOfAWildcardGroup) {
@@ -591,6 +652,45 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
         EXPECT_EQ(many.counters.comparisons, one.counters.comparisons) << what;
         EXPECT_EQ(many.counters.matchesFound, one.counters.matchesFound) << what;
         EXPECT_EQ(many.counters.filesRead, one.counters.filesRead) << what;
+      }
+    }
+  }
+}
+
+// Dense matches, where every other line matches every user line: however little report text
+// the comparing threads may hold for the writing thread, and however small the pieces are cut
+// for it (also inside a long tafel), the report, the counters and the console lines are those
+// of one thread.
+TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
+  std::string collection;
+  for (int t = 0; t < 20; ++t) {
+    const int lines = t == 7 ? 150 : 10;
+    collection += "N Person " + std::to_string(t) + "\r\nA Street\r\nZ " + std::to_string(lines) + "\r\n";
+    for (int i = 0; i < lines; ++i) collection += "S530 1850 1900 SMITH\\BOSTON/SALEM\r\n";
+    collection += "W 05 Jan 1994\r\n";
+  }
+  dir_.Write("A.TXT", collection);
+  dir_.Write("B.TXT", "junk\r\n" + collection.substr(0, collection.size() / 3));
+  const tafel::TafelDocument user = UserTafel(std::vector<std::string>(12, "S530 1850 1900 SMITH\\BOSTON/SALEM"));
+  tafel::SetupOptions options = MatchSettings("?.TXT");
+  options.match.includeUnprocessed = true;
+  ConsoleLog oneLog;
+  const auto one = RunMatchingReport(user, options, kCoding, Editlist{}, oneLog.Progress());
+  const std::string oneReport = dir_.Read("MATCH.REP");
+  ASSERT_GT(one.counters.matchesFound, 4000);
+  for (const std::size_t textBytes : {1, 300, 20000, 4 << 20}) {
+    for (const std::size_t pieceBytes : {100, 4096}) {
+      for (const int threads : {2, 5}) {
+        ConsoleLog log;
+        const auto many = RunMatchingReport(user, options, kCoding, Editlist{}, log.Progress(), {},
+                                            MatchingThreads{threads, pieceBytes, textBytes});
+        const std::string what = std::to_string(textBytes) + " bytes of text, pieces of " +
+                                 std::to_string(pieceBytes) + " on " + std::to_string(threads);
+        EXPECT_EQ(dir_.Read("MATCH.REP"), oneReport) << what;
+        EXPECT_EQ(log.Text(), oneLog.Text()) << what;
+        EXPECT_EQ(many.counters.matchesFound, one.counters.matchesFound) << what;
+        EXPECT_EQ(many.counters.comparisons, one.counters.comparisons) << what;
+        EXPECT_EQ(many.counters.linesRead, one.counters.linesRead) << what;
       }
     }
   }

@@ -10,7 +10,9 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/pending_files.h"
+#include "platform/read_only_file.h"
 #include "platform/progress.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -296,6 +298,53 @@ TEST(TextFiles, OpenFailuresGiveTheErrno) {
     EXPECT_EQ(error.errorCode, ENOENT);
     EXPECT_EQ(error.Message(), "Fatal file error 2 on NONE.TT: " + ErrorText(ENOENT));
   }
+}
+
+// The file readers of the data path and the viewer: positioned reads that stop at the end,
+// the size, and the identity that tells a run its own report under another name.
+TEST(ReadOnlyFiles, ReadAtPositionsAndKnowTheirFile) {
+  TempDir dir;
+  dir.Write("a.txt", "0123456789");
+  dir.Write("copy.txt", "0123456789");
+  ASSERT_EQ(link((dir / "a.txt").c_str(), (dir / "hard.txt").c_str()), 0);
+  ASSERT_EQ(symlink("a.txt", (dir / "soft.txt").c_str()), 0);
+  ReadOnlyFile file;
+  ASSERT_EQ(file.Open(dir / "a.txt", "A.TXT"), 0);
+  EXPECT_TRUE(file.IsPlainFile());
+  EXPECT_FALSE(file.IsDirectory());
+  EXPECT_EQ(file.Size(), 10u);
+  char bytes[8] = {};
+  EXPECT_EQ(file.ReadAt(7, bytes, sizeof bytes), 3u);  // the end of the file comes first
+  EXPECT_EQ(std::string(bytes, 3), "789");
+  EXPECT_EQ(file.Read(bytes, 4), 4u);  // its own position is not moved by positioned reads
+  EXPECT_EQ(std::string(bytes, 4), "0123");
+  EXPECT_EQ(file.ReadAt(10, bytes, sizeof bytes), 0u);
+
+  const auto identityOf = [&](const std::string& name) {
+    ReadOnlyFile other;
+    EXPECT_EQ(other.Open(dir / name, name), 0);
+    return other.Identity();
+  };
+  EXPECT_TRUE(file.SameFile(identityOf("hard.txt")));
+  EXPECT_TRUE(file.SameFile(identityOf("soft.txt")));
+  EXPECT_FALSE(file.SameFile(identityOf("copy.txt")));
+  EXPECT_FALSE(file.SameFile(FileIdentity{}));
+  OutputFile written;
+  ASSERT_EQ(written.Create(dir / "a.txt"), 0);  // a small file: overwritten in place
+  EXPECT_TRUE(file.SameFile(written.Identity()));
+  EXPECT_EQ(written.Write("new"), 0);
+  EXPECT_EQ(written.Close(), 0);
+  EXPECT_EQ(file.Size(), 3u);
+
+  EXPECT_EQ(file.Open(dir / "none.txt", "NONE.TXT"), ENOENT);
+  EXPECT_FALSE(file.IsOpen());
+  ASSERT_EQ(file.Open(dir.Path().string(), "."), 0);
+  EXPECT_TRUE(file.IsDirectory());
+  // A pipe without a writer is opened at once, to be told apart, instead of waiting.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(file.Open(dir / "pipe", "PIPE"), 0);
+  EXPECT_FALSE(file.IsPlainFile());
+  EXPECT_FALSE(file.IsDirectory());
 }
 
 std::set<std::string> FolderNames(const fs::path& folder) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,15 @@ TEST(DocumentPager, StepsBackToLineStartsAcrossCrLf) {
   EXPECT_TRUE(pager.AtEnd());
   EXPECT_EQ(pager.NextLine(), "");
   EXPECT_NE(pager.Open(dir / "NONE.DOC", "NONE.DOC"), 0);
+}
+
+// Only plain files are paged: a pipe would wait for a writer, and then never end.
+TEST(DocumentPager, RefusesFoldersAndPipesAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "PIPE.DOC").c_str(), 0600), 0);
+  DocumentPager pager;
+  EXPECT_EQ(pager.Open(dir / "PIPE.DOC", "PIPE.DOC"), EINVAL);
+  EXPECT_EQ(pager.Open(dir.Path().string(), "."), EISDIR);
 }
 
 }  // namespace

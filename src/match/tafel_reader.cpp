@@ -1,0 +1,152 @@
+#include "match/tafel_reader.h"
+
+#include "match/report_text.h"
+#include "names/text.h"
+#include "platform/files.h"
+
+namespace quillet::match {
+
+namespace {
+
+// Compared byte by byte: a call of memcmp for two bytes costs more than the comparison.
+template <std::size_t N>
+bool StartsWith(std::string_view line, const char (&start)[N]) {
+  if (line.size() < N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (line[i] != start[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsOwnTafel(const std::vector<ReportHeaderLine>& header, std::string_view userSlot1,
+                std::string_view userSlot2, const names::CaseTable& caseTable) {
+  const auto normal = [&](std::string_view text) {
+    return names::StripChar('B', ' ', names::UpperCase(text, caseTable));
+  };
+  return header.size() >= 2 && normal(header[0].str()) == normal(userSlot1) &&
+         normal(header[1].str()) == normal(userSlot2);
+}
+
+TafelReader::TafelReader(const RunContext& context, MatchingProgress& progress, MatchScratch& scratch,
+                         ReportTextSink& sink, std::size_t blockBytes)
+    : context_(context),
+      options_(context.options),
+      progress_(progress),
+      scratch_(scratch),
+      sink_(sink),
+      blockBytes_(blockBytes) {}
+
+void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report) {
+  const int error = reader_.Open(platform::ResolveDosName(fileName), fileName);
+  if (error != 0) return;  // skipped, not counted
+  if (!reader_.IsPlainFile() || reader_.SameFile(report)) {
+    reader_.Close();
+    return;
+  }
+  progress_.FileStarted(fileName);
+  line_ = {};
+  while (!reader_.AtEnd() && !aborted_) ReadTafel();
+  reader_.Close();
+  ++counters_.filesRead;
+  progress_.FileDone(counters_);
+}
+
+void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile) {
+  reportStarted_ = true;
+  reader_.Open(first, source);
+  line_ = {};
+  // The line was counted where the chunk before it ended.
+  if (!firstOfFile) line_ = TrimBlanks(reader_.ReadLine());
+  while (!reader_.AtEnd() && !reader_.AtBoundary()) ReadTafel();
+  reader_.Close();
+}
+
+void TafelReader::ReadCountedLine() {
+  // Trimmed in place: the line stays where the reader holds it until the next one is read.
+  line_ = TrimBlanks(reader_.ReadLine());
+  ++counters_.linesRead;
+  progress_.LineRead(counters_);
+}
+
+// Called for every surname line, from ReadTafel alone, and inlined there: as a call it costs
+// about 1% more instructions over a collection.
+[[gnu::always_inline]] inline void TafelReader::CompareLine() {
+  if (context_.engine != nullptr && !progress_.ShowsEachLine()) {
+    // Most lines share no code or spelling with the user's: they are not processed further.
+    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
+    const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
+    if (!candidates.empty()) {
+      CompleteOtherLine(other_);
+      progress_.Comparing(other_, counters_);
+    }
+    CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
+    return;
+  }
+  if (!ProcessOtherLine(line_, options_, context_.coding, other_)) return;
+  progress_.Comparing(other_, counters_);
+  if (context_.engine != nullptr) {
+    CompareOtherLine(*context_.engine, scratch_, other_, counters_, onMatch_);
+  } else {
+    (*context_.comparer)(other_, counters_, onMatch_);
+  }
+}
+
+void TafelReader::ReadTafel() {
+  header_.clear();
+  if (!IsTafelStartLine(line_)) {
+    do {
+      ReadCountedLine();
+    } while (!IsTafelStartLine(line_) && !reader_.AtEnd());
+    if (reader_.AtEnd() || reader_.AtBoundary()) return;
+  }
+  do {
+    if (header_.size() < kStoredHeaderLines) header_.emplace_back(line_);
+    ReadCountedLine();
+  } while (!IsTafelStartLine(line_) && !StartsWith(line_, "Z ") && !reader_.AtEnd());
+  if (!StartsWith(line_, "Z ") || reader_.AtEnd()) return;  // no Z line: the tafel is dropped
+
+  const bool own = options_.match.ignoreOwnTafels && header_.size() >= 2 &&
+                   IsOwnTafel(header_, context_.tafel.lines[1].str(), context_.tafel.lines[2].str(),
+                              context_.coding.caseTable);
+  if (!own) RelabelHeaderLines(header_);
+  tafelStarted_ = false;
+
+  do {
+    ReadCountedLine();
+    if (!own && !StartsWith(line_, "N ") && !StartsWith(line_, "W ") && line_.size() >= 5 && line_[4] == ' ') {
+      CompareLine();
+    }
+    if (progress_.AbortRequested()) {
+      aborted_ = true;
+      return;
+    }
+  } while (!StartsWith(line_, "N ") && !StartsWith(line_, "W ") && !StartsWith(line_, "--- ") &&
+           !reader_.AtEnd());
+
+  ++counters_.tafelsCompared;
+  progress_.TafelDone(counters_);
+  if (tafelStarted_) {
+    AppendTafelBlockEnd(text_);
+    TextWritten();
+  }
+}
+
+void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
+  if (!tafelStarted_) {
+    if (!reportStarted_) {
+      AppendReportHeader(text_, options_.match.includeUnprocessed);
+      reportStarted_ = true;
+    }
+    AppendTafelBlockStart(text_, header_);
+    tafelStarted_ = true;
+  }
+  AppendMatch(text_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other),
+              context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
+  TextWritten();
+  ++counters_.matchesFound;
+  progress_.MatchWritten(counters_);
+}
+
+}  // namespace quillet::match
