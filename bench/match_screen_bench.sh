@@ -7,9 +7,8 @@
 #   bash bench/match_screen_bench.sh [BUILD_FOLDER [SURNAME_LINES]]
 #
 # Target: the screen's run within 1.5x of the batch run. Both are whole processes (settings,
-# Editlist, the tafel imported, the run). The batch run compares on as many threads as the
-# machine has cores, at most 12; the screen's run reads and compares on one thread (see
-# MatchingSession::threads), so the ratio grows with the cores free.
+# Editlist, the tafel imported, the run), and both compare on as many threads as the machine has
+# cores, at most 12 (see MatchingSession::threads); the screen draws its panel besides.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"

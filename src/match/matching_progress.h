@@ -23,6 +23,9 @@ class MatchingProgress {
   // processed form). Unless ShowsEachLine, lines that cannot pass the name criterion are left
   // out: they are not processed beyond their surnames.
   virtual void Comparing(const OtherLine& /*other*/, const MatchCounters& /*counters*/) {}
+  // A run on several threads tells no Comparing; with each piece it tells instead one line, as
+  // read, that the piece compared with the user's lines (a screen shows one now and then).
+  virtual void LineSampled(std::string_view /*asRead*/) {}
   virtual bool ShowsEachLine() const { return false; }
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}

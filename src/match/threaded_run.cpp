@@ -48,6 +48,7 @@ struct PieceJob {
   // Once done: what reading the piece added to the counts, and a read failure, reported when
   // the piece's turn comes.
   MatchCounters counts;
+  std::string sample;  // the first line the piece compared with the user's lines, as read
   std::exception_ptr failure;
   bool done = false;
 };
@@ -204,6 +205,7 @@ class ThreadedRun {
     anyTold_ = true;
     if (job.firstOfFile) progress_.FileStarted(job.fileName);
     totals_ += job.counts;
+    if (!job.sample.empty()) progress_.LineSampled(job.sample);
     if (job.counts.linesRead > 0) progress_.LineRead(totals_);
     if (job.counts.matchesFound > 0) progress_.MatchWritten(totals_);
     if (job.counts.tafelsCompared > 0) progress_.TafelDone(totals_);
@@ -258,10 +260,23 @@ class ThreadedRun {
     MatchCounters before_;
   };
 
+  // What a comparing thread tells: only the first line each piece compares, kept with the piece.
+  class SampleProgress : public MatchingProgress {
+   public:
+    explicit SampleProgress(WorkerSource& source) : source_(source) {}
+    void Comparing(const OtherLine& other, const MatchCounters&) override {
+      PieceJob* job = source_.Current();
+      if (job != nullptr && job->sample.empty()) job->sample = other.asRead;
+    }
+
+   private:
+    WorkerSource& source_;
+  };
+
   void Work(Worker& worker) {
-    MatchingProgress quiet;
     WorkerSource source(*this, worker);
-    TafelReader reader(context_, quiet, worker.scratch, source, textBlock_);
+    SampleProgress samples(source);
+    TafelReader reader(context_, samples, worker.scratch, source, textBlock_);
     source.Attach(reader);
     try {
       while (PieceJob* job = TakeFresh()) {

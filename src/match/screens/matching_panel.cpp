@@ -35,6 +35,11 @@ class PanelProgress final : public MatchingProgress {
     counters_ = counters;
     if (capture_) Capture(other);
   }
+  // On several threads: a line of the last piece, processed here as the run processed it.
+  void LineSampled(std::string_view asRead) override {
+    if (!capture_ || !ProcessOtherLine(asRead, s_.options, s_.coding, sampled_)) return;
+    Capture(sampled_);
+  }
   void MatchWritten(const MatchCounters& counters) override { counters_ = counters; }
   void TafelDone(const MatchCounters& counters) override { counters_ = counters; }
   void FileDone(const MatchCounters& counters) override { counters_ = counters; }
@@ -117,6 +122,7 @@ class PanelProgress final : public MatchingProgress {
     if (tui::UpperKey(answer) == 'Y') abortConfirmed_ = true;
   }
 
+  OtherLine sampled_;  // the line a run on several threads sampled, as processed here
   MatchingSession& s_;
   const int stride_;
   long long calls_ = 0;

@@ -25,10 +25,10 @@ struct MatchingSession {
   const names::NameCoding& coding;
   Editlist& editlist;
   tui::ViewerState& viewer;  // the document viewer's state, for viewing the report
-  // How the run spreads its work. The run reads and compares on this thread, line by line: it
-  // asks about an abort after every surname line, and only the lines that can pass the name
-  // criterion are processed in full, as the panel shows no others.
-  MatchingThreads threads{};
+  // How the run spreads its work: on as many threads as the batch run, so a large collection is
+  // matched as fast. Progress reaches the panel on this thread once per piece, with a line the
+  // piece compared, and the run asks about an abort between pieces and at least every 50 ms.
+  MatchingThreads threads = DefaultMatchingThreads();
   // Where F10 prints the report: the system's printers unless others are given.
   platform::PrinterPorts* printers = nullptr;
 };

@@ -337,13 +337,12 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_EQ(PanelValue(17), "11");  // lines read, the empty one after the last line end too
   EXPECT_EQ(PanelValue(18), "6");   // comparisons: three other lines against two
   EXPECT_EQ(PanelValue(19), "2");   // matches
-  if (session.threads.threads <= 1) {
-    // A line compared, and the user's line with its spelling.
-    EXPECT_EQ(Trimmed(12), " Unprocessed   : S530 1860 1870 SMITH\\Salem");
-    EXPECT_EQ(Trimmed(13), " Processed     : S530 1860 1870 SMITH\\Salem");
-    EXPECT_EQ(Trimmed(14), " From your TT  : S530 1850 1900 SMITH\\Barnwell Co., SC/Boston");
-    EXPECT_EQ(m.AttrAt(18, 14), MakeAttr(m.tk.scheme.Yellow, m.tk.scheme.Blue));
-  }
+  // A line compared, and the user's line with its spelling (on several threads, the line the
+  // piece sampled).
+  EXPECT_EQ(Trimmed(12), " Unprocessed   : S530 1860 1870 SMITH\\Salem");
+  EXPECT_EQ(Trimmed(13), " Processed     : S530 1860 1870 SMITH\\Salem");
+  EXPECT_EQ(Trimmed(14), " From your TT  : S530 1850 1900 SMITH\\Barnwell Co., SC/Boston");
+  EXPECT_EQ(m.AttrAt(18, 14), MakeAttr(m.tk.scheme.Yellow, m.tk.scheme.Blue));
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
