@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "quillet_version.h"
+
 namespace quillet::shell {
 namespace {
 
@@ -22,7 +24,7 @@ void Lines(platform::Console& console, int pcColour, std::initializer_list<std::
 
 void WriteCommandLineHelp(platform::Console& console) {
   console.ClearScreen();
-  Lines(console, kLightCyan, {"Quillet v2.00"});
+  Lines(console, kLightCyan, {kProgramMark});
   Lines(console, kYellow, {"", "Optional command line parameters:", ""});
   Lines(console, kLightGreen,
         {"  /BATCH        = Runs program in batch mode.  (This option requires that you",
@@ -58,7 +60,7 @@ void WriteCommandLineHelp(platform::Console& console) {
     console.Write("\n");
   }
   console.ClearScreen();
-  Lines(console, kLightCyan, {"Quillet v2.00"});
+  Lines(console, kLightCyan, {kProgramMark});
   Lines(console, kLightMagenta, {"", "If you do not like the VGA screen font, delete the QFONT.FNT file."});
   Lines(console, kLightGreen,
         {"",
