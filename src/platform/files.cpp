@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace quillet::platform {
 
@@ -184,6 +185,13 @@ std::optional<std::string> WorkingFolder() {
 }
 
 int FolderReadError(const std::string& folder) { return ::access(folder.c_str(), R_OK | X_OK) == 0 ? 0 : errno; }
+
+std::optional<std::string> ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return std::nullopt;
+  return program.parent_path().string();
+}
 
 bool IsSameFile(std::string_view a, std::string_view b) {
   struct stat first {}, second {};

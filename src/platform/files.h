@@ -144,6 +144,9 @@ int RemoveFile(std::string_view dosName);
 std::optional<std::string> WorkingFolder();
 // 0 when the folder (a POSIX path) can be listed and entered, else the errno that says why not.
 int FolderReadError(const std::string& folder);
+// The folder of the running program's file, as an absolute path; nothing when the system does
+// not tell.
+std::optional<std::string> ProgramFolder();
 
 // ---------------------------------------------------------------------------------------------
 // Text files

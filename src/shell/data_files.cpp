@@ -1,7 +1,7 @@
 #include "shell/data_files.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -13,11 +13,10 @@ namespace {
 // install under another prefix than the configured one keeps its data there.
 std::string DataFolderBesideProgram() {
 #ifdef QUILLET_DATA_FROM_BIN
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || program.empty()) return {};
-  std::filesystem::path folder = (program.parent_path() / QUILLET_DATA_FROM_BIN).lexically_normal();
-  if (std::filesystem::is_directory(folder, error)) return folder.string();
+  const std::optional<std::string> program = platform::ProgramFolder();
+  if (!program) return {};
+  const std::string folder = (std::filesystem::path(*program) / QUILLET_DATA_FROM_BIN).lexically_normal().string();
+  if (platform::IsDirectory(folder)) return folder;
 #endif
   return {};
 }
