@@ -31,20 +31,7 @@ mkdir "$work/heavy" "$work/dense" "$work/densest"
 "$build/bench/match_generate" "$work/densest" 2000 1 dense 3500
 cd "$work"
 
-# The best of three runs, in seconds; the peak resident memory of the last run in KB goes to
-# the file peak.
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end took
-    start=$(date +%s.%N)
-    /usr/bin/time -f "%M" -o peak "$@" >/dev/null
-    end=$(date +%s.%N)
-    took=$(echo "$end - $start" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$took < $best" | bc -l)" = 1 ]; then best=$took; fi
-  done
-  echo "$best"
-}
+source "$root/bench/timing.sh"
 
 floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
 printf 'collection: %s surname lines, %s bytes; %s cores\n' "$lines" "$(cat COLL*.TXT | wc -c)" "$(nproc)"

@@ -23,20 +23,7 @@ cp "$root/data/ALPHABET.DAT" "$work/"  # both runs take the same case table from
 cd "$work"
 export QUILLET_NOW=1994-01-05T10:00  # the same report header for both
 
-# The best of three runs, in seconds; what the last run wrote on standard error goes to the
-# file said, its peak resident memory in KB to the file peak.
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end took
-    start=$(date +%s.%N)
-    /usr/bin/time -f "%M" -o peak "$@" >/dev/null 2>said
-    end=$(date +%s.%N)
-    took=$(echo "$end - $start" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$took < $best" | bc -l)" = 1 ]; then best=$took; fi
-  done
-  echo "$best"
-}
+source "$root/bench/timing.sh"
 
 printf 'collection: %s surname lines, %s bytes; %s cores\n' "$lines" "$(cat COLL*.TXT | wc -c)" "$(nproc)"
 for setup in SOUNDEX SPELLING; do

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "support/console_log.h"
 #include "match/matching_report.h"
 #include "match/reference_comparison.h"
 #include "platform/progress.h"
@@ -38,30 +39,7 @@ constexpr const char* kFixedUserTafel =
     "S530 1850 1850 SMITH\\Boston\r\n"
     "     1700 1750 ,X/Salem\r\n";
 
-// The console lines of a run, as a log file holds them.
-class ConsoleLog {
- public:
-  ConsoleLog() : file_(open_memstream(&data_, &size_)), console_(file_, false), progress_(console_) {}
-  ~ConsoleLog() {
-    std::fclose(file_);
-    std::free(data_);
-  }
-  ConsoleLog(const ConsoleLog&) = delete;
-  ConsoleLog& operator=(const ConsoleLog&) = delete;
-
-  match::MatchingProgress& Progress() { return progress_; }
-  std::string Text() {
-    std::fflush(file_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-  platform::ConsoleProgress console_;
-  match::BatchMatchingProgress progress_;
-};
+using quillet::testing::ConsoleLog;
 
 // The matching screen's progress: every line is processed whole before it is compared.
 class EachLineProgress : public match::MatchingProgress {

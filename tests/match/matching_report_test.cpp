@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/pending_files.h"
 #include "reference_comparison.h"
+#include "support/console_log.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -55,27 +56,7 @@ tafel::SetupOptions MatchSettings(const std::string& spec) {
   return options;
 }
 
-// The console lines of a batch run, as they stand in a log file.
-class ConsoleLog {
- public:
-  ConsoleLog() : file_(open_memstream(&data_, &size_)), console_(file_, false), progress_(console_) {}
-  ~ConsoleLog() {
-    std::fclose(file_);
-    std::free(data_);
-  }
-  MatchingProgress& Progress() { return progress_; }
-  std::string Text() {
-    std::fflush(file_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-  platform::ConsoleProgress console_;
-  BatchMatchingProgress progress_;
-};
+using quillet::testing::ConsoleLog;
 
 class MatchingReportTest : public ::testing::Test {
  protected:
