@@ -10,8 +10,14 @@ seconds="${1:-20}"
 dir="${2:-$root/build-fuzz}"
 targets=(import match editlist config keys)
 
-bash "$root/scripts/build.sh" "$dir" -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON \
-  -DQUILLET_TESTS=OFF -DQUILLET_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  echo "Configuring the fuzz build in $dir..."
+  cmake -S "$root" -B "$dir" $(command -v ninja >/dev/null && echo -G Ninja) -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUILLET_FUZZ=ON -DQUILLET_TESTS=OFF -DQUILLET_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+# Only the targets and the layers they use: the screens above them are not fuzzed.
+echo "Building the fuzz targets in $dir..."
+cmake --build "$dir" --parallel "$(nproc)" --target quillet_fuzz_targets
 (cd "$dir" && ctest --output-on-failure --timeout 300)
 
 findings="$dir/findings"
