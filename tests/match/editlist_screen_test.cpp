@@ -117,6 +117,8 @@ TEST(EditlistScreenTest, BarPagingAndScrollMarker) {
       {{KeyPgDn, KeyPgDn, KeyPgDn}, 46, 1, 19},
       {{KeyPgDn, KeyPgDn, KeyPgDn, KeyPgDn}, 60, 15, 22},  // the last page does not fit
       {{KeyEnd, KeyPgUp}, 45, 15, 19},
+      // A page that moves down a whole page from slot 45 ends with slot 60 on the top row.
+      {{KeyPgDn, KeyPgDn, KeyPgDn, KeyUp, KeyPgDn}, 60, 1, 22},
       {{KeyDown, KeyDown, KeyPgUp}, 1, 1, 10},
       {{KeyEnd, KeyHome}, 1, 1, 10},
   };
@@ -129,6 +131,11 @@ TEST(EditlistScreenTest, BarPagingAndScrollMarker) {
     EXPECT_EQ(s.BarRow(), c.barRow);
     EXPECT_EQ(s.MarkerRow(), c.markerRow);
     EXPECT_EQ(s.SlotOnRow(9), c.slot - c.barRow + 1);  // the top slot
+    // Every row shows its slot; rows past slot 60 stay empty.
+    for (int row = 9; row <= 23; ++row) {
+      const int slot = c.slot - c.barRow + row - 8;
+      EXPECT_EQ(s.m.TextAt(1, row, 79), slot <= 60 ? ListRow(slot, "") : std::string(79, ' ')) << row;
+    }
   }
 }
 

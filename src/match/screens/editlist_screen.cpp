@@ -89,11 +89,17 @@ void DrawScreen(tui::Toolkit& tk) {
 
 // Each row: a blank, the slot number in 7 columns, the entry in 70, a blank; then the kind of
 // entry from column 71. The bar row's entry is in the bar colour, its number and kind not.
+// PgDn keeps the bar on its row when a whole page fits below it, so the last slot can stand
+// high on the page: the rows under it are empty.
 void DrawList(tui::Toolkit& tk, Editlist& list, const tui::ScrollList& view) {
   const auto& c = tk.scheme;
   for (int b = 1; b <= kListRows; ++b) {
     const int slot = view.Top() + b - 1;
     const int row = kListTop + b - 1;
+    if (slot > kEditlistSlots) {
+      tui::ClearArea(tk, 1, row, 79, row, c.LightGray, c.Blue);
+      continue;
+    }
     const bool bar = b == view.barRow;
     const tui::Colour bg = bar ? c.barBg : c.Blue;
     const std::string_view entry = Slot(list, slot).str();
