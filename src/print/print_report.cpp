@@ -51,7 +51,7 @@ void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const s
   if (!FinishPrintJob(tk, job)) return;
 
   OpenWindow(tk, 1, 24, 80, 25, s.legendFg, s.legendBg, tui::kFrameBlank);
-  WriteAt(tk, 2, 25, s.legendFg + 128, s.legendBg, "Done! - Press any key.");
+  WriteAt(tk, 2, 25, s.legendFg + tui::colourBlink, s.legendBg, "Done! - Press any key.");
   tui::ReadKey(tk);
   CloseWindow(tk);
 }

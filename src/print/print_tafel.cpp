@@ -50,7 +50,7 @@ void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptio
   if (!FinishPrintJob(tk, job)) return;
 
   ClearArea(tk, 1, 24, 80, 25, s.legendFg, s.legendBg);
-  WriteAt(tk, 2, 25, s.legendFg + 128, s.legendBg, "Done! - Press any key.");
+  WriteAt(tk, 2, 25, s.legendFg + tui::colourBlink, s.legendBg, "Done! - Press any key.");
   tui::ReadKey(tk);
 }
 
