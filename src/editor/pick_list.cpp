@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/form_frame.h"
 #include "editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -15,10 +16,7 @@ constexpr std::size_t kMaxHotKeys = 10;
 }  // namespace
 
 int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
-  struct CloseCallersWindow {
-    tui::Toolkit& tk;
-    ~CloseCallersWindow() { tui::CloseWindow(tk); }  // which also puts the cursor back
-  } closer{tk};
+  OpenedWindow callersWindow(tk);  // closed on the way out, which also puts the cursor back
   if (n < 1) return 0;
   const tui::ColourScheme& c = tk.scheme;
   const auto colourBar = [&](int entry, bool on) {
