@@ -62,11 +62,13 @@ std::string CollapseCommas(std::string_view text) {
 }
 
 // The spellings as the line stores them: separators as blanks, no blanks or commas at either
-// end, one comma between two spellings. Empty when no surname is left.
+// end however they are mixed (", ,SMITH" is SMITH), one comma between two spellings. Empty
+// when no surname is left.
 std::string StoredSurnames(std::string_view surnames) {
-  std::string text = names::StripChar('B', ' ', BlankSeparators(surnames));
-  text = names::StripChar('B', ' ', names::StripChar('B', ',', text));
-  return CollapseCommas(text);
+  const std::string text = BlankSeparators(surnames);
+  const std::size_t first = text.find_first_not_of(" ,");
+  if (first == std::string::npos) return {};
+  return CollapseCommas(std::string_view(text).substr(first, text.find_last_not_of(" ,") + 1 - first));
 }
 
 // The soundex code shown beside the surname field: the code the line will carry.

@@ -73,6 +73,10 @@ TEST(SurnameForm, BuildsTheTypedLine) {
       {"no surname: the empty text", {KeyEnter, '1', '8', '5', '0'}, ""},
       {"a slash alone is no surname", {'/'}, ""},
       {"blanks and commas alone are no surname", {' ', ',', ' '}, ""},
+      // Blanks and commas at the ends go however they are mixed.
+      {"a comma, a blank and a comma before", {',', ' ', ',', 'S', 'M', 'I', 'T', 'H'}, "S530 0000 0000 SMITH"},
+      {"a comma, a blank and a comma after", {'S', 'M', 'I', 'T', 'H', ',', ' ', ','}, "S530 0000 0000 SMITH"},
+      {"commas and blanks alone are no surname", {',', ' ', ','}, ""},
   };
   for (const Case& c : cases) {
     FormFixture f;
