@@ -118,8 +118,11 @@ std::string BuildLine(tafel::SurnameLine& fields, const tafel::SetupOptions& opt
   if (fields.surnames.empty()) return {};
   // A first spelling without a letter has no code: the line keeps its columns with four blanks.
   fields.soundex = names::SurnameSoundex(fields.surnames, coding);
+  // The unknown place as import fills it in, cleaned by the same setup options, so that the
+  // next load finds nothing to change in it.
+  const std::string unknownPlace = tafel::ImportNormaliseOptions(options).unknownPlace;
   for (names::CountedString<50>* place : {&fields.earliestPlace, &fields.latestPlace}) {
-    if (place->empty()) *place = options.unknownPlace.str();
+    if (place->empty()) *place = unknownPlace;
     *place = BlankSeparators(*place);
   }
   fields.earliestYear = YearText(fields.earliestYear);

@@ -7,6 +7,7 @@
 #include "editor/form_fixture.h"
 #include "editor/line_forms.h"
 #include "names/soundex.h"
+#include "tafel/normalise.h"
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -87,6 +88,33 @@ TEST(SurnameForm, BuildsTheTypedLine) {
     f.m.Press(KeyEsc);
     f.Run([&] { EditSurnameLine(f.session, 21); });
     EXPECT_EQ(f.Slot(21), c.after) << c.what;
+  }
+}
+
+// The unknown place goes in as import puts it in, with the setup's cleaning, so the line reads
+// back unchanged on the next load.
+TEST(SurnameForm, TheUnknownPlaceIsFilledInAsImportFillsIt) {
+  struct Case {
+    const char* unknownPlace;
+    bool stripSurnameNumbers, stripHighAscii;
+    const char* after;
+  } cases[] = {
+      {"SOMEWHERE 12", true, false, "S530 0000 0000 SMITH\\SOMEWHERE/SOMEWHERE"},
+      {"SOMEWHERE 12", false, false, "S530 0000 0000 SMITH\\SOMEWHERE 12/SOMEWHERE 12"},
+      {"\x99sterreich", false, true, "S530 0000 0000 SMITH\\Osterreich/Osterreich"},
+  };
+  for (const Case& c : cases) {
+    FormFixture f;
+    f.options.unknownPlace = c.unknownPlace;
+    f.options.stripSurnameNumbers = c.stripSurnameNumbers;
+    f.options.stripHighAscii = c.stripHighAscii;
+    f.SetSurnameLine("");
+    f.m.Type("SMITH");
+    f.m.Press(KeyEsc);
+    f.Run([&] { EditSurnameLine(f.session, 21); });
+    EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace;
+    tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding);
+    EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace << ": the next load changes nothing";
   }
 }
 
