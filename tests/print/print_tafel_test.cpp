@@ -96,12 +96,13 @@ TEST(PrintTafelTest, ContinuousPaperWithAMarginHasOneFormFeedAtTheEnd) {
 }
 
 TEST(PrintTafelTest, PrintsTheSavedFormSortedWithRenewedCounterAndDateLines) {
+  setenv("QUILLET_NOW", "1994-01-05T23:59", 1);  // the W line of the print and of the check agree
   PrintToFile p;
   tafel::TafelDocument tafel = MakeTafel({}, {SurnameLine(2), SurnameLine(0), SurnameLine(1)});
   tafel.lines[tafel::kCounterSlot] = "Z 99";
   p.Print(tafel);
   EXPECT_EQ(tafel.lines[tafel::kCounterSlot].str(), "Z 3" + tafel::kCounterLineMark);
-  EXPECT_EQ(tafel.lines[tafel.lineCount].str(), tafel::DateLineText(platform::CurrentLocalTime()));
+  EXPECT_EQ(tafel.lines[tafel.lineCount].str(), "W 05 Jan 1994");
   EXPECT_EQ(p.Printed(), Lines(CounterToDateLines(tafel)) + "\f");
   EXPECT_EQ(tafel.lines[21].str(), SurnameLine(0));
   EXPECT_EQ(p.m.TextAt(2, 13, 24), "Sorting surname lines...");
