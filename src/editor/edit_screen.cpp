@@ -300,12 +300,6 @@ void EditCurrentLine(EditScreen& e) {
   Redraw(e);
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // A new surname line before the highlighted one (or before the W line), on the surname form;
 // taken back when the form leaves it without a surname.
 void InsertSurnameLine(EditScreen& e) {
@@ -325,7 +319,9 @@ void InsertSurnameLine(EditScreen& e) {
   CoverLegend(e.Tk());
   RunLineForm(e);
   tui::CloseWindow(e.Tk());
-  doc.lines[slot] = Trimmed(doc.lines[slot]);
+  // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
+  // the four blanks that stand in its columns.
+  doc.lines[slot] = names::StripChar('R', ' ', doc.lines[slot].str());
   if (doc.lines[slot].empty()) tafel::RemoveLine(doc, slot);
   tafel::UpdateCounterLine(doc);
   Redraw(e);
