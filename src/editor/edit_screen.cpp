@@ -234,8 +234,9 @@ class SaveAnnouncement : public tafel::TafelProgress {
 
 // Saving would write over the file what loading left out of it: asked once more.
 bool SaveLosingWhatWasLeftOut(EditScreen& e) {
+  // The name shortened so that the question stays within its 79 columns.
   const std::string question =
-      "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 40) + " all the same? (Y/N)";
+      "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 37) + " all the same? (Y/N)";
   if (e.s.holdsMoreThanOneTafel &&
       AskOnLegendRows(e.Tk(), "This file held more than one tafel: saving keeps only this one.", question) != 'Y') {
     return false;
