@@ -178,16 +178,10 @@ void ShowHowToStart(tui::Toolkit& tk) {
   tui::ShowMessageBox(tk, box);
 }
 
-// A file name for a box line of `room` characters: its end, which names the file, when it is
-// longer.
-std::string NameForBox(const std::string& name, std::size_t room) {
-  return name.size() <= room ? name : "..." + name.substr(name.size() - (room - 3));
-}
-
 void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, int errorCode) {
   ShowBox(tk, 9, " Not Saved ",
-          {"The tiny tafel could not be saved to", "  " + NameForBox(fileName, 74),
-           "because: " + NameForBox(platform::ErrorText(errorCode), 67) + ".",
+          {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74),
+           "because: " + names::ShortenFromLeft(platform::ErrorText(errorCode), 67) + ".",
            "Nothing is lost: the tafel stays here as you left it, and the file on disk",
            "is as it was.  Put the cause right (a read-only folder, a full disk, a name",
            "taken by a folder) and press F10 again, or leave without saving."});
@@ -195,8 +189,8 @@ void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, int errorCod
 
 void ShowFileError(tui::Toolkit& tk, const platform::FatalFileError& error) {
   ShowBox(tk, 10, " File Error ",
-          {"A file could not be used:", "  " + NameForBox(error.fileName, 74),
-           "because: " + NameForBox(platform::ErrorText(error.errorCode), 67) + ".",
+          {"A file could not be used:", "  " + names::ShortenFromLeft(error.fileName, 74),
+           "because: " + names::ShortenFromLeft(platform::ErrorText(error.errorCode), 67) + ".",
            "The tafel you are editing is not touched."});
 }
 
@@ -240,7 +234,9 @@ class SaveAnnouncement : public tafel::TafelProgress {
 
 // Saving would write over the file what loading left out of it: asked once more.
 bool SaveLosingWhatWasLeftOut(EditScreen& e) {
-  const std::string question = "Write this tafel over " + NameForBox(e.Doc().fileName, 40) + " all the same? (Y/N)";
+  // The name shortened so that the question stays within its 79 columns.
+  const std::string question =
+      "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 37) + " all the same? (Y/N)";
   if (e.s.holdsMoreThanOneTafel &&
       AskOnLegendRows(e.Tk(), "This file held more than one tafel: saving keeps only this one.", question) != 'Y') {
     return false;
@@ -300,12 +296,6 @@ void EditCurrentLine(EditScreen& e) {
   Redraw(e);
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // A new surname line before the highlighted one (or before the W line), on the surname form;
 // taken back when the form leaves it without a surname.
 void InsertSurnameLine(EditScreen& e) {
@@ -325,7 +315,9 @@ void InsertSurnameLine(EditScreen& e) {
   CoverLegend(e.Tk());
   RunLineForm(e);
   tui::CloseWindow(e.Tk());
-  doc.lines[slot] = Trimmed(doc.lines[slot]);
+  // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
+  // the four blanks that stand in its columns.
+  doc.lines[slot] = names::StripChar('R', ' ', doc.lines[slot].str());
   if (doc.lines[slot].empty()) tafel::RemoveLine(doc, slot);
   tafel::UpdateCounterLine(doc);
   Redraw(e);

@@ -164,7 +164,7 @@ bool HandleKey(Toolkit& tk, InputForm& form, KeyCode& lastKey) {
   }
 
   bool ended = false;
-  if (key == form.acceptKey) {
+  if (key == form.acceptKey && !typedHigh) {
     if (Validate(Current(form))) {
       Store(Current(form));
       ended = true;

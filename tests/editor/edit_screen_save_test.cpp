@@ -92,6 +92,19 @@ TEST_F(EditScreenSaveTest, WhatLoadingLeftOutIsAskedAboutOnceMore) {
   }
 }
 
+// A long name is shortened from the left, so that the question fits its row.
+TEST_F(EditScreenSaveTest, TheQuestionNamesALongFileWithinItsRow) {
+  EditScreenFixture f;
+  f.doc.fileName = "TAFELS/FAMILY-OF-ANN-SMITH-OF-WICKERBY-FENNMARCH.TT";
+  f.session.holdsMoreThanOneTafel = true;
+  f.RunUntilWaiting({KeyF10});
+  const std::string question = "Write this tafel over \x11" + f.doc.fileName.substr(f.doc.fileName.size() - 36) +
+                               " all the same? (Y/N)";
+  EXPECT_TRUE(f.Waits(1, 25, question)) << platform::ScreenText(f.waiting);
+  EXPECT_EQ(platform::RowText(f.waiting, 24).substr(8),
+            "This file held more than one tafel: saving keeps only this one." + std::string(9, ' '));
+}
+
 // A save that fails (here: the folder takes no new file) is reported, and the tafel stays as the
 // user left it, to be saved once the cause is put right; leaving with a save that fails stays.
 TEST(EditScreenFailedSave, AReadOnlyFolderKeepsTheTafelAndSaysWhy) {

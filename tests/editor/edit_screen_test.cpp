@@ -274,6 +274,18 @@ TEST_F(EditScreenTest, TheFirstSurnameLineOfAnEmptyTafelGoesBeforeTheWLine) {
   EXPECT_NE(form.find("▀ Surname Line 1 of 1 \n"), std::string::npos) << form;
 }
 
+TEST_F(EditScreenTest, AnInsertedLineWithoutASoundexCodeKeepsItsColumns) {
+  // A surname without letters has no code: four blanks stand in its columns, as import and the
+  // form write them, whether the line is new or edited again.
+  m.Press({KeyEnd, KeyIns});
+  m.Type("123");
+  m.Press({KeyEsc, KeyEnter, KeyEsc});  // the bar stays on the new line
+  RunAndLeave({});
+  EXPECT_EQ(doc.lineCount, 22);
+  EXPECT_EQ(doc.lines[21], "     0000 0000 123\\UNKNOWN/UNKNOWN");
+  EXPECT_EQ(doc.lines[20], "Z 1 Quillet v2.00");
+}
+
 TEST_F(EditScreenTest, SortAndHelp) {
   AddSurnames({"S530 1800 1850 SMITH", "A000 1801 1851 ADAMS", "J520 1802 1852 JONES"});
   RunUntilWaiting({KeyAltS, KeyEnd, KeyF1});

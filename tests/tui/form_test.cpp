@@ -144,9 +144,10 @@ TEST(FormFieldTest, TypedHighCharacterIsTextAndSkipsTheHook) {
     return HookAction::none;
   };
   f.m.TypeHigh(187);
+  f.m.TypeHigh(KeyF10);  // the character that shares the accept key's code is text too
   f.m.Press(KeyF1);
   f.Run({KeyF10});
-  EXPECT_EQ(f.value, "\xBB");
+  EXPECT_EQ(f.value, "\xBB\xC4");
   EXPECT_EQ(hooked, (std::vector<int>{KeyF1, KeyF10}));
 }
 
