@@ -390,6 +390,25 @@ TEST_F(MatchingScreenTest, EscDuringTheRunAsksAndYStopsIt) {
   }
 }
 
+// Y stops the run on one thread as on several, also in a long text that holds no surname line
+// to stop after.
+TEST_F(MatchingScreenTest, YStopsTheRunAlsoInTextThatHoldsNoTafel) {
+  const std::string text = CrLf(std::vector<std::string>(2000, "Some text that holds no tafel"));
+  for (const int threads : {1, 3}) {
+    MatchingScreenFixture f;
+    f.session.threads.threads = threads;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", text + CollectionWithMatches());
+    PressEnterToTheRun(f);
+    f.m.Press({KeyEsc, 'y'});
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    EXPECT_EQ(f.Trimmed(25), " Working...  Please wait.") << threads;
+    EXPECT_EQ(f.m.keys.Remaining(), 1u) << threads;
+    EXPECT_LT(std::stoi(f.PanelValue(17)), 2000) << threads;  // lines read: the text not read to its end
+  }
+}
+
 TEST_F(MatchingScreenTest, AReportThatCannotBeCreatedIsToldAndTheScreenReturns) {
   dir.Write("COLL.TXT", CollectionWithMatches());
   options.match.matchFileSpec = "COLL.TXT";
