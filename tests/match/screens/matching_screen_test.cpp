@@ -346,6 +346,20 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
+// A character typed at the result (one of 128 and above, such as the box character that shares
+// F10's code) is text, not a command: it neither prints nor views the report.
+TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  PressEnterToTheRun(*this);
+  m.TypeHigh(KeyF10);
+  m.Press(KeyEsc);
+  keys.held += 2;
+  RunScreen();
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_FALSE(dir.Exists("printer.prn"));
+  EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
+}
+
 TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   dir.Write("MATCH.REP", "an old report");
