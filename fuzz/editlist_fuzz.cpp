@@ -196,11 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(list.editlistCount == 0, "a list read from its file applies entries before a run chooses to");
 
-  // Written as the Editlist file is written, and read again.
-  std::string written;
-  for (const auto& entry : list.entries) {
-    if (!entry.empty()) written += std::string(entry.str()) + "\r\n";
-  }
+  // Written as the end of a run writes the Editlist file, and read again.
+  const std::string written = match::EditlistFileBytes(list);
   fuzz::WrittenLines(written, "the Editlist file");
   fuzz::WriteFile("SAVED.TXT", written);
   const match::Editlist reread = match::LoadEditlist(fuzz::PathOf("SAVED.TXT"));

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/read_only_file.h"
+#include "tafel/document.h"
 
 namespace quillet::match {
 
@@ -21,9 +22,7 @@ inline constexpr std::size_t kCollectionLineCapacity = 255;
 // A line without its leading and trailing blanks (a view into it).
 std::string_view TrimBlanks(std::string_view line);
 // A trimmed "N " line with a name after it starts a tafel.
-inline bool IsTafelStartLine(std::string_view trimmed) {
-  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
-}
+inline bool IsTafelStartLine(std::string_view trimmed) { return tafel::IsNameLineWithName(trimmed); }
 
 // A stretch of a file's bytes, for a run that compares on several threads: the calling thread
 // cuts each file into pieces, and a chunk of consecutive pieces ends just before a line that

@@ -162,13 +162,17 @@ Editlist LoadEditlist(std::string_view dosName) {
   return EditlistFromLines(lines);
 }
 
-void SaveEditlist(const Editlist& list, std::string_view dosName) {
+std::string EditlistFileBytes(const Editlist& list) {
   std::string bytes;
   for (const auto& entry : list.entries) {
     if (entry.empty()) continue;
     platform::AppendWrittenLine(bytes, entry.str(), "Editlist");
   }
-  const auto outcome = platform::SaveFileSafely(dosName, bytes);
+  return bytes;
+}
+
+void SaveEditlist(const Editlist& list, std::string_view dosName) {
+  const auto outcome = platform::SaveFileSafely(dosName, EditlistFileBytes(list));
   if (!outcome.ok()) throw platform::FatalFileError(std::string(dosName), outcome.errorCode);
 }
 

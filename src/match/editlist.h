@@ -37,8 +37,10 @@ Editlist EditlistFromLines(std::span<const std::string> lines);
 // exists but cannot be read throws platform::FatalFileError.
 Editlist LoadEditlist(std::string_view dosName = kEditlistFileName);
 
-// Writes every non-empty slot as one line ending in CR LF, in slot order. A failure throws
-// platform::FatalFileError; the old file is never left half written.
+// The bytes of EDITLIST.TXT: every non-empty slot as one line ending in CR LF, in slot order.
+std::string EditlistFileBytes(const Editlist& list);
+// Writes them. A failure throws platform::FatalFileError; the old file is never left half
+// written.
 void SaveEditlist(const Editlist& list, std::string_view dosName = kEditlistFileName);
 
 // A replacement entry is invalid when OLD equals NEW or equals one of the words of NEW

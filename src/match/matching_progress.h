@@ -30,9 +30,9 @@ class MatchingProgress {
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}
-  // Asked once per surname line read, or in a run on several threads between pieces and at
-  // least every 50 ms; true stops the run after that line or piece (the report keeps what was
-  // written).
+  // Asked once per line read (after the comparison of a surname line), or in a run on several
+  // threads between pieces and at least every 50 ms; true stops the run after that line or
+  // piece (the report keeps what was written).
   virtual bool AbortRequested() { return false; }
 };
 

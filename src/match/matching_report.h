@@ -67,7 +67,7 @@ using LineComparer =
 // tafel, and asked about an abort between pieces and at least every 50 ms; an aborted run
 // stops at once. With one thread (or a comparer of its own, or progress that shows each line)
 // a run reads and compares line by line on the calling thread, asking progress about an abort
-// after every surname line.
+// after every line.
 struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;

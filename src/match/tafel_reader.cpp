@@ -93,17 +93,26 @@ void TafelReader::ReadCountedLine() {
   }
 }
 
+bool TafelReader::AbortAsked() {
+  if (progress_.AbortRequested()) aborted_ = true;
+  return aborted_;
+}
+
 void TafelReader::ReadTafel() {
   header_.clear();
+  // Every line read asks about an abort, also the lines of no tafel and of a header, so that a
+  // long text holding no surname lines does not hold up an abort the user confirmed.
   if (!IsTafelStartLine(line_)) {
     do {
       ReadCountedLine();
+      if (AbortAsked()) return;
     } while (!IsTafelStartLine(line_) && !reader_.AtEnd());
     if (reader_.AtEnd() || reader_.AtBoundary()) return;
   }
   do {
     if (header_.size() < kStoredHeaderLines) header_.emplace_back(line_);
     ReadCountedLine();
+    if (AbortAsked()) return;
   } while (!IsTafelStartLine(line_) && !StartsWith(line_, "Z ") && !reader_.AtEnd());
   if (!StartsWith(line_, "Z ") || reader_.AtEnd()) return;  // no Z line: the tafel is dropped
 
@@ -118,10 +127,7 @@ void TafelReader::ReadTafel() {
     if (!own && !StartsWith(line_, "N ") && !StartsWith(line_, "W ") && line_.size() >= 5 && line_[4] == ' ') {
       CompareLine();
     }
-    if (progress_.AbortRequested()) {
-      aborted_ = true;
-      return;
-    }
+    if (AbortAsked()) return;  // after the line is compared
   } while (!StartsWith(line_, "N ") && !StartsWith(line_, "W ") && !StartsWith(line_, "--- ") &&
            !reader_.AtEnd());
 

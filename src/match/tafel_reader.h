@@ -47,7 +47,7 @@ class TafelReader {
   std::string& Text() { return text_; }
 
   // Reads one file tafel by tafel, line by line, asking progress about an abort after every
-  // surname line. The report's header goes before the first match. Files that cannot be
+  // line (after the comparison of a surname line). The report's header goes before the first match. Files that cannot be
   // opened, that are not plain files or that are the report are skipped, not counted.
   void ReadFile(const std::string& fileName, const platform::FileIdentity& report);
 
@@ -57,6 +57,8 @@ class TafelReader {
 
  private:
   void ReadCountedLine();
+  // Asks progress whether to stop: true once it said so.
+  bool AbortAsked();
   void ReadTafel();
   void CompareLine();
   void WriteMatch(const OtherLine& other, int userIndex);

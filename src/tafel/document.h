@@ -90,6 +90,13 @@ struct TafelDocument {
 char LineKind(std::string_view line);
 inline char LineKind(const TafelDocument& document, int slot) { return LineKind(document.lines[slot]); }
 
+// A line, without its outer blanks, that names the keeper of a tafel: "N " and a name. In a file
+// holding several tafels each starts at such a line (a matching run reads them so, and a batch
+// run refuses to save such a file as one tafel).
+inline bool IsNameLineWithName(std::string_view trimmed) {
+  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
+}
+
 // The bare letter into every empty header slot; other slots stay as they are.
 void FillHeaderLetters(TafelDocument& document);
 

@@ -34,11 +34,6 @@ bool HasHighByte(std::string_view text) {
   return false;
 }
 
-// A trimmed line that names the keeper of a tafel: "N ", then a name.
-bool IsNameLineWithName(std::string_view trimmed) {
-  return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
-}
-
 void ReplaceHighCharacters(std::string& line) {
   if (!HasHighByte(line)) return;
   for (char& c : line) {

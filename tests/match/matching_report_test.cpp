@@ -376,26 +376,28 @@ TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
   }
 }
 
-// The matching screen's abort: asked once per surname line, it stops the run after that line;
-// the report keeps what was written, the tafel's end lines are not written and no further file
-// is read.
+// The matching screen's abort: asked after every line read (after the comparison of a surname
+// line), it answers yes at the given line.
+class AbortAfter : public MatchingProgress {
+ public:
+  explicit AbortAfter(int lines) : lines_(lines) {}
+  bool AbortRequested() override { return --lines_ == 0; }
+  void FileStarted(std::string_view name) override { files += std::string(name) + ";"; }
+
+  std::string files;
+
+ private:
+  int lines_;
+};
+
+// An abort stops the run after the line it is asked at; the report keeps what was written, the
+// tafel's end lines are not written and no further file is read.
 TEST_F(MatchingReportTest, AnAbortStopsAfterTheCurrentLine) {
-  class AbortAfter : public MatchingProgress {
-   public:
-    explicit AbortAfter(int lines) : lines_(lines) {}
-    bool AbortRequested() override { return --lines_ == 0; }
-    void FileStarted(std::string_view name) override { files += std::string(name) + ";"; }
-
-    std::string files;
-
-   private:
-    int lines_;
-  };
   const std::string tafel = CrLf({"N Other", "Z 3", "S530 1801 1801 SMITH", "S530 1802 1802 SMITH",
                                   "S530 1803 1803 SMITH"});
   dir_.Write("A.TXT", tafel);
   dir_.Write("B.TXT", tafel);
-  AbortAfter progress(2);
+  AbortAfter progress(4);  // after the N and Z lines and two surname lines
   const auto outcome = RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"),
                                          kCoding, Editlist{}, progress);
   EXPECT_TRUE(outcome.aborted);
@@ -407,6 +409,33 @@ TEST_F(MatchingReportTest, AnAbortStopsAfterTheCurrentLine) {
   EXPECT_NE(report.find("S530 1802 1802 SMITH\r\nS530 1850 1850 SMITH\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.find("1803"), std::string::npos);
   EXPECT_EQ(report.find("End of Matches"), std::string::npos);
+}
+
+// Lines that are no tafel's surname lines (text between tafels, a header that never reaches
+// its Z line) do not hold up an abort either: a long file of something else is not read to its
+// end, nor are the files after it, once the user confirmed.
+TEST_F(MatchingReportTest, AnAbortStopsAlsoWhereNoSurnameLineIs) {
+  std::vector<std::string> text(500, "Some text that holds no tafel");
+  const std::string tafel = CrLf({"N Other", "Z 1", "S530 1801 1801 SMITH"});
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"text between tafels", CrLf(text) + tafel},
+      {"a header without its Z line", "N Note\r\n" + CrLf(text) + tafel},
+  };
+  for (const auto& c : cases) {
+    dir_.Write("A.TXT", c.file);
+    dir_.Write("B.TXT", c.file);
+    AbortAfter progress(3);
+    const auto outcome = RunMatchingReport(UserTafel({"S530 1850 1850 SMITH"}), MatchSettings("?.TXT"), kCoding,
+                                           Editlist{}, progress);
+    EXPECT_TRUE(outcome.aborted) << c.what;
+    EXPECT_EQ(outcome.counters.linesRead, 3) << c.what;
+    EXPECT_EQ(outcome.counters.filesRead, 1) << c.what;
+    EXPECT_EQ(outcome.counters.matchesFound, 0) << c.what;
+    EXPECT_EQ(std::count(progress.files.begin(), progress.files.end(), ';'), 1) << c.what;
+  }
 }
 
 // A run on several threads, as a screen would start it: progress is told and asked about an

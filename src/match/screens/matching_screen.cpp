@@ -56,7 +56,9 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
     }
     tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg,
                  "ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
-    switch (tui::ReadKey(tk)) {
+    const tui::KeyRead read = tui::ReadKeyRead(tk);
+    if (read.TypedHigh()) continue;  // a typed character is no command, whatever its code
+    switch (read.code) {
       case tui::KeyEnter:
         OverTheScreen(tk, [&] { tui::ViewDocument(tk, s.viewer, report); });
         break;

@@ -346,6 +346,20 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
+// A character typed at the result (one of 128 and above, such as the box character that shares
+// F10's code) is text, not a command: it neither prints nor views the report.
+TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  PressEnterToTheRun(*this);
+  m.TypeHigh(KeyF10);
+  m.Press(KeyEsc);
+  keys.held += 2;
+  RunScreen();
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_FALSE(dir.Exists("printer.prn"));
+  EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
+}
+
 TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   dir.Write("MATCH.REP", "an old report");
@@ -387,6 +401,25 @@ TEST_F(MatchingScreenTest, EscDuringTheRunAsksAndYStopsIt) {
       EXPECT_EQ(f.m.keys.Remaining(), 0u);
       EXPECT_EQ(f.PanelValue(19), "2");
     }
+  }
+}
+
+// Y stops the run on one thread as on several, also in a long text that holds no surname line
+// to stop after.
+TEST_F(MatchingScreenTest, YStopsTheRunAlsoInTextThatHoldsNoTafel) {
+  const std::string text = CrLf(std::vector<std::string>(2000, "Some text that holds no tafel"));
+  for (const int threads : {1, 3}) {
+    MatchingScreenFixture f;
+    f.session.threads.threads = threads;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", text + CollectionWithMatches());
+    PressEnterToTheRun(f);
+    f.m.Press({KeyEsc, 'y'});
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    EXPECT_EQ(f.Trimmed(25), " Working...  Please wait.") << threads;
+    EXPECT_EQ(f.m.keys.Remaining(), 1u) << threads;
+    EXPECT_LT(std::stoi(f.PanelValue(17)), 2000) << threads;  // lines read: the text not read to its end
   }
 }
 
