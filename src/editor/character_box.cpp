@@ -53,11 +53,10 @@ std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column) {
   tui::ScrollList list{.count = kCharacters, .rows = kListRows, .pagesStayFull = true};
   for (;;) {
     DrawList(tk, column, list);
-    const tui::KeyRead read = tui::ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;
-    if (read.code == tui::KeyEnter) return EntryChar(list.current);
-    if (read.code == tui::KeyEsc) return std::nullopt;
-    tui::MoveInList(list, read.code);
+    const tui::KeyCode key = tui::ReadKey(tk);
+    if (key == tui::KeyEnter) return EntryChar(list.current);
+    if (key == tui::KeyEsc) return std::nullopt;
+    tui::MoveInList(list, key);
   }
 }
 

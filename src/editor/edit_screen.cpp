@@ -476,8 +476,7 @@ void RunEditScreen(EditSession& session) {
     session.newTafel = false;
   }
   while (!e.exit) {
-    const tui::KeyRead read = tui::ReadKeyRead(tk);
-    if (!read.TypedHigh()) HandleKey(e, read.code);
+    HandleKey(e, tui::ReadKey(tk));
   }
 }
 

@@ -27,9 +27,7 @@ int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view h
   int current = 1;
   colourBar(current, true);
   for (;;) {
-    const tui::KeyRead read = tui::ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;
-    const tui::KeyCode key = tui::UpperKey(read.code);
+    const tui::KeyCode key = tui::UpperKey(tui::ReadKey(tk));
     if (key == tui::KeyUp || key == tui::KeyDown) {
       colourBar(current, false);
       if (key == tui::KeyUp) {
@@ -42,7 +40,8 @@ int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view h
       return current;
     } else if (key == tui::KeyEsc) {
       return 0;
-    } else if (const auto hot = hotKeys.find(static_cast<char>(key)); hot != std::string_view::npos) {
+    } else if (const auto hot = tui::IsTypedText(key) ? hotKeys.find(static_cast<char>(key)) : std::string_view::npos;
+               hot != std::string_view::npos) {
       return static_cast<int>(hot) + 1;
     }
   }

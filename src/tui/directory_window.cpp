@@ -246,9 +246,7 @@ struct Window {
     DrawPage();
   }
 
-  void HandleKey(KeyRead read) {
-    const KeyCode key = read.code;
-    const bool typed = read.highCharTyped;
+  void HandleKey(KeyCode key) {
     if (st.count == 0) {
       // After an emptied listing (a folder left by AltB, say) only the prompts make sense.
       if (key == KeyEsc) Finish("", kDirectoryEscaped);
@@ -256,11 +254,11 @@ struct Window {
       else if (key == KeyAltB && st.currentDirectory.size() > 1) {
         st.currentDirectory = ParentDirectory(st.currentDirectory);
         ReadListing();
-      } else if (!typed && key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
+      } else if (key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
       return;
     }
     const int page = PageSize();
-    if (!typed) switch (key) {
+    switch (key) {
         case KeyEnter: Enter(); return;
         case KeyEsc: Finish("", kDirectoryEscaped); return;
         case KeySpace: ToggleDisplay(); return;
@@ -332,7 +330,7 @@ struct Window {
         default:
           break;
       }
-    if (!typed && key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
+    if (key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
   }
 };
 
@@ -427,7 +425,7 @@ DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specific
   SplitSpecification(st, specification);
   w.ReadListing();
   while (st.count == 0 && !w.closed) w.NoFilesPrompt();
-  while (!w.closed) w.HandleKey(ReadKeyRead(tk));
+  while (!w.closed) w.HandleKey(ReadKey(tk));
   tk.screen = savedScreen;
   out.result = st.result;
   out.status = st.status;

@@ -144,10 +144,11 @@ bool Command(Toolkit& tk, InputForm& form, KeyCode key) {
 // Handles one key; true when the form has ended.
 bool HandleKey(Toolkit& tk, InputForm& form, KeyCode& lastKey) {
   const int startField = form.current;
-  const KeyRead read = ReadKeyRead(tk);
-  KeyCode key = read.code;
-  const bool typedHigh = read.TypedHigh();
-  if (!typedHigh && form.keyHook) {
+  KeyCode key = ReadKey(tk);
+  // A typed character is text and ends no form, whatever its code; one of 128 or above (a box
+  // or accented character) passes no hook either.
+  const bool typedText = IsTypedText(key);
+  if (!(typedText && key >= 128) && form.keyHook) {
     int field = form.current;
     const HookAction action = form.keyHook(form, key, field);
     if (action == HookAction::reloadField) {
@@ -164,17 +165,16 @@ bool HandleKey(Toolkit& tk, InputForm& form, KeyCode& lastKey) {
   }
 
   bool ended = false;
-  if (key == form.acceptKey && !typedHigh) {
+  if (key == form.acceptKey && !typedText) {
     if (Validate(Current(form))) {
       Store(Current(form));
       ended = true;
     }
-  } else if (!typedHigh) {
+  } else if (!typedText) {
     ended = Command(tk, form, key);
   }
   FormField& f = Current(form);
-  const bool isChar = key >= 32 && (key < 128 || typedHigh);
-  if (!ended && isChar) EnterChar(tk, form, f, static_cast<char>(key));
+  if (!ended && typedText) EnterChar(tk, form, f, static_cast<char>(key));
 
   DrawField(tk, form, f, true);
   PlaceCursor(tk, f);

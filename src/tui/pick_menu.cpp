@@ -92,9 +92,7 @@ void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& select
   };
 
   for (;;) {
-    const KeyRead read = ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // a typed character above 127 is never a command here
-    const KeyCode key = UpperKey(read.code);
+    const KeyCode key = UpperKey(ReadKey(tk));
     if (key == KeyDown || key == KeyRight || key == KeySpace) {
       moveTo(selection == count ? 1 : selection + 1);
     } else if (key == KeyUp || key == KeyLeft) {

@@ -39,9 +39,7 @@ bool Accepts(FieldKind kind, KeyCode c) {
 KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& field, FieldKind kind, bool capitals) {
   for (;;) {
     DrawField(tk, settings, field);
-    const KeyRead read = ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // characters above 126 are never taken
-    const KeyCode key = capitals ? UpperKey(read.code) : read.code;
+    const KeyCode key = capitals ? UpperKey(ReadKey(tk)) : ReadKey(tk);
     if (key == KeyEnter || key == KeyEsc) return key;
     if (key == KeyIns) {
       if (kind == FieldKind::yesNo) continue;
@@ -51,7 +49,7 @@ KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& fiel
       } else {
         CursorUnderline(tk);
       }
-    } else if (EditLine(field.line, key) == LineEdit::ignored && key < 128 && Accepts(kind, key)) {
+    } else if (EditLine(field.line, key) == LineEdit::ignored && Accepts(kind, key)) {
       if (!TypeChar(field.line, static_cast<char>(key), field.insertMode)) continue;
       if (kind == FieldKind::yesNo) {
         DrawField(tk, settings, field);

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   tui::GotoXY(tk, 12, 10);
   tui::CursorUnderline(tk);
   for (;;) {
-    const tui::KeyRead key = tui::ReadKeyRead(tk);
-    if (key.code == 'q') break;
-    tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red,
-                 "KEY " + std::to_string(key.code) + (key.highCharTyped ? " TYPED" : "") + "         ");
+    const tui::KeyCode key = tui::ReadKey(tk);
+    if (key == 'q') break;
+    const std::string shown = tui::IsTyped(key) ? std::to_string(key) + " TYPED" : std::to_string(key - tui::kFirstCommandKey);
+    tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red, "KEY " + shown + "         ");
   }
   tui::CloseWindow(tk);
   terminal->Restore();

@@ -78,6 +78,10 @@ TEST_F(ViewerFixture, ScrollingKeysMoveByLinesAndPages) {
       {{KeyPgDn, KeyHome}, "LINE 1"},
       {{KeyUp}, "LINE 1"},  // at the top nothing moves
       {{KeyEnd}, "LINE 80"},
+      // Typed characters are no scrolling keys, also the box characters whose codes the keys had
+      // (209 PgDn, 208 Down, 207 End).
+      {{209, 208, 207}, "LINE 1"},
+      {{KeyPgDn, 201, 199, 200}, "LINE 22"},
   };
   for (const Case& c : cases) {
     MemoryToolkit mk;

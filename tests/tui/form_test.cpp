@@ -144,7 +144,7 @@ TEST(FormFieldTest, TypedHighCharacterIsTextAndSkipsTheHook) {
     return HookAction::none;
   };
   f.m.TypeHigh(187);
-  f.m.TypeHigh(KeyF10);  // the character that shares the accept key's code is text too
+  f.m.TypeHigh(196);  // the box character F10 once shared its code with is text too
   f.m.Press(KeyF1);
   f.Run({KeyF10});
   EXPECT_EQ(f.value, "\xBB\xC4");

@@ -99,7 +99,7 @@ TEST(PickMenuTest, KeysMoveWrapAndChoose) {
 
 TEST(PickMenuTest, TypedHighCharacterIsNotACursorKey) {
   MemoryToolkit m;
-  m.TypeHigh(KeyDown);  // the character 208 typed, same code as Down
+  m.TypeHigh(208);  // the character 208 typed, once the same code as Down
   m.Press(KeyEnter);
   int selection = 1, escaped = -1;
   RunPickMenu(m.tk, SixEntryMenu(m.tk), true, selection, escaped);

@@ -130,9 +130,9 @@ bool EraseInvalidLine(tui::Toolkit& tk) {
   box.footer = " DEL=Erase Line, or any other key to re-edit ";
   tui::OpenMessageBox(tk, box);
   tui::WriteCentred(tk, 15, c.LightGray, c.Red, "USA=USA      and      USA=SOMEPLACE USA");
-  const tui::KeyRead key = tui::ReadKeyRead(tk);
+  const tui::KeyCode key = tui::ReadKey(tk);
   tui::CloseWindow(tk);
-  return key.code == tui::KeyDel && !key.TypedHigh();
+  return key == tui::KeyDel;
 }
 
 // Edits one slot on a one-line form until it holds a valid entry or is erased. Every key
@@ -190,9 +190,7 @@ void RunEditlistScreen(tui::Toolkit& tk, Editlist& editlist) {
   SortEditlist(editlist);
   DrawList(tk, editlist, view);
   for (;;) {
-    const tui::KeyRead read = tui::ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // a typed character is no command here
-    const tui::KeyCode key = read.code;
+    const tui::KeyCode key = tui::ReadKey(tk);
     if (key == tui::KeyEsc) break;
     if (tui::MoveInList(view, key)) {
       DrawList(tk, editlist, view);

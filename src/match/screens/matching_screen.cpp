@@ -56,9 +56,7 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
     }
     tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg,
                  "ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
-    const tui::KeyRead read = tui::ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // a typed character is no command, whatever its code
-    switch (read.code) {
+    switch (tui::ReadKey(tk)) {
       case tui::KeyEnter:
         OverTheScreen(tk, [&] { tui::ViewDocument(tk, s.viewer, report); });
         break;

@@ -346,12 +346,12 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
-// A character typed at the result (one of 128 and above, such as the box character that shares
+// A character typed at the result (one of 128 and above, such as the box character that once shared
 // F10's code) is text, not a command: it neither prints nor views the report.
 TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
   dir.Write("COLL.TXT", CollectionWithMatches());
   PressEnterToTheRun(*this);
-  m.TypeHigh(KeyF10);
+  m.TypeHigh(196);
   m.Press(KeyEsc);
   keys.held += 2;
   RunScreen();
