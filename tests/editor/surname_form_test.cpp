@@ -11,6 +11,7 @@
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::editor {
 namespace {
@@ -138,17 +139,8 @@ TEST(SurnameForm, WindowShowsTheCodeAsTheSurnameIsTyped) {
   FormFixture opened;
   opened.SetSurnameLine(kHutson);
   opened.RunUntilWaiting([&] { EditSurnameLine(opened.session, 21); });
-  EXPECT_TRUE(opened.Shows(1, 4, "\xDA\xC4 Edit Surname Line \xC4"));
-  EXPECT_TRUE(opened.Shows(3, 6, "Surname:"));
-  EXPECT_TRUE(opened.Shows(3, 7, "HUTSON\xFA"));
-  EXPECT_TRUE(opened.Shows(61, 7, "Soundex: H325"));
-  EXPECT_TRUE(opened.Shows(6, 11, "Place of birth: Barnwell Co., SC\xFA"));
-  EXPECT_TRUE(opened.Shows(6, 12, "Interest code:  3"));
-  EXPECT_TRUE(opened.Shows(3, 19, "Note:  The total length of any line in a Tiny Tafel must not exceed 80"));
-  EXPECT_TRUE(opened.Shows(3, 22, "F1=Help   AltD=Delete field   ESC=Save/Exit"));
+  EXPECT_SCREEN(opened.m.display.shown, "surname_form");
   const ColourScheme& s = opened.m.tk.scheme;
-  EXPECT_EQ(opened.ShownAttr(3, 7), MakeAttr(s.Black, s.LightGray));
-  EXPECT_EQ(opened.ShownAttr(22, 10), MakeAttr(s.LightCyan, s.Black));
 
   FormFixture typing;
   typing.SetSurnameLine("");

@@ -8,6 +8,7 @@
 #include "tui/keys.h"
 #include "tui/screen.h"
 #include "tui/toolkit.h"
+#include "support/program_mark.h"
 
 using namespace quillet;
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   }
   tui::Toolkit tk(*terminal, *terminal);
   tui::StartToolkit(tk, false);
-  tui::DrawScreenFrame(tk, "Quillet v2.00 - Terminal Check", "", "q=Quit");
+  tui::DrawScreenFrame(tk, kMark + " - Terminal Check", "", "q=Quit");
   tui::OpenWindow(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
   tui::WriteAt(tk, 12, 6, tk.scheme.Yellow, tk.scheme.Red, "Glyphs: \x01\x7F\x82\xE1\xB0\xDB READY");
   tui::WriteAt(tk, 12, 8, tk.scheme.Yellow + 128, tk.scheme.Red, "blinking");

@@ -13,6 +13,7 @@
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -35,6 +36,18 @@ std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
   return files;
 }
 
+// The expected files of a case folder: "v@VERSION@" in them stands for this build's version.
+std::map<std::string, std::string> ExpectedFilesBelow(const fs::path& folder) {
+  std::map<std::string, std::string> files = FilesBelow(folder);
+  const std::string mark = "v@VERSION@";
+  for (auto& [name, bytes] : files) {
+    for (std::size_t at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at)) {
+      bytes.replace(at, mark.size(), "v" + kVersionText);
+    }
+  }
+  return files;
+}
+
 TEST(BatchFolders, SavedBytesAndConsoleLines) {
   fs::path cases = fs::path(__FILE__).parent_path() / "fixtures" / "batch";
   int seen = 0;
@@ -53,7 +66,7 @@ TEST(BatchFolders, SavedBytesAndConsoleLines) {
     EXPECT_EQ(std::to_string(run.exitStatus) + "\n", status) << run.err;
     EXPECT_EQ(run.out, ReadFileBytes(folder / "stdout"));
 
-    auto expected = FilesBelow(folder / "expected");
+    auto expected = ExpectedFilesBelow(folder / "expected");
     auto actual = FilesBelow(dir.Path());
     if (!expected.count("QUILLET.CFG")) actual.erase("QUILLET.CFG");
     EXPECT_EQ(actual, expected);
@@ -81,7 +94,7 @@ TEST(BatchRun, TafelsTooLargeAreNotSavedCutShort) {
                          "  Not saved: the file is left unchanged.\n\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(dir.Read("OK.TT").find("Z 3 Quillet v2.00"), std::string::npos);  // the others are still saved
+  EXPECT_NE(dir.Read("OK.TT").find("Z 3 " + kMark), std::string::npos);  // the others are still saved
 
   RunResult check = RunQuillet(dir.Path(), "BIG /BATCH /NOSAVE", kToday);
   EXPECT_EQ(check.exitStatus, 0);
@@ -115,8 +128,8 @@ TEST(BatchRun, WildcardGroupsAreEveryPlainFileOnce) {
   // Without /NOSAVE a wildcard alone is a batch run that saves every tafel of the group.
   RunResult saved = RunQuillet(dir.Path(), "'*.tt'", kToday);
   EXPECT_EQ(saved.exitStatus, 0);
-  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
-  EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 " + kMark + "\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
 TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
@@ -163,7 +176,7 @@ TEST(BatchRun, ATafelSavedUnderAnotherNameIsReadAsSaved) {
   EXPECT_NE(run.out.find("File contains 3 total lines"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("File contains 4 total lines"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "B.TT"));
-  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 1 " + kMark + "\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
 TEST(BatchRun, TafelsInAReadOnlyFolderAreLeftAsTheyWere) {
@@ -311,7 +324,7 @@ TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
 
   MemoryConsole console;
   EXPECT_THROW(RunBatch(state, console), platform::FatalFileError);
-  EXPECT_NE(dir.Read("ONE.TT").find("Z 0 Quillet v2.00"), std::string::npos) << console.text;
+  EXPECT_NE(dir.Read("ONE.TT").find("Z 0 " + kMark), std::string::npos) << console.text;
   EXPECT_EQ(FilesBelow(dir.Path()).size(), 1u);
 }
 
@@ -337,7 +350,7 @@ TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
   EXPECT_EQ(console.text.find("Could not save"), std::string::npos) << console.text;
   auto files = FilesBelow(dir.Path());
   EXPECT_EQ(files.size(), 120u);
-  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 Quillet v2.00\r\nW ", 0), 0u) << name;
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 " + kMark + "\r\nW ", 0), 0u) << name;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/keys_then_signal.h"
 #include "shell/screens/edit_tafel.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Exists("NEW.TT"), save);
     if (save) {
-      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
     }
     EXPECT_FALSE(f.session.tafel.has_value());  // released when the edit screen is left
   }
@@ -113,7 +114,7 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
 TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   dir.Write("SMITH.TT", kTafel);
   const std::string rescued =
-      "N Ann Smith\r\nZ 2 Quillet v2.00\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
+      "N Ann Smith\r\nZ 2 " + kMark + "\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
       "S530 1800 1850 SMITH\\Ashby/Ashby\r\nW 05 Jan 1994\r\n";  // the codes made afresh
   for (const char* expected : {"SMITH.TT.unsaved", "SMITH.TT.unsaved.2"}) {
     ScreensFixture f;

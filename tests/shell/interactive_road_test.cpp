@@ -9,6 +9,7 @@
 #include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -35,7 +36,7 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   m.Press({'x', tui::KeyEsc, 'Y', 'N', tui::KeyEsc});
   RunInteractiveScreens(m.tk, state, "");
   EXPECT_EQ(m.keys.Remaining(), 0u);
-  EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
+  EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " " + kMark + " - Main Menu");
 
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u + 21);

@@ -6,6 +6,8 @@
 #include "shell/screens/load_screen.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::shell {
 namespace {
@@ -13,9 +15,7 @@ namespace {
 using namespace quillet::tui;
 namespace fs = std::filesystem;
 
-struct LoadScreenTest : ::testing::Test, ScreensFixture {
-  std::string MessageRow(int row) { return Trimmed(m.TextAt(26, row, 54)); }
-};
+struct LoadScreenTest : ::testing::Test, ScreensFixture {};
 
 TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   struct Case {
@@ -49,21 +49,14 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
 TEST_F(LoadScreenTest, ScreenTextAndTheCreateQuestion) {
   m.Type("JONES\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
-  EXPECT_EQ(Trimmed(m.Row(1)), " Quillet v2.00 - Load Screen");
-  EXPECT_EQ(Trimmed(m.Row(25)), " F1=File Directory Window    ESC=Exit to Main Menu");
-  EXPECT_EQ(Trimmed(m.Row(5)), " Type the name of the tiny tafel file to edit and press ENTER");
-  EXPECT_EQ(Trimmed(m.Row(17)), "  - The date line (the W line) is updated.");
-  EXPECT_EQ(MessageRow(7), "JONES.TT does not exist.");
-  EXPECT_EQ(MessageRow(8), "Create it? (Y/N)");
-  EXPECT_EQ(m.AttrAt(26, 7), MakeAttr(m.tk.scheme.LightRed, m.tk.scheme.Blue));
+  EXPECT_SCREEN(m.tk.screen, "load_screen_create_question");
 }
 
 TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
   fs::create_directory("OLD.DIR");
   m.Type("OLD.DIR\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);
-  EXPECT_EQ(MessageRow(7), "OLD.DIR is the name of a subdirectory.");
-  EXPECT_EQ(MessageRow(8), "You must chose a different name.  Press any key.");
+  EXPECT_SCREEN(m.tk.screen, "load_screen_folder_refused");
   EXPECT_EQ(flags.tafelFileName, "");
 
   Screens f;

@@ -8,6 +8,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/program_mark.h"
 
 // The edit screen of the real program in a real terminal (tmux makes its own, so this runs the
 // same with or without a terminal around the test).
@@ -77,7 +78,7 @@ void OpenAndDeleteTheFirstSurnameLine(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("Quillet v2.00 - Edit Screen"), std::string::npos);
+  EXPECT_NE(tmux.Screen().find(kMark + " - Edit Screen"), std::string::npos);
   tmux.SendKeys("PageDown Up");  // line 22, then line 21: the first surname line
   ASSERT_TRUE(tmux.WaitFor("▀ Surname Line 1 of 15")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("B653 1802:1877.BRAMWITH"), std::string::npos) << tmux.Screen();
@@ -93,7 +94,7 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   ASSERT_TRUE(tmux.Started());
   OpenAndDeleteTheFirstSurnameLine(tmux);
   tmux.SendKeys("F10");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 14 Quillet v2.00\r\n") != std::string::npos; }));
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 14 " + kMark + "\r\n") != std::string::npos; }));
   EXPECT_EQ(demo.Saved().find("BRAMWITH"), std::string::npos);
   EXPECT_NE(demo.Saved().find("\r\nW 05 Jan 1994\r\n"), std::string::npos);
 
@@ -108,13 +109,13 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
   tmux.SendKeys("y");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("Z 15 Quillet v2.00\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Z 15 " + kMark + "\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\r\nS530 0000 0000 SMITH\\UNKNOWN/UNKNOWN\r\nT261 "), std::string::npos) << saved;
   EXPECT_EQ(saved.find("BRAMWITH"), std::string::npos);
 }
@@ -150,7 +151,7 @@ TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
       EXPECT_NE(screen.find("The unsaved changes to PENHALLW.TT are kept in PENHALLW.TT.unsaved"), std::string::npos)
           << screen;
     }
-    EXPECT_NE(ReadFileBytes(rescue).find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos) << sig;
+    EXPECT_NE(ReadFileBytes(rescue).find("Z 14 " + kMark + "\r\nC614 "), std::string::npos) << sig;
     EXPECT_EQ(demo.Saved(), demo.original) << sig;
   }
 }

@@ -8,6 +8,7 @@
 #include "support/unprivileged.h"
 #include "tafel/import.h"
 #include "tafel/sort_save.h"
+#include "support/program_mark.h"
 
 namespace quillet::tafel {
 namespace {
@@ -76,7 +77,7 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
   EXPECT_EQ(imported.result.surnameCandidates, 1);
   // The indented S line is a surname line for the second pass as well, taken apart by columns.
   EXPECT_EQ(imported.result.surnamesImported, 2);
-  EXPECT_EQ(Slots(d, 20, d.lineCount), (std::vector<std::string>{"Z 2 Quillet v2.00",
+  EXPECT_EQ(Slots(d, 20, d.lineCount), (std::vector<std::string>{"Z 2 " + kMark,
                                                                  "R120 nden ed s RVICE\\UNKNOWN/UNKNOWN",
                                                                  "S530 1850 1900 SMITH\\Boston/Salem",
                                                                  "W 05 Jan 1994"}));
@@ -84,11 +85,11 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
 }
 
 TEST(ImportTafel, EmptyAndCounterOnlyFilesGiveAnEmptyTafel) {
-  for (const std::string bytes : {"", "Z 12 Quillet v2.00\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
+  for (const std::string bytes : std::vector<std::string>{"", "Z 12 " + kMark + "\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
     Imported imported = Import(bytes);
     EXPECT_EQ(imported.document.lineCount, 21);
     EXPECT_EQ(imported.document.lines[1].str(), "N");
-    EXPECT_EQ(imported.document.lines[20].str(), "Z 0 Quillet v2.00");
+    EXPECT_EQ(imported.document.lines[20].str(), "Z 0 " + kMark);
     EXPECT_EQ(imported.document.lines[21].str(), "W 05 Jan 1994");
   }
 }
@@ -172,7 +173,7 @@ TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
   ASSERT_TRUE(SaveTafel(document, *platform::ParseLocalTime("2001-11-15T00:00"), progress).ok());
   EXPECT_EQ(dir.Read("SMITH.TT"),
             "N Jane Smith\r\nA 1 High Street\r\nR " + std::string(38, 'r') + "\r\n"
-            "Z 3 Quillet v2.00\r\n"
+            "Z 3 " + kMark + "\r\n"
             "\r\n"
             "A352 1850 1900 ADAMS\\X/Y\r\n"
             "S530 1850 1900 SMITH\\" + std::string(59, 'p') + "\r\n"
@@ -182,7 +183,7 @@ TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
 
 TEST(SaveTafel, ImportOfASavedTafelGivesTheSameBytes) {
   const std::string tafel =
-      "N Jane Smith\r\nA 1 High Street\r\nZ 3 Quillet v2.00\r\n"
+      "N Jane Smith\r\nA 1 High Street\r\nZ 3 " + kMark + "\r\n"
       "A352 1850 1900 ADAMS\\X/Y\r\nJ520 1700.1800:JONES\\Cardiff/UNKNOWN\r\nS530 1850 1900 SMITH,SMYTHE\\Boston/Salem\r\n"
       "W 05 Jan 1994\r\n";
   TempDir dir;

@@ -3,6 +3,7 @@
 #include "support/memory_toolkit.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
 
 namespace quillet::tui {
 namespace {
@@ -33,7 +34,7 @@ MenuRun RunMenu(MemoryToolkit& m, const PickMenu& menu, int selection, std::init
 
 TEST(PickMenuTest, MainMenuPlacementAndLook) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Main Menu", "", "");
+  DrawScreenFrame(m.tk, kMark + " - Main Menu", "", "");
   const auto before = m.tk.screen;
   PickMenu menu = SixEntryMenu(m.tk);
   m.Press({KeyDown});

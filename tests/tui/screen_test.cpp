@@ -4,6 +4,7 @@
 #include "support/memory_toolkit.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
 
 namespace quillet::tui {
 namespace {
@@ -319,8 +320,8 @@ TEST(ColourSchemeTest, SchemeFollowsTheColourDecision) {
 
 TEST(ScreenFrameTest, TitleWorkAreaRuleAndLegends) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Load Screen", "", "F1=File Directory Window    ESC=Exit to Main Menu");
-  EXPECT_EQ(m.Row(1), " Quillet v2.00 - Load Screen" + std::string(52, ' '));
+  DrawScreenFrame(m.tk, kMark + " - Load Screen", "", "F1=File Directory Window    ESC=Exit to Main Menu");
+  EXPECT_EQ(m.Row(1), " " + kMark + " - Load Screen" + std::string(52, ' '));
   EXPECT_EQ(m.AttrAt(80, 1), 0x4F);
   EXPECT_EQ(m.Row(2), std::string(80, '\xDF'));
   EXPECT_EQ(m.AttrAt(40, 2), 0x17);
@@ -337,7 +338,7 @@ TEST(ScreenFrameTest, TitleWorkAreaRuleAndLegends) {
 
 TEST(MessageBoxTest, ErrorBoxByTheConventionWaitsForOneKeyAndCloses) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Test", "", "ESC=Exit");
+  DrawScreenFrame(m.tk, kMark + " - Test", "", "ESC=Exit");
   const auto before = m.tk.screen;
   m.Press({'x', 'y'});
   MessageBox box = MakeErrorBox(m.tk, " Error! ", {"Cannot open the file.", "Check its name."}, 10);

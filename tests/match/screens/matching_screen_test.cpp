@@ -11,6 +11,7 @@
 #include "matching_screen_fixture.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::match {
 namespace {
@@ -87,10 +88,7 @@ TEST_F(MatchingScreenTest, AFolderWithADotIsRefusedInABoxAndTheFieldEmptied) {
   fs::create_directory("OLD.DIR");
   m.Type("OLD.DIR\r");
   RunToTheNextKey();
-  EXPECT_EQ(Shown(10).substr(2, 20), " That's not a File! ");
-  EXPECT_EQ(BoxLine(12), "OLD.DIR is a subdirectory!");
-  EXPECT_EQ(BoxLine(13), "You must use a different name for the file.");
-  EXPECT_NE(Shown(15).find(" press any key "), std::string::npos);
+  EXPECT_SCREEN(m.display.shown, "matching_screen_folder_box");
   EXPECT_EQ(options.match.matchFileSpec.str(), "");
 
   MatchingScreenFixture f;
