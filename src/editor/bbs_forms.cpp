@@ -140,7 +140,7 @@ void EditBbsLines(EditSession& session, int slot) {
   names::CountedString<100> name = HeaderText(lines[kBbsSlot]);
   CommParameters comm = TakeCommLineApart(lines[kCommSlot]);
   {
-    FormWindow window(tk, 7, 18, " Edit BBS Information Lines ");
+    tui::ScopedWindow window = OpenFormWindow(tk, 7, 18, " Edit BBS Information Lines ");
     const char* const labels[] = {"BBS name/phone number:", "     maximum BPS rate:      (1200/2400/9600)",
                                   "   communication mode:   (O/A/B)", "   available protocol:"};
     const char* const explanation[] = {"This is optional.  You may specify a Bulletin Board System that you use",
@@ -173,7 +173,7 @@ void EditDisketteLine(EditSession& session) {
   tafel::LineTable& lines = session.tafel.lines;
   DisketteType disk = TakeDisketteLineApart(lines[kDisketteSlot]);
   {
-    FormWindow window(tk, 8, 18, " Edit Diskette Type Line ");
+    tui::ScopedWindow window = OpenFormWindow(tk, 8, 18, " Edit Diskette Type Line ");
     const char* const labels[] = {"  diskette diameter:   (3/5/8)",
                                   "    diskette format:                  (MSDOS, CPM, Apple, etc)",
                                   "capacity in K bytes:                  (360, 720, 1440, etc.)"};

@@ -6,6 +6,7 @@
 #include "editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 #include "tui/scroll_list.h"
 
 namespace quillet::editor {
@@ -43,10 +44,10 @@ void DrawHelp(tui::Toolkit& tk, int left) {
 
 std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column) {
   const tui::ColourScheme& c = tk.scheme;
-  OpenedWindow listWindow(tk, column + 3, 5, column + 7, 22, c.legendFg, c.legendBg, tui::kFrameSingle);
+  const tui::ScopedWindow listWindow(tk, column + 3, 5, column + 7, 22, c.legendFg, c.legendBg, tui::kFrameSingle);
   // The help window stands on the other side of the list when the list is far to the right.
   const int helpLeft = column <= 40 ? column + 9 : column - 34;
-  OpenedWindow helpWindow(tk, helpLeft, 15, helpLeft + 35, 22, c.White, c.Red, tui::kFrameSingle);
+  const tui::ScopedWindow helpWindow(tk, helpLeft, 15, helpLeft + 35, 22, c.White, c.Red, tui::kFrameSingle);
   DrawHelp(tk, helpLeft);
   tui::CursorHidden(tk);  // the windows put the form's cursor back when they close
 

@@ -20,6 +20,7 @@
 #include "tui/message_box.h"
 #include "tui/screen.h"
 #include "tui/scroll_list.h"
+#include "tui/window.h"
 
 namespace quillet::editor {
 namespace {
@@ -198,16 +199,15 @@ void ShowFileError(tui::Toolkit& tk, const platform::FatalFileError& error) {
 // key, upper-cased.
 tui::KeyCode AskOnLegendRows(tui::Toolkit& tk, const std::string& first, const std::string& second) {
   const auto& c = tk.scheme;
-  tui::OpenWindow(tk, 1, 24, 80, 25, c.alertFg, c.alertBg, tui::kFrameBlank);
+  const tui::ScopedWindow question(tk, 1, 24, 80, 25, c.alertFg, c.alertBg, tui::kFrameBlank);
   if (!first.empty()) tui::WriteCentred(tk, 24, c.alertFg, c.alertBg, first);
   tui::WriteCentred(tk, 25, c.alertFg, c.alertBg, second);
-  const tui::KeyCode key = tui::UpperKey(tui::ReadKey(tk));
-  tui::CloseWindow(tk);
-  return key;
+  return tui::UpperKey(tui::ReadKey(tk));
 }
 
-void CoverLegend(tui::Toolkit& tk) {
-  tui::OpenWindow(tk, 1, 24, 80, 25, tk.scheme.legendFg, tk.scheme.legendBg, tui::kFrameBlank);
+// The legend rows blank while a line form is open.
+tui::ScopedWindow CoverLegend(tui::Toolkit& tk) {
+  return tui::ScopedWindow(tk, 1, 24, 80, 25, tk.scheme.legendFg, tk.scheme.legendBg, tui::kFrameBlank);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,17 +219,18 @@ class SaveAnnouncement : public tafel::TafelProgress {
   explicit SaveAnnouncement(tui::Toolkit& tk) : tk_(tk) {}
   void SaveStarted() override {
     const auto& c = tk_.scheme;
-    tui::OpenWindow(tk_, 1, 24, 80, 25, c.Yellow, c.Black, tui::kFrameBlank);
+    window_.emplace(tk_, 1, 24, 80, 25, c.Yellow, c.Black, tui::kFrameBlank);
     tui::WriteCentred(tk_, 25, c.Yellow, c.Black, "<<<  Saving tiny tafel to disk.  >>>");
     tui::ShowScreen(tk_);
   }
   void SaveDone() override {
     tui::PauseUnlessKey(tk_, kSaveMessageMs);
-    tui::CloseWindow(tk_);
+    window_.reset();
   }
 
  private:
   tui::Toolkit& tk_;
+  std::optional<tui::ScopedWindow> window_;
 };
 
 // Saving would write over the file what loading left out of it: asked once more.
@@ -290,9 +291,10 @@ void RunLineForm(EditScreen& e) {
 }
 
 void EditCurrentLine(EditScreen& e) {
-  CoverLegend(e.Tk());
-  RunLineForm(e);
-  tui::CloseWindow(e.Tk());
+  {
+    const tui::ScopedWindow legend = CoverLegend(e.Tk());
+    RunLineForm(e);
+  }
   Redraw(e);
 }
 
@@ -312,9 +314,10 @@ void InsertSurnameLine(EditScreen& e) {
   }
   tafel::InsertEmptyLine(doc, slot);
   Redraw(e);  // the bar stays on its slot, now the new line
-  CoverLegend(e.Tk());
-  RunLineForm(e);
-  tui::CloseWindow(e.Tk());
+  {
+    const tui::ScopedWindow legend = CoverLegend(e.Tk());
+    RunLineForm(e);
+  }
   // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
   // the four blanks that stand in its columns.
   doc.lines[slot] = names::StripChar('R', ' ', doc.lines[slot].str());
@@ -362,7 +365,7 @@ void ShowEditHelp(tui::Toolkit& tk) {
       {23, "ESC", "= Exit to Main Menu.  (you will be asked if you wish to save the"},
       {24, nullptr, "  tiny tafel)"},
   };
-  tui::SaveScreen(tk, 1);
+  const tui::ScopedSnapshot editScreen(tk);
   tui::DrawBox(tk, 1, 1, 80, 25, c.White, c.Red, tui::kFrameSingle);
   tui::WriteAt(tk, 3, 1, c.Black, c.LightGray, " Edit Help ");
   tui::WriteCentred(tk, 25, c.Black, c.LightGray, " press any key ");
@@ -373,25 +376,20 @@ void ShowEditHelp(tui::Toolkit& tk) {
     tui::WriteAt(tk, 13, help.row, c.LightGray, c.Red, help.text);
   }
   tui::ReadKey(tk);
-  tui::RestoreScreen(tk, 1);
-  tui::DisposeScreen(tk, 1);
 }
 
-// A screen of another subsystem over a snapshot of this one (slot 1). A file that fails it
+// A screen of another subsystem over this one, which comes back as it was. A file that fails it
 // there ends only that screen, with a message: the tafel being edited is never lost to it.
-void RunOverSnapshot(EditScreen& e, const std::function<void()>& screen) {
-  tui::Toolkit& tk = e.Tk();
-  const std::size_t windows = tk.windows.size();
-  tui::SaveScreen(tk, 1);
+void RunOtherScreen(tui::Toolkit& tk, const std::function<void()>& screen) {
   std::optional<platform::FatalFileError> failed;
-  try {
-    screen();
-  } catch (const platform::FatalFileError& error) {
-    failed = error;
-    while (tk.windows.size() > windows) tui::CloseWindow(tk);
+  {
+    const tui::ScopedSnapshot editScreen(tk);
+    try {
+      screen();
+    } catch (const platform::FatalFileError& error) {
+      failed = error;  // the failed screen's windows are closed on the way out
+    }
   }
-  tui::RestoreScreen(tk, 1);
-  tui::DisposeScreen(tk, 1);
   if (failed) ShowFileError(tk, *failed);
 }
 
@@ -436,13 +434,13 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltM:
-      RunOverSnapshot(e, [&s] {
+      RunOtherScreen(s.tk, [&s] {
         match::MatchingSession matching{s.tk, s.tafel, s.options, s.coding, s.editlist, s.viewer};
         match::RunMatchingScreen(matching);
       });
       break;
     case tui::KeyAltP:
-      RunOverSnapshot(e, [&s] { print::PrintTafel(s.tk, s.tafel, s.options); });
+      RunOtherScreen(s.tk, [&s] { print::PrintTafel(s.tk, s.tafel, s.options); });
       Redraw(e);
       break;
     case tui::KeyAltS:

@@ -7,19 +7,10 @@
 
 namespace quillet::editor {
 
-OpenedWindow::OpenedWindow(tui::Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style) : tk_(tk) {
-  tui::OpenWindow(tk, x1, y1, x2, y2, fg, bg, style);
-}
-
-void OpenedWindow::Close() {
-  if (!open_) return;
-  open_ = false;
-  tui::CloseWindow(tk_);
-}
-
-FormWindow::FormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title)
-    : OpenedWindow(tk, 1, top, 80, bottom, tk.scheme.White, tk.scheme.Cyan, tui::kFrameSingle) {
+tui::ScopedWindow OpenFormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title) {
+  tui::ScopedWindow window(tk, 1, top, 80, bottom, tk.scheme.White, tk.scheme.Cyan, tui::kFrameSingle);
   tui::WriteAt(tk, 3, top, tk.scheme.Black, tk.scheme.Cyan, title);
+  return window;
 }
 
 void WriteLabel(tui::Toolkit& tk, int column, int row, std::string_view text) {
@@ -66,8 +57,7 @@ void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const st
   const platform::CursorState cursor = tui::GetCursor(tk);
   tui::CursorHidden(tk);
   {
-    tui::OpenMessageBox(tk, box);
-    OpenedWindow opened(tk);
+    const tui::ScopedWindow opened = tui::OpenMessageBox(tk, box);
     if (decorate) decorate();
     tui::ReadKey(tk);
   }

@@ -13,32 +13,13 @@
 #include "tui/form.h"
 #include "tui/message_box.h"
 #include "tui/toolkit.h"
+#include "tui/window.h"
 
 namespace quillet::editor {
 
-// A window that is closed when the value goes, so that every way out of a form (an exception
-// included) leaves the window stack as the form found it. Close() closes it earlier.
-class OpenedWindow {
- public:
-  OpenedWindow(tui::Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
-  // Takes charge of the window opened last (a message box, say).
-  explicit OpenedWindow(tui::Toolkit& tk) : tk_(tk) {}
-  ~OpenedWindow() { Close(); }
-  OpenedWindow(const OpenedWindow&) = delete;
-  OpenedWindow& operator=(const OpenedWindow&) = delete;
-  void Close();
-
- private:
-  tui::Toolkit& tk_;
-  bool open_ = true;
-};
-
 // The window of a line form across the whole width, from row top to row bottom: a single-line
 // White frame on Cyan with the title on its top border at column 3 in Black on Cyan.
-class FormWindow : public OpenedWindow {
- public:
-  FormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title);
-};
+tui::ScopedWindow OpenFormWindow(tui::Toolkit& tk, int top, int bottom, std::string_view title);
 
 // Labels and the key legend in Black on Cyan; explanations, one line a row from row, in Blue on
 // Cyan.

@@ -57,7 +57,7 @@ const OneLineForm kSoftwareForm{'F', 16, 10, 16, " Edit Software Line ", kSoftwa
 std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   tui::Toolkit& tk = session.tk;
   names::CountedString<40> text = HeaderText(session.tafel.lines[f.slot].str().substr(0, 40));
-  FormWindow window(tk, f.top, f.bottom, f.title);
+  const tui::ScopedWindow window = OpenFormWindow(tk, f.top, f.bottom, f.title);
   WriteExplanation(tk, f.explanationColumn, f.explanationRow, f.explanation);
   WriteLegend(session, f.legendRow, "", f.offersSpecialChars, "   ", f.closing);
 
@@ -118,7 +118,7 @@ void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
   std::array<names::CountedString<37>, 5> texts;
   for (int k = 0; k < g.lines; ++k) texts[k] = HeaderText(session.tafel.lines[g.firstSlot + k]);
   {
-    FormWindow window(tk, g.top, g.bottom, g.title);
+    const tui::ScopedWindow window = OpenFormWindow(tk, g.top, g.bottom, g.title);
     WriteExplanation(tk, 43, g.fieldsRow, g.explanation);
     WriteLegend(session, g.legendRow, "", true, "   ", "AltD=Delete field   ESC=Save and Exit");
 

@@ -39,13 +39,10 @@ void EditSurnameLine(EditSession& session, int slot);
 // the chosen character, or nothing after Esc.
 std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column);
 
-// A pick list in the window the caller has opened from column x, row y to column x + w, row
-// y + n + 1 (its title and its n entries already written): returns the entry chosen (1 to n), the
-// number of the hot key typed (1 to hotKeys.size(), compared after upper-casing), or 0 for Esc.
-// The caller's window is closed before it returns.
-int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys);
-// Opens the pick list's window (White frame on Red, the title centred on its top border, the
-// entries from column x + 4) and runs it.
+// A pick list in a window from column x, row y to column x + w, row y + entries + 1 (White frame
+// on Red, the title centred on its top border, the entries from column x + 4): returns the entry
+// chosen (1 to n), the number of the hot key typed (1 to hotKeys.size(), compared after
+// upper-casing), or 0 for Esc. The window is closed before it returns.
 int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
                  std::string_view hotKeys);
 

@@ -7,16 +7,17 @@
 #include "editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::editor {
 namespace {
 
 constexpr std::size_t kMaxHotKeys = 10;
 
-}  // namespace
-
+// The bar over the n entries of the list's window (from column x, row y to column x + w, row
+// y + n + 1): the entry chosen (1 to n), the number of the hot key typed (1 to hotKeys.size(),
+// compared after upper-casing), or 0 for Esc.
 int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
-  OpenedWindow callersWindow(tk);  // closed on the way out, which also puts the cursor back
   if (n < 1) return 0;
   const tui::ColourScheme& c = tk.scheme;
   const auto colourBar = [&](int entry, bool on) {
@@ -47,11 +48,14 @@ int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view h
   }
 }
 
+}  // namespace
+
 int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
                  std::string_view hotKeys) {
   const tui::ColourScheme& c = tk.scheme;
   const int n = static_cast<int>(entries.size());
-  tui::OpenWindow(tk, x, y, x + w, y + n + 1, c.White, c.Red, tui::kFrameSingle);
+  // Closed on the way out, which also puts the cursor back.
+  const tui::ScopedWindow window(tk, x, y, x + w, y + n + 1, c.White, c.Red, tui::kFrameSingle);
   tui::WriteCentredBetween(tk, x, x + w, y, c.Black, c.LightGray, title);
   for (int k = 0; k < n; ++k) tui::WriteAt(tk, x + 4, y + 1 + k, c.LightGray, c.Red, entries[k]);
   return RunPickList(tk, x, y, w, n, hotKeys);

@@ -200,7 +200,7 @@ void EditSurnameLine(EditSession& session, int slot) {
   tui::Toolkit& tk = session.tk;
   tafel::TafelLine& line = session.tafel.lines[slot];
   tafel::SurnameLine fields = TakeLineApart(line, session.coding);
-  FormWindow window(tk, 4, 23, " Edit Surname Line ");
+  tui::ScopedWindow window = OpenFormWindow(tk, 4, 23, " Edit Surname Line ");
   DrawSurnameWindowText(session, fields);
   RunSurnameForm(session, fields);
 

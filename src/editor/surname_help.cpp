@@ -10,6 +10,7 @@
 #include "editor/surname_form_parts.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::editor {
 namespace {
@@ -67,7 +68,7 @@ const FieldHelp& HelpOfField(int field) {
 // The question over the list of codes, in a window from row top, and the list below it.
 void AskInterest(tui::Toolkit& tk, int top, const char* whose, names::CountedString<1>& code) {
   const tui::ColourScheme& c = tk.scheme;
-  OpenedWindow question(tk, 9, top, 51, top + 3, c.White, c.Red, tui::kFrameSingle);
+  const tui::ScopedWindow question(tk, 9, top, 51, top + 3, c.White, c.Red, tui::kFrameSingle);
   tui::WriteAt(tk, 11, top + 1, c.LightGray, c.Red, "Please specify your interest in knowing");
   tui::WriteAt(tk, 11, top + 2, c.LightGray, c.Red, std::string("more about this person's ") + whose + ".");
   PickInterestCode(tk, 28, top + 5, code);

@@ -4,6 +4,7 @@
 #include "tui/keys.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::print {
 
@@ -50,10 +51,9 @@ void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const s
   report.Close();
   if (!FinishPrintJob(tk, job)) return;
 
-  OpenWindow(tk, 1, 24, 80, 25, s.legendFg, s.legendBg, tui::kFrameBlank);
+  const tui::ScopedWindow done(tk, 1, 24, 80, 25, s.legendFg, s.legendBg, tui::kFrameBlank);
   WriteAt(tk, 2, 25, s.legendFg + tui::colourBlink, s.legendBg, "Done! - Press any key.");
   tui::ReadKey(tk);
-  CloseWindow(tk);
 }
 
 void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const std::string& reportFileName) {

@@ -9,6 +9,7 @@
 #include "tui/keys.h"
 #include "tui/prompts.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 namespace {
@@ -144,12 +145,10 @@ struct Window {
   // a path as long as the file system takes. The typed case stays: the file system tells names
   // apart by case, though the program finds them without regard to it. False on Esc.
   bool AskText(const std::string& title, std::string& text) {
-    OpenWindow(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
+    const ScopedWindow box(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
     WriteCentredBetween(tk, 13, 68, 12, c.boxTitleFg, c.boxBg, title);
     const TextPrompt field{.width = promptWidth, .capacity = platform::kMaxPathLength, .capitals = false};
-    const KeyCode key = PromptText(tk, 14, 13, field, "", text);
-    CloseWindow(tk);
-    return key != KeyEsc;
+    return PromptText(tk, 14, 13, field, "", text) != KeyEsc;
   }
 
   void Finish(std::string result, int status) {
@@ -197,7 +196,7 @@ struct Window {
   }
 
   void KeyDefinitions() {
-    OpenWindow(tk, 13, 6, 67, 18, c.keysFrameFg, c.keysBg, kFrameSingle);
+    const ScopedWindow box(tk, 13, 6, 67, 18, c.keysFrameFg, c.keysBg, kFrameSingle);
     WriteAt(tk, 15, 6, c.keysTitleFg, c.keysTitleBg, " Key Definitions ");
     WriteCentredBetween(tk, 13, 67, 18, c.keysTitleFg, c.keysTitleBg, " press any key to continue ");
     const char* keys[][2] = {{"ALT-B", "= Backs up to the parent directory"},
@@ -211,7 +210,6 @@ struct Window {
     WriteAt(tk, 15, 16, c.keysNameFg, c.keysBg, "Character");
     WriteAt(tk, 25, 16, c.keysTextFg, c.keysBg, "= Prompts for a search string");
     ReadKey(tk);
-    CloseWindow(tk);
   }
 
   void ToggleDisplay() {
@@ -410,13 +408,12 @@ int FinalPageStart(const DirectoryWindowState& st) {
 }
 
 DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specification) {
-  const platform::ScreenBuffer savedScreen = tk.screen;
+  const ScopedSnapshot callersScreen(tk);
   CursorHidden(tk);
   DirectoryWindowState st;
   DirectoryWindowResult out;
   const std::optional<std::string> workingFolder = platform::WorkingFolder();
   if (!workingFolder) {
-    tk.screen = savedScreen;
     out.status = kDirectoryNoWorkingFolder;
     return out;
   }
@@ -426,7 +423,6 @@ DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specific
   w.ReadListing();
   while (st.count == 0 && !w.closed) w.NoFilesPrompt();
   while (!w.closed) w.HandleKey(ReadKey(tk));
-  tk.screen = savedScreen;
   out.result = st.result;
   out.status = st.status;
   return out;

@@ -51,9 +51,10 @@ void DrawContents(Toolkit& tk, const MessageBox& box) {
 
 }  // namespace
 
-void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
-  OpenWindow(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
+ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box) {
+  ScopedWindow window(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
   DrawContents(tk, box);
+  return window;
 }
 
 void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
@@ -62,11 +63,7 @@ void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
 }
 
 KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box) {
-  OpenMessageBox(tk, box);
-  struct Closer {
-    Toolkit& tk;
-    ~Closer() { CloseWindow(tk); }
-  } closer{tk};
+  const ScopedWindow window = OpenMessageBox(tk, box);
   return ReadKey(tk);
 }
 

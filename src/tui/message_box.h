@@ -5,6 +5,7 @@
 
 #include "tui/keys.h"
 #include "tui/toolkit.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 
@@ -29,8 +30,8 @@ struct MessageBox {
 MessageBox MakeErrorBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
 MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
 
-// Opens the box as a window and draws it; the caller closes it with CloseWindow.
-void OpenMessageBox(Toolkit& tk, const MessageBox& box);
+// Opens the box as a window and draws it; the box goes with the window returned.
+ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box);
 // Draws the box without saving what lies under it, for a screen that redraws itself afterwards.
 void DrawMessageBox(Toolkit& tk, const MessageBox& box);
 // Opens the box, waits for one key, closes it and returns the key.

@@ -7,6 +7,7 @@
 #include "names/text.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 
@@ -62,26 +63,22 @@ void DrawEntry(Toolkit& tk, const PickMenu& menu, const MenuLayout& layout, int 
 
 }  // namespace
 
-void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& selection, int& escaped) {
+std::optional<int> PickMenu::Run(Toolkit& tk, int start) const {
+  const PickMenu& menu = *this;
   const MenuLayout layout = LayOut(menu);
   const int count = static_cast<int>(layout.texts.size());
-  escaped = 1;
-  if (count == 0) return;
-  selection = std::clamp(selection, 1, count);
+  if (count == 0) return std::nullopt;
+  int selection = std::clamp(start, 1, count);
 
   const platform::CursorState cursor = GetCursor(tk);
   CursorHidden(tk);
-  OpenWindow(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg, menu.boxStyle);
-  struct Finish {
+  struct PutBackShape {
     Toolkit& tk;
-    bool close;
     platform::CursorState cursor;
-    ~Finish() {
-      if (close) CloseWindow(tk);
-      SetCursorShape(tk, cursor.top, cursor.bottom);
-    }
-  } finish{tk, closeAfter, cursor};
-
+    ~PutBackShape() { SetCursorShape(tk, cursor.top, cursor.bottom); }
+  } putBack{tk, cursor};
+  const ScopedWindow window(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg,
+                            menu.boxStyle);
   for (int i = 1; i <= count; ++i) DrawEntry(tk, menu, layout, i, false);
   DrawEntry(tk, menu, layout, selection, true);
   auto moveTo = [&](int entry) {
@@ -102,22 +99,16 @@ void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& select
     } else if (key == KeyEnd) {
       moveTo(count);
     } else if (key == KeyEnter) {
-      escaped = 0;
-      return;
+      return selection;
     } else if (key == KeyEsc) {
-      if (menu.allowEsc) {
-        escaped = 1;
-        return;
-      }
+      if (menu.allowEsc) return std::nullopt;
       moveTo(count);
     } else if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
       moveTo(key - '0');
-      escaped = 0;
-      return;
+      return selection;
     } else if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
       moveTo(key - 'A' + 1);
-      escaped = 0;
-      return;
+      return selection;
     }
   }
 }

@@ -16,8 +16,6 @@ void StartToolkit(Toolkit& tk, bool forceMono) {
   tk.mainPrompt.colours = tk.scheme.mainPrompt;
   tk.directoryPrompt.colours = tk.scheme.directoryPrompt;
   tk.directoryPrompt.blankWhenZero = false;
-  tk.windows.clear();
-  for (auto& slot : tk.snapshots) slot.reset();
   CursorHidden(tk);
 }
 

@@ -22,12 +22,6 @@ struct ScreenWindow {
   platform::CursorState savedCursor;
 };
 
-// A copy of the whole screen and the cursor, kept in one of the ten numbered slots.
-struct ScreenSnapshot {
-  platform::ScreenBuffer screen;
-  int rows = platform::screenRows;
-};
-
 // Settings of one single-line prompt instance (the main one and the directory window's one).
 struct PromptSettings {
   std::uint8_t padChar = 250;
@@ -56,8 +50,7 @@ struct Toolkit {
   ColourScheme scheme;       // filled by ChooseColourScheme
   names::CaseTable caseTable;  // for the upper-casing of "!" form fields and text prompts
 
-  std::vector<ScreenWindow> windows;  // open windows, newest last
-  std::array<std::optional<ScreenSnapshot>, 10> snapshots;  // slots 1 to 10
+  std::vector<ScreenWindow> windows;  // the open windows (tui/window.h), newest last
 
   PromptSettings mainPrompt;       // yes/no and number prompts
   PromptSettings directoryPrompt;  // the file directory window's text prompts

@@ -2,11 +2,13 @@
 // through the toolkit on the real terminal, then shows each key it reads until "q". After it has
 // given the terminal back it writes "ended" into the file named by its argument.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/terminal.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 #include "tui/toolkit.h"
 #include "support/program_mark.h"
 
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
   tui::Toolkit tk(*terminal, *terminal);
   tui::StartToolkit(tk, false);
   tui::DrawScreenFrame(tk, kMark + " - Terminal Check", "", "q=Quit");
-  tui::OpenWindow(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
+  std::optional<tui::ScopedWindow> window;
+  window.emplace(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
   tui::WriteAt(tk, 12, 6, tk.scheme.Yellow, tk.scheme.Red, "Glyphs: \x01\x7F\x82\xE1\xB0\xDB READY");
   tui::WriteAt(tk, 12, 8, tk.scheme.Yellow + 128, tk.scheme.Red, "blinking");
   tui::GotoXY(tk, 12, 10);
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
     const std::string shown = tui::IsTyped(key) ? std::to_string(key) + " TYPED" : std::to_string(key - tui::kFirstCommandKey);
     tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red, "KEY " + shown + "         ");
   }
-  tui::CloseWindow(tk);
+  window.reset();
   terminal->Restore();
   if (argc > 1) {
     if (FILE* done = std::fopen(argv[1], "w")) {

@@ -378,7 +378,7 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
   ThreeFields f;
   std::string inner = "in";
   bool answer = false;
-  int choice = 1, escaped = 0;
+  std::optional<int> choice;
   f.form.keyHook = [&](InputForm&, KeyCode& key, int&) {
     if (key != KeyF1) return HookAction::none;
     InputForm second = CreateForm(f.m.tk, 1);
@@ -391,7 +391,7 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
     InitPickMenu(f.m.tk, menu);
     menu.entries[0] = " One ", menu.entries[1] = " Two ";
     menu.entryCount = 2;
-    RunPickMenu(f.m.tk, menu, true, choice, escaped);
+    choice = menu.Run(f.m.tk);
     f.name = "AFTER";
     key = 0;
     return HookAction::reloadAll;
@@ -408,7 +408,6 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
   EXPECT_EQ(inner, "inner");
   EXPECT_TRUE(answer);
   EXPECT_EQ(choice, 2);
-  EXPECT_EQ(escaped, 0);
   EXPECT_EQ(f.name.str(), "AFTERS");
   EXPECT_EQ(f.Current(), 2);
   EXPECT_EQ(f.m.TextAt(10, 5, 6), "AFTERS");

@@ -8,6 +8,7 @@
 #include "tui/keys.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 #include "tui/scroll_list.h"
 
 namespace quillet::match {
@@ -128,18 +129,16 @@ bool EraseInvalidLine(tui::Toolkit& tk) {
        "line or any other key to go back and edit it."});
   box.bottom = 21;
   box.footer = " DEL=Erase Line, or any other key to re-edit ";
-  tui::OpenMessageBox(tk, box);
+  const tui::ScopedWindow window = tui::OpenMessageBox(tk, box);
   tui::WriteCentred(tk, 15, c.LightGray, c.Red, "USA=USA      and      USA=SOMEPLACE USA");
-  const tui::KeyCode key = tui::ReadKey(tk);
-  tui::CloseWindow(tk);
-  return key == tui::KeyDel;
+  return tui::ReadKey(tk) == tui::KeyDel;
 }
 
 // Edits one slot on a one-line form until it holds a valid entry or is erased. Every key
 // typed is stored in the slot at once; Enter and Esc both end the editing.
 void EditSlot(tui::Toolkit& tk, EditlistEntry& entry) {
   const auto& c = tk.scheme;
-  tui::OpenWindow(tk, 1, 10, 80, 15, c.White, c.Cyan, tui::kFrameSingle);
+  const tui::ScopedWindow window(tk, 1, 10, 80, 15, c.White, c.Cyan, tui::kFrameSingle);
   tui::WriteAt(tk, 3, 10, c.Black, c.Cyan, " Edit Line ");
   tui::WriteAt(tk, 3, 14, c.Black, c.Cyan, "Alt-D=Delete field    ENTER or ESC=Save and Exit");
   tui::InputForm form = tui::CreateForm(tk, 1);
@@ -160,7 +159,6 @@ void EditSlot(tui::Toolkit& tk, EditlistEntry& entry) {
       break;
     }
   }
-  tui::CloseWindow(tk);
 }
 
 // The two help pages in one full-screen window.
@@ -168,14 +166,13 @@ void ShowHelp(tui::Toolkit& tk) {
   tui::MessageBox page = tui::MakeErrorBox(tk, " Using the Editlist (screen 1 of 2) ", kHelpPage1, 1);
   page.bottom = 25;
   page.footer = " press any key for the next screen ";
-  tui::OpenMessageBox(tk, page);
+  const tui::ScopedWindow window = tui::OpenMessageBox(tk, page);
   tui::ReadKey(tk);
   page.title = " Using the Editlist (screen 2 of 2) ";
   page.lines = kHelpPage2;
   page.footer = " press any key ";
   tui::DrawMessageBox(tk, page);
   tui::ReadKey(tk);
-  tui::CloseWindow(tk);
 }
 
 }  // namespace

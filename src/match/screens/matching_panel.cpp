@@ -8,6 +8,7 @@
 #include "names/text.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::match {
 namespace {
@@ -115,11 +116,9 @@ class PanelProgress final : public MatchingProgress {
     tui::Toolkit& tk = s_.tk;
     const auto& c = tk.scheme;
     if (tui::ReadKey(tk) != tui::KeyEsc) return;
-    tui::OpenWindow(tk, 1, 24, 80, 25, c.White, c.Red, tui::kFrameBlank);
+    const tui::ScopedWindow question(tk, 1, 24, 80, 25, c.White, c.Red, tui::kFrameBlank);
     tui::WriteCentred(tk, 25, c.White, c.Red, "Do you want to abort this matching report?  (Y/N)");
-    const tui::KeyCode answer = tui::ReadKey(tk);
-    tui::CloseWindow(tk);
-    if (tui::UpperKey(answer) == 'Y') abortConfirmed_ = true;
+    if (tui::UpperKey(tui::ReadKey(tk)) == 'Y') abortConfirmed_ = true;
   }
 
   OtherLine sampled_;  // the line a run on several threads sampled, as processed here

@@ -11,6 +11,7 @@
 #include "tui/keys.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::match {
 namespace {
@@ -24,19 +25,11 @@ void ShowRunFailure(tui::Toolkit& tk, const platform::FatalFileError& error) {
                              names::ShortenFromLeft(error.fileName, 77 - static_cast<int>(problem.size())) + problem}));
 }
 
-// Shows a full-screen display over the screen (snapshot slot 2) and puts the screen back after,
-// also when the display ends with an exception.
+// Shows a full-screen display over the screen and puts the screen back after, also when the
+// display ends with an exception.
 template <typename Display>
 void OverTheScreen(tui::Toolkit& tk, Display display) {
-  tui::SaveScreen(tk, 2);
-  struct Restore {
-    tui::Toolkit& tk;
-    ~Restore() {
-      tui::CursorHidden(tk);
-      tui::RestoreScreen(tk, 2);
-      tui::DisposeScreen(tk, 2);
-    }
-  } restore{tk};
+  const tui::ScopedSnapshot screen(tk);
   display();
 }
 

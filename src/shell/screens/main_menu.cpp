@@ -48,9 +48,9 @@ void RunInfoMenu(InteractiveSession& s) {
     tui::PickMenu menu;
     tui::InitPickMenu(s.tk, menu);
     for (const InfoEntry& e : kInfoEntries) menu.entries[menu.entryCount++] = e.text;
-    int escaped = 0;
-    tui::RunPickMenu(s.tk, menu, true, selection, escaped);
-    if (escaped) return;
+    const std::optional<int> chosen = menu.Run(s.tk, selection);
+    if (!chosen) return;
+    selection = *chosen;
     ViewShippedDocument(s, kInfoEntries[selection - 1].document);
   }
 }
@@ -66,10 +66,9 @@ void RunMainMenu(InteractiveSession& s) {
       tui::PickMenu menu;
       tui::InitPickMenu(s.tk, menu);
       for (const char* entry : kMainEntries) menu.entries[menu.entryCount++] = entry;
-      int escaped = 0;
-      tui::RunPickMenu(s.tk, menu, true, s.mainMenuSelection, escaped);
-      if (escaped) return;
-      choice = s.mainMenuSelection;
+      const std::optional<int> chosen = menu.Run(s.tk, s.mainMenuSelection);
+      if (!chosen) return;
+      choice = s.mainMenuSelection = *chosen;
     }
     switch (choice) {
       case kEditTafel:

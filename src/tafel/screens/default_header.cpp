@@ -3,6 +3,7 @@
 #include "tui/keys.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::tafel {
 namespace {
@@ -17,14 +18,13 @@ const char* const kEntries[] = {
 
 void ViewStoredHeader(tui::Toolkit& tk, const SetupOptions& options) {
   const auto& c = tk.scheme;
-  tui::OpenWindow(tk, 1, 3, 80, 23, c.LightRed, c.Black, tui::kFrameSingle);
+  const tui::ScopedWindow window(tk, 1, 3, 80, 23, c.LightRed, c.Black, tui::kFrameSingle);
   tui::WriteAt(tk, 3, 3, c.Black, c.LightGray, " Default Header ");
   tui::WriteCentred(tk, 23, c.Black, c.LightGray, " press any key ");
   for (std::size_t i = 0; i < kDefaultHeaderLines; ++i) {
     tui::WriteAt(tk, 3, 4 + static_cast<int>(i), c.LightGray, c.Black, options.defaultHeader[i].str());
   }
   tui::ReadKey(tk);
-  tui::CloseWindow(tk);
 }
 
 }  // namespace
@@ -32,21 +32,15 @@ void ViewStoredHeader(tui::Toolkit& tk, const SetupOptions& options) {
 void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& options) {
   const auto& c = tk.scheme;
   // The edit screen's legend is hidden while the menu runs.
-  tui::OpenWindow(tk, 1, 24, 80, 25, c.legendFg, c.legendBg, tui::kFrameBlank);
-  struct Close {
-    tui::Toolkit& tk;
-    ~Close() { tui::CloseWindow(tk); }
-  } close{tk};
+  const tui::ScopedWindow legend(tk, 1, 24, 80, 25, c.legendFg, c.legendBg, tui::kFrameBlank);
 
   tui::PickMenu menu;
   tui::InitPickMenu(tk, menu);
   for (const char* entry : kEntries) menu.entries[menu.entryCount++] = entry;
-  int choice = kRetrieve;
-  int escaped = 0;
-  tui::RunPickMenu(tk, menu, true, choice, escaped);
-  if (escaped) return;
+  const std::optional<int> choice = menu.Run(tk, kRetrieve);
+  if (!choice) return;
 
-  switch (choice) {
+  switch (*choice) {
     case kRetrieve:
       // Empty stored lines leave the tafel's line as it is.
       for (int slot = 1; slot <= kHeaderSlots; ++slot) {

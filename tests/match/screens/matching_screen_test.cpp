@@ -314,7 +314,7 @@ TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
   RunToTheNextKey();  // in the viewer
   EXPECT_EQ(Shown(1), " Viewing, MATCH.REP");
   EXPECT_EQ(Shown(3), "Tiny Tafel Matching Report -------------------------------------------");
-  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back, as the run of keys ended there
+  EXPECT_TRUE(m.tk.windows.empty());  // the screen given back, as the run of keys ended there
 }
 
 TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintUntilEsc) {
@@ -326,7 +326,7 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   RunScreen();
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("printer.prn"), dir.Read("MATCH.REP") + "\f");
-  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back
+  EXPECT_TRUE(m.tk.windows.empty());  // the screen given back
   // The result legend came back after viewing and printing.
   EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
   EXPECT_EQ(m.AttrAt(2, 25), MakeAttr(m.tk.scheme.legendFg + colourBlink, m.tk.scheme.legendBg));
