@@ -6,13 +6,6 @@ namespace quillet::print {
 
 bool AskPrintSettings(tui::Toolkit& tk, tafel::SetupOptions& options, std::string_view firstPrompt) {
   WriteAt(tk, 2, 7, tk.scheme.LightGray, tk.scheme.Blue, "(use number 0 to send to the PRN device)");
-  // Each setting is offered as it stands, 0 included; other screens keep their empty zeros.
-  struct BlankWhenZero {
-    tui::Toolkit& tk;
-    bool before;
-    ~BlankWhenZero() { tui::SetBlankWhenZero(tk, before); }
-  } restore{tk, tk.mainPrompt.blankWhenZero};
-  tui::SetBlankWhenZero(tk, false);
   const struct {
     int row, width;
     std::string_view question;
@@ -23,11 +16,12 @@ bool AskPrintSettings(tui::Toolkit& tk, tafel::SetupOptions& options, std::strin
       {11, 2, "Print how many lines per page (0=continuous)? ", options.printLinesPerPage},
   };
   for (const auto& prompt : prompts) {
-    const int largest = prompt.width == 1 ? 9 : 99;
-    if (tui::PromptNumber(tk, 2, prompt.row, prompt.width, prompt.question, prompt.setting, 0, largest).key ==
-        tui::KeyEsc) {
-      return false;
-    }
+    // Each setting is offered as it stands, 0 included.
+    const tui::NumberPrompt field{
+        .width = prompt.width, .lowest = 0, .highest = prompt.width == 1 ? 9 : 99, .blankWhenZero = false};
+    const tui::NumberAnswer answer = tui::PromptNumber(tk, 2, prompt.row, prompt.question, prompt.setting, field);
+    prompt.setting = answer.value;
+    if (answer.key == tui::KeyEsc) return false;
   }
   return true;
 }

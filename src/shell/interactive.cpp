@@ -25,7 +25,7 @@ int RunInteractive(RunState& state) {
   {
     tui::Toolkit tk(*terminal, *terminal);
     tui::StartToolkit(tk, state.flags.forceMono);
-    tk.caseTable = state.coding.caseTable;
+    tk.caseTable = &state.coding.caseTable;
     try {
       RunInteractiveScreens(tk, state);
     } catch (const tui::FormAbort& abort) {

@@ -148,7 +148,9 @@ struct Window {
     const ScopedWindow box(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
     WriteCentredBetween(tk, 13, 68, 12, c.boxTitleFg, c.boxBg, title);
     const TextPrompt field{.width = promptWidth, .capacity = platform::kMaxPathLength, .capitals = false};
-    return PromptText(tk, 14, 13, field, "", text) != KeyEsc;
+    const PromptAnswer<std::string> answer = PromptText(tk, 14, 13, field, "", text);
+    text = answer.value;
+    return answer.key != KeyEsc;
   }
 
   void Finish(std::string result, int status) {

@@ -102,7 +102,7 @@ bool TakesChar(char mask, char c) {
 
 void EnterChar(Toolkit& tk, InputForm& form, FormField& f, char c) {
   const char maskChar = f.mask[static_cast<std::size_t>(f.line.cursor - 1)];
-  if (maskChar == '!') c = names::UpperCaseChar(c, tk.caseTable);
+  if (maskChar == '!') c = names::UpperCaseChar(c, CaseTableOf(tk));
   if (!TakesChar(maskChar, c)) return;
   if (form.firstKey) {
     if (f.clearOnFirstKey) {

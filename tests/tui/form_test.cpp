@@ -386,7 +386,7 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
     BindTextField(second, 1, inner, "******");
     second.acceptKey = KeyEnter;
     EXPECT_EQ(RunForm(f.m.tk, second, 1), KeyEnter);
-    PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer);
+    answer = PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer).value;
     PickMenu menu;
     InitPickMenu(f.m.tk, menu);
     menu.entries[0] = " One ", menu.entries[1] = " Two ";

@@ -115,7 +115,9 @@ bool AskLetter(tui::Toolkit& tk, const LetterQuestion& q, bool& answer) {
 
 // One yes/no question on row 12, editing the option in place; false on Esc.
 bool AskYesNo(tui::Toolkit& tk, const char* question, bool& answer) {
-  return tui::PromptYesNo(tk, 2, kQuestionRow, question, answer) != tui::KeyEsc;
+  const tui::PromptAnswer<bool> given = tui::PromptYesNo(tk, 2, kQuestionRow, question, answer);
+  answer = given.value;
+  return given.key != tui::KeyEsc;
 }
 
 }  // namespace
@@ -151,7 +153,7 @@ bool AskMatchingCriteria(tui::Toolkit& tk, tafel::SetupOptions& options, std::st
     tui::WriteAt(tk, 2, 4 + k, c.LightGray, c.Blue, files[k].first);
     // Up to column 79; a long path shows its end.
     tui::WriteAt(tk, 19, 4 + k, c.LightCyan, c.Blue,
-                 names::ShortenFromLeft(names::UpperCase(files[k].second, tk.caseTable), 61));
+                 names::ShortenFromLeft(names::UpperCase(files[k].second, tui::CaseTableOf(tk)), 61));
   }
 
   SummaryPosition summary;
