@@ -20,7 +20,6 @@ struct RunFlags {
   bool keepFont = false;        // "/KEEPFONT"
   bool forceMono = false;       // "/MONO"
   bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
-  bool createNewTafel = false;  // the load screen agreed to create a missing file
   std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)
   std::string wildcardPattern;  // the command line's wildcard; empty for a single tafel
   std::string wildcardDirectory;  // the folder part of the wildcard, "" when it has none

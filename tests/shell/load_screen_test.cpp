@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "screens_fixture.h"
 #include "shell/screens/load_screen.h"
@@ -16,6 +17,8 @@ using namespace quillet::tui;
 namespace fs = std::filesystem;
 
 struct LoadScreenTest : ::testing::Test, ScreensFixture {};
+
+std::optional<LoadChoice> RunLoadScreen(InteractiveSession& session) { return LoadScreen{}.Run(session); }
 
 TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   struct Case {
@@ -36,9 +39,9 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   for (const Case& c : cases) {
     Screens f;
     f.m.Type(c.typed);
-    RunLoadScreen(f.session);
-    EXPECT_EQ(f.flags.tafelFileName, c.name) << c.typed;
-    EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
+    const std::optional<LoadChoice> chosen = RunLoadScreen(f.session);
+    EXPECT_EQ(chosen ? chosen->fileName : "", c.name) << c.typed;
+    EXPECT_EQ(chosen && chosen->createNew, c.create) << c.typed;
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.typed;
     if (!c.name.empty()) {
       EXPECT_EQ(f.options.lastTafelFile.str(), c.name);
@@ -57,7 +60,7 @@ TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
   m.Type("OLD.DIR\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);
   EXPECT_SCREEN(m.tk.screen, "load_screen_folder_refused");
-  EXPECT_EQ(flags.tafelFileName, "");
+  EXPECT_EQ(options.lastTafelFile.str(), "");  // a refused name is not remembered
 
   Screens f;
   f.m.Type("OLD.DIR\r ");  // any key after the message: the field is edited again, empty
@@ -91,23 +94,21 @@ TEST_F(LoadScreenTest, OfferedNameIsTakenOrReplacedByTheFirstKey) {
   dir.Write("SMITH.TT", "");
   options.lastTafelFile = "OLDNAME.TT";
   m.Press(KeyEnter);
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, "OLDNAME.TT");
+  EXPECT_EQ(RunLoadScreen(session)->fileName, "OLDNAME.TT");
 
   Screens f;
   f.options.lastTafelFile = "OLDNAME.TT";
   f.m.Type("SMITH\r");
-  RunLoadScreen(f.session);
-  EXPECT_EQ(f.flags.tafelFileName, "SMITH.TT");
+  EXPECT_EQ(RunLoadScreen(f.session)->fileName, "SMITH.TT");
 }
 
 TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
   dir.Write("JONES.TT", "");
   m.Press({KeyF1, KeyRight, KeyEnter});  // ".." first, then JONES.TT
   m.Press(KeyEnter);                     // confirms the picked name in the field
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, here + "JONES.TT");
-  EXPECT_FALSE(flags.createNewTafel);
+  const std::optional<LoadChoice> chosen = RunLoadScreen(session);
+  EXPECT_EQ(chosen->fileName, here + "JONES.TT");
+  EXPECT_FALSE(chosen->createNew);
 }
 
 TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
@@ -117,17 +118,18 @@ TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
   quillet::testing::ScopedChdir inDeep{deep.string()};
   quillet::testing::WriteFileBytes((deep / "JONES.TT").string(), "");
   m.Press({KeyF1, KeyRight, KeyEnter, KeyEnter});
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, (deep / "JONES.TT").string());
-  EXPECT_FALSE(flags.createNewTafel);
+  const std::optional<LoadChoice> chosen = RunLoadScreen(session);
+  EXPECT_EQ(chosen->fileName, (deep / "JONES.TT").string());
+  EXPECT_FALSE(chosen->createNew);
 }
 
 TEST_F(LoadScreenTest, CommandLineTafelIsTakenWithoutAKey) {
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, "SMITH.TT");
-  EXPECT_FALSE(flags.tafelGiven);
+  const std::optional<LoadChoice> chosen = LoadScreen{.given = session.TakeCommandLineTafel()}.Run(session);
+  EXPECT_EQ(chosen->fileName, "SMITH.TT");
+  EXPECT_FALSE(chosen->createNew);
+  EXPECT_EQ(session.TakeCommandLineTafel(), std::nullopt) << "it is taken once";
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
 }
 

@@ -83,7 +83,7 @@ TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
   m.Press({KeyEsc, 'Y', 'N'});  // the edit screen, left without saving
   m.Press(KeyEsc);              // then the menu
   RunMainMenu(session);
-  EXPECT_FALSE(flags.tafelGiven);
+  EXPECT_FALSE(session.CommandLineTafelWaits());  // opened once, then the menu
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
   EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " " + kMark + " - Main Menu");
 }

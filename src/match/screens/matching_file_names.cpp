@@ -1,29 +1,20 @@
 #include "match/screens/matching_file_names.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "match/matching_report.h"
 #include "names/text.h"
 #include "platform/files.h"
-#include "tui/directory_window.h"
-#include "tui/form.h"
+#include "tui/file_name_field.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
 
 namespace quillet::match {
 namespace {
 
-using FileName = names::CountedString<255>;
-
 constexpr int kRemarkColumn = 26;  // where " does not exist." goes, over the end of the row 6 remark
-
-// The last part of a path: the dot tests look at the file's own name, not at its folders.
-std::string_view NamePart(std::string_view name) {
-  const auto cut = name.find_last_of("/\\");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
-}
-bool HasDot(std::string_view name) { return NamePart(name).find('.') != std::string_view::npos; }
 
 // The boxes of both steps: over rows 10 to 15, the name and what is wrong with it on row 12,
 // the second line on row 13. A name too long for the row is shortened from the left, so that
@@ -70,21 +61,21 @@ void DrawFileSpecScreen(tui::Toolkit& tk) {
 
 // Whether the typed file specification can be matched with; may change it (".TT" added, emptied
 // for a folder).
-bool AcceptFileSpec(tui::Toolkit& tk, FileName& spec) {
-  const std::string name(spec.str());
+bool AcceptFileSpec(tui::Toolkit& tk, std::string& spec) {
   DrawRemark(tk);
-  if (platform::HasWildcard(name) && platform::FileExists(name)) return true;
-  if (platform::IsDirectory(name) && HasDot(name)) {
-    spec = "";
-    ShowNameBox(tk, " That's not a File! ", name, " is a subdirectory!",
+  if (platform::HasWildcard(spec) && platform::FileExists(spec)) return true;
+  if (platform::IsDirectory(spec) && tui::HasExtension(spec)) {
+    const std::string folder = spec;
+    spec.clear();
+    ShowNameBox(tk, " That's not a File! ", folder, " is a subdirectory!",
                 "You must use a different name for the file.", true);
     return false;
   }
-  if (!HasDot(name) && !platform::IsPlainFile(name)) spec = name + ".TT";
-  if (NamePart(spec.str()) == ".TT") return false;
-  if (platform::IsPlainFile(spec.str())) return true;
+  tui::AddExtensionUnlessAFile(spec, ".TT");
+  if (tui::NameWithoutFolders(spec) == ".TT") return false;
+  if (platform::IsPlainFile(spec)) return true;
   // A wildcard that matches nothing comes here too: it is no plain file.
-  ShowDoesNotExist(tk, spec.str());
+  ShowDoesNotExist(tk, spec);
   return false;
 }
 
@@ -99,10 +90,10 @@ const char* FileInUse(const std::string& report, std::string_view matchFileSpec,
 }
 
 // Whether the report may be written under the typed name; adds ".REP" to a name without one.
-bool AcceptReportName(tui::Toolkit& tk, FileName& report, std::string_view matchFileSpec,
+bool AcceptReportName(tui::Toolkit& tk, std::string& report, std::string_view matchFileSpec,
                       std::string_view tafelFileName) {
-  if (!HasDot(report.str())) report = std::string(report.str()) + ".REP";
-  const std::string name(report.str());
+  if (!tui::HasExtension(report)) report = (report + ".REP").substr(0, tui::kFileNameCapacity);
+  const std::string& name = report;
   if (const char* inUse = platform::IsPlainFile(name) ? FileInUse(name, matchFileSpec, tafelFileName) : nullptr) {
     ShowNameBox(tk, " File in Use! ", name, inUse, "You must use a different name for the report.", true);
     return false;
@@ -120,35 +111,12 @@ bool AcceptReportName(tui::Toolkit& tk, FileName& report, std::string_view match
   return true;
 }
 
-// Runs the one-field form on row `row`, bound to the name, until accept takes the name typed;
-// F1 and AltH open the directory window on `mask`, and a picked name replaces the typed one.
-// False on Esc.
-template <typename Accept>
-bool AskFileName(tui::Toolkit& tk, FileName& name, int row, const char* mask, Accept accept) {
-  const auto& c = tk.scheme;
-  tui::InputForm form = tui::CreateForm(tk, 1);
-  tui::PlaceField(form, 1, 1, 1, 1, 1, 2, row);
-  tui::BindTextField(form, 1, name, std::string(50, '*'));
-  tui::SetFieldOptions(form, 1, true, false);
-  tui::SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg,
-                      c.alertBg);
-  form.acceptKey = tui::KeyEnter;
-  form.keyHook = [&tk, &name, mask](tui::InputForm&, tui::KeyCode& key, int&) {
-    if (key != tui::KeyF1 && key != tui::KeyAltH) return tui::HookAction::none;
-    const tui::DirectoryWindowResult picked = tui::OpenDirectoryWindow(tk, mask);
-    if (!picked.result.empty()) name = picked.result;
-    return tui::HookAction::reloadAll;  // the picked name is shown; ENTER takes it
-  };
-  tui::DrawForm(tk, form);
-  for (;;) {
-    if (tui::RunForm(tk, form, 1) == tui::KeyEsc) return false;
-    if (name.empty()) continue;
-    const bool accepted = accept(tk, name);
-    // The field shows the name as the checks left it.
-    tui::ReloadField(form, 1);
-    tui::DrawForm(tk, form);
-    if (accepted) return true;
-  }
+// Asks for the name on row `row` until accept takes it, with the directory window on `mask`;
+// false on Esc. What is typed is remembered in the settings at once.
+bool AskFileName(tui::Toolkit& tk, tui::FileName& name, int row, const char* mask,
+                 std::function<bool(tui::Toolkit&, std::string&)> accept) {
+  const tui::FileNameField field{.column = 2, .row = row, .mask = mask, .accept = std::move(accept)};
+  return field.Run(tk, name);
 }
 
 }  // namespace
@@ -164,7 +132,7 @@ bool AskReportFileName(tui::Toolkit& tk, tafel::MatchOptions& match, std::string
   if (match.reportFileName.empty()) match.reportFileName = kDefaultReportFileName;
   tui::WriteAt(tk, 2, 8, c.LightGray, c.Blue, "Type the name of the report file to send the output to and press ENTER");
   tui::WriteAt(tk, 2, 10, c.LightGray, c.Blue, "(REP extension assumed)");
-  return AskFileName(tk, match.reportFileName, 9, "*.REP", [&](tui::Toolkit& t, FileName& report) {
+  return AskFileName(tk, match.reportFileName, 9, "*.REP", [&](tui::Toolkit& t, std::string& report) {
     return AcceptReportName(t, report, match.matchFileSpec.str(), tafelFileName);
   });
 }

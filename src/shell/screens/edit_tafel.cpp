@@ -75,7 +75,7 @@ void ShowMoreThanOneTafel(tui::Toolkit& tk) {
 // Reads the chosen file into the session's document; false (after telling the user) when it
 // cannot be read. What saving the file back would lose goes into edit.
 bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, editor::EditSession& edit) {
-  const std::string& name = s.Flags().tafelFileName;
+  const std::string& name = document.fileName;
   platform::TextFileReader file;
   const int openError = file.Open(name);
   if (openError != 0) {
@@ -104,17 +104,15 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
 }  // namespace
 
 void EditTafel(InteractiveSession& s) {
-  RunFlags& flags = s.Flags();
-  RunLoadScreen(s);
-  if (flags.tafelFileName.empty()) return;
-  tafel::TafelDocument& document = s.tafel.emplace(flags.lineCapacity);
+  const std::optional<LoadChoice> chosen = LoadScreen{.given = s.TakeCommandLineTafel()}.Run(s);
+  if (!chosen || chosen->fileName.empty()) return;
+  tafel::TafelDocument& document = s.tafel.emplace(s.Flags().lineCapacity);
   struct Release {
     std::optional<tafel::TafelDocument>& tafel;
     ~Release() { tafel.reset(); }
   } release{s.tafel};
-  document.fileName = flags.tafelFileName;
-  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, s.viewer, flags.createNewTafel};
-  flags.createNewTafel = false;
+  document.fileName = chosen->fileName;
+  editor::EditSession edit{s.tk, document, s.Options(), s.run.coding, s.run.editlist, s.viewer, chosen->createNew};
   // A new tafel is only in memory until the user saves it: no file is made for it here.
   if (edit.newTafel) {
     tafel::NewTafel(document, platform::CurrentLocalTime());

@@ -7,6 +7,7 @@
 
 namespace quillet::shell {
 
+// A tafel named on the command line and not yet opened is taken at once.
 void EditTafel(InteractiveSession& session);
 
 }  // namespace quillet::shell

@@ -20,9 +20,8 @@ struct InteractiveSession {
   InteractiveSession(tui::Toolkit& toolkit, RunState& runState) : tk(toolkit), run(runState) {}
 
   tui::Toolkit& tk;
-  // The tafel to open (run.flags: named on the command line, tafelGiven, opened at once the
-  // first time the main menu runs; or chosen on the load screen, with createNewTafel when the
-  // user agreed to create a file that did not exist), the settings and the Editlist.
+  // The run's flags (a tafel named on the command line, tafelGiven, is opened at once the first
+  // time the main menu runs), the settings and the Editlist.
   RunState& run;
   std::optional<tafel::TafelDocument> tafel;  // the one tafel held while it is edited
 
@@ -30,7 +29,17 @@ struct InteractiveSession {
   tui::ViewerState viewer;
   std::string dataFolder = InstalledDataFolder();
 
+  bool commandLineTafelTaken = false;
+
   RunFlags& Flags() { return run.flags; }
+  // The tafel named on the command line, the first time it is asked for; nothing after that and
+  // when none was named.
+  bool CommandLineTafelWaits() const { return run.flags.tafelGiven && !commandLineTafelTaken; }
+  std::optional<std::string> TakeCommandLineTafel() {
+    if (!CommandLineTafelWaits()) return std::nullopt;
+    commandLineTafelTaken = true;
+    return run.flags.tafelFileName;
+  }
   tafel::SetupOptions& Options() { return run.options; }
 };
 

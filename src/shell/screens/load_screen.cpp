@@ -4,8 +4,7 @@
 
 #include "names/text.h"
 #include "platform/files.h"
-#include "tui/directory_window.h"
-#include "tui/form.h"
+#include "tui/file_name_field.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
@@ -25,12 +24,6 @@ const char* const kExplanation[] = {
     " - The date line (the W line) is updated.",
 };
 
-// The last part of a path: the dot tests look at the file's own name, not at its folders.
-std::string NamePart(const std::string& name) {
-  const auto cut = name.find_last_of("/\\");
-  return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
 void DrawLoadScreen(tui::Toolkit& tk) {
   const auto& c = tk.scheme;
   tui::DrawScreenFrame(tk, tui::ScreenTitle("Load Screen"), "", "F1=File Directory Window    ESC=Exit to Main Menu");
@@ -38,28 +31,6 @@ void DrawLoadScreen(tui::Toolkit& tk) {
   tui::WriteAt(tk, 2, 7, c.LightGray, c.Blue, "(TT extension assumed)");
   tui::WriteAt(tk, 2, 9, c.LightGray, c.Blue, "When a Tiny Tafel is loaded, the following happens:");
   for (int i = 0; i < 7; ++i) tui::WriteAt(tk, 2, 11 + i, c.LightGray, c.Blue, kExplanation[i]);
-}
-
-// The one-field form on row 6, bound to the name; F1 and AltH open the directory window.
-tui::InputForm NameForm(tui::Toolkit& tk, std::string& name) {
-  const auto& c = tk.scheme;
-  tui::InputForm form = tui::CreateForm(tk, 1);
-  tui::PlaceField(form, 1, 1, 1, 1, 1, 2, 6);
-  tui::BindTextFieldTo(
-      form, 1, [&name] { return name; }, [&name](const std::string& text) { name = text.substr(0, kNameCapacity); },
-      std::string(50, '*'));
-  tui::SetFieldOptions(form, 1, true, false);
-  tui::SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg,
-                      c.alertBg);
-  form.acceptKey = tui::KeyEnter;
-  form.keyHook = [&tk, &name](tui::InputForm&, tui::KeyCode& key, int&) {
-    if (key != tui::KeyF1 && key != tui::KeyAltH) return tui::HookAction::none;
-    const tui::DirectoryWindowResult picked = tui::OpenDirectoryWindow(tk, "*.TT");
-    if (!picked.result.empty()) name = picked.result.substr(0, kNameCapacity);
-    return tui::HookAction::reloadAll;  // show the picked name; Enter confirms it
-  };
-  tui::DrawForm(tk, form);
-  return form;
 }
 
 // A two-line message at column 26 of rows 7 and 8, the first line a name followed by what is
@@ -76,50 +47,46 @@ tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& name, const std
   return key;
 }
 
-// Whether the typed name can be taken; may change it (".TT" added, emptied for a folder).
-bool AcceptName(InteractiveSession& s) {
-  RunFlags& flags = s.Flags();
-  std::string& name = flags.tafelFileName;
-  if (name.empty()) return false;
-  if (platform::IsDirectory(name) && NamePart(name).find('.') != std::string::npos) {
+// Whether the typed name can be taken; may change it (".TT" added, emptied for a folder) and sets
+// create when the user agreed to create a file that does not exist.
+bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
+  create = false;
+  if (platform::IsDirectory(name) && tui::HasExtension(name)) {
     const std::string folder = name;
     name.clear();
-    AskOnRows7And8(s.tk, folder, " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
+    AskOnRows7And8(tk, folder, " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
     return false;
   }
-  if (NamePart(name).find('.') == std::string::npos && !platform::IsPlainFile(name))
-    name = (name + ".TT").substr(0, kNameCapacity);
-  if (NamePart(name) == ".TT") return false;
+  tui::AddExtensionUnlessAFile(name, ".TT");
+  if (tui::NameWithoutFolders(name) == ".TT") return false;
   if (platform::IsPlainFile(name)) return true;
-  const tui::KeyCode answer = AskOnRows7And8(s.tk, name, " does not exist.", "Create it? (Y/N)");
+  const tui::KeyCode answer = AskOnRows7And8(tk, name, " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
-  flags.createNewTafel = true;
+  create = true;
   return true;
 }
 
 }  // namespace
 
-void RunLoadScreen(InteractiveSession& s) {
+std::optional<LoadChoice> LoadScreen::Run(InteractiveSession& s) const {
   tui::Toolkit& tk = s.tk;
-  RunFlags& flags = s.Flags();
   DrawLoadScreen(tk);
-  flags.createNewTafel = false;
-  if (!flags.tafelGiven) flags.tafelFileName = s.Options().lastTafelFile.str();
-  if (!flags.tafelGiven) {
-    for (;;) {
-      // The field starts afresh from the (possibly changed) name each time round.
-      tui::InputForm form = NameForm(tk, flags.tafelFileName);
-      if (tui::RunForm(tk, form, 1) == tui::KeyEsc) {
-        flags.tafelFileName.clear();
-        return;
-      }
-      if (AcceptName(s)) break;
-    }
+  bool create = false;
+  tui::FileNameField field{.column = 2, .row = 6, .mask = "*.TT", .accept = [&create](tui::Toolkit& t, std::string& name) {
+                             return AcceptName(t, name, create);
+                           },
+                           .showTakenName = false};
+  std::string name;
+  if (given) {
+    field.Draw(tk, *given);  // drawn, and the command line's name taken at once
+    name = *given;
   } else {
-    NameForm(tk, flags.tafelFileName);  // drawn, and the command line's name taken at once
+    tui::FileName typed(s.Options().lastTafelFile.str());
+    if (!field.Run(tk, typed)) return std::nullopt;
+    name = typed.str();
   }
-  if (!flags.tafelFileName.empty()) s.Options().lastTafelFile = flags.tafelFileName;
-  flags.tafelGiven = false;
+  s.Options().lastTafelFile = name;
+  return LoadChoice{.fileName = name, .createNew = create};
 }
 
 }  // namespace quillet::shell

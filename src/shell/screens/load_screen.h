@@ -3,13 +3,27 @@
 // The load screen: asks for the tafel to edit, offers the file directory window, refuses
 // folder names and offers to create a file that does not exist.
 
+#include <optional>
+#include <string>
+
 #include "shell/screens/interactive_session.h"
 
 namespace quillet::shell {
 
-// On return session.tafelFileName is the accepted name (empty after Esc) and
-// session.createNewTafel tells whether the file is to be created. With session.tafelGiven the
-// screen is drawn and the command line's name accepted at once; the flag is cleared.
-void RunLoadScreen(InteractiveSession& session);
+// The tafel the load screen chose: a file to load, or one to create (the user agreed to create a
+// file that does not exist).
+struct LoadChoice {
+  std::string fileName;
+  bool createNew = false;
+};
+
+struct LoadScreen {
+  // The command line's tafel: the screen is drawn and the name taken at once.
+  std::optional<std::string> given;
+
+  // Asks for the tafel to edit, from the one last chosen; nothing after Esc. The name chosen is
+  // remembered in the settings.
+  std::optional<LoadChoice> Run(InteractiveSession& session) const;
+};
 
 }  // namespace quillet::shell

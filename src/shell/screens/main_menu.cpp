@@ -1,5 +1,6 @@
 #include "shell/screens/main_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "match/screens/editlist_screen.h"
@@ -58,7 +59,7 @@ void RunInfoMenu(InteractiveSession& s) {
 void RunMainMenu(InteractiveSession& s) {
   for (;;) {
     int choice = kEditTafel;
-    if (!s.Flags().tafelGiven) {
+    if (!s.CommandLineTafelWaits()) {
       const auto& c = s.tk.scheme;
       tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
       tui::WriteAt(s.tk, 2, 3, c.LightGray, c.Blue,
