@@ -2,6 +2,7 @@
 
 #include "names/text.h"
 #include "platform/files.h"
+#include "tafel/document.h"
 
 namespace quillet::shell {
 
@@ -17,9 +18,11 @@ bool IsHelpSwitch(const std::string& p) {
          SameIgnoringCase(p, "/HELP");
 }
 
-// A tafel that can be opened: a wildcard match that is neither a folder nor a device.
+// A tafel that can be opened: a wildcard match that is neither a folder nor a device, nor one
+// of the program's own files.
 bool IsTafelEntry(const platform::FoundEntry& entry) {
-  return (entry.attribute & (platform::kAttrDirectory | platform::kAttrVolumeLabel | platform::kAttrSystem)) == 0;
+  return (entry.attribute & (platform::kAttrDirectory | platform::kAttrVolumeLabel | platform::kAttrSystem)) == 0 &&
+         !tafel::IsProgramOwnFile(entry.name);
 }
 
 void TakeTafelName(const std::string& parameter, RunFlags& flags) {

@@ -57,7 +57,7 @@ int Run(const std::vector<std::string>& parameters) {
   if (!state.flags.batchMode) state.flags.reportDirectory.clear();
   if (state.flags.batchMode && !state.flags.tafelGiven) {
     WriteMissingTafelMessage(console);
-    return 0;
+    return 1;  // nothing was done: a script must be able to tell
   }
 
   {

@@ -11,6 +11,7 @@
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "support/file_size_limit.h"
+#include "tafel/setup_options.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -119,6 +120,50 @@ TEST(BatchRun, WildcardGroupsAreEveryPlainFileOnce) {
   EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
+// A wildcard over a whole folder: only the tafels are saved. The program's own files are never
+// taken; a report and notes are read but left as they were, as a collection is.
+TEST(BatchRun, OnlyTafelsAreSavedAndTheProgramsOwnFilesAreNeverTaken) {
+  TempDir dir;
+  const std::map<std::string, std::string> untouched = {
+      {"QUILLET.CFG", tafel::EncodeSetupOptions(tafel::DefaultSetupOptions())},
+      {"EDITLIST.TXT", "CO\r\nCOUNTY\r\n"},
+      {"alphabet.dat", "Case table\r\n\x84\x94\r\n\x8e\x99\r\n"},
+      {"POOL.TXT", "N Ann\r\nS530 1800 1850 SMITH\r\nN Bob\r\nJ520 1800 1850 JONES\r\n"},
+      {"MATCH.REP", "Matching report\r\nS530 1800 1900 SMITH\r\n"},
+      {"NOTES", "S530 1800 1900 SMITH\r\n"},  // surname lines, but neither a name line nor .TT
+  };
+  for (const auto& [name, bytes] : untouched) dir.Write(name, bytes);
+  dir.Write("A.TT", "N Ann\r\nA352 1800 1800 ADAMS\r\n");
+  dir.Write("JONES.TXT", "N Bob Jones\r\nJ520 1800 1900 JONES\r\n");  // a name line: a tafel
+  dir.Write("empty.tt", "S530 1800 1900 SMITH\r\n");                  // .TT in any case: a tafel
+
+  RunResult run = RunQuillet(dir.Path(), "'*'", kToday);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  for (const char* own : {"QUILLET.CFG", "EDITLIST.TXT", "alphabet.dat"})
+    EXPECT_EQ(run.out.find(own), std::string::npos) << own << "\n" << run.out;
+  for (const std::string line : {"MATCH.REP holds no tiny tafel.  Not saved: the file is left unchanged.\n",
+                                 "NOTES holds no tiny tafel.  Not saved: the file is left unchanged.\n",
+                                 "POOL.TXT holds more than one tafel.  Not saved: the file is left unchanged.\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  for (const auto& [name, bytes] : untouched) EXPECT_EQ(dir.Read(name), bytes) << name;
+  EXPECT_NE(dir.Read("A.TT").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("empty.tt").find("Z 1 Quillet v2.00"), std::string::npos);
+
+  // Named, an own file is read like any other, and still not saved.
+  for (const char* own : {"EDITLIST.TXT", "alphabet.dat", "QUILLET.CFG"}) {
+    RunResult named = RunQuillet(dir.Path(), std::string(own) + " /BATCH", kToday);
+    EXPECT_EQ(named.exitStatus, 1) << own;
+    EXPECT_NE(named.out.find(std::string("Processing ") + own + "\n"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find(std::string(own) + " holds no tiny tafel."), std::string::npos) << named.out;
+    EXPECT_EQ(dir.Read(own), untouched.at(own));
+  }
+  // /NOSAVE saves nothing anyway: no refusal, status 0.
+  RunResult checked = RunQuillet(dir.Path(), "MATCH.REP /BATCH /NOSAVE", kToday);
+  EXPECT_EQ(checked.exitStatus, 0);
+  EXPECT_EQ(checked.out.find("holds no tiny tafel"), std::string::npos);
+}
+
 TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
   TempDir dir;
   dir.Write("SMITH.TT/inside", "a folder with a tafel's name");
@@ -129,10 +174,12 @@ TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
     std::string out;
   };
   const Case cases[] = {
-      {"/batch", 0, missing},
-      {"-h /batch", 0, missing},       // -h is a tafel name, and there is no -h.TT
-      {"'*.XYZ' /BATCH", 0, missing},  // a wildcard that matches nothing
-      {"NOBODY /MATCH", 0, missing},
+      // Nothing to do is a failure a script can see.
+      {"/batch", 1, missing},
+      {"-h /batch", 1, missing},       // -h is a tafel name, and there is no -h.TT
+      {"'*.XYZ' /BATCH", 1, missing},  // a wildcard that matches nothing
+      {"NOSUCH /BATCH", 1, missing},
+      {"NOBODY /MATCH", 1, missing},
   };
   for (const Case& c : cases) {
     RunResult run = RunQuillet(dir.Path(), c.args, kToday);

@@ -52,7 +52,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);
   EXPECT_EQ(config[0], 1);  // a new file holds the defaults
-  EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
+  EXPECT_FALSE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // an empty list makes no file
 }
 
 // A setting changed on the setup screen is in QUILLET.CFG as soon as the screen is left; an
