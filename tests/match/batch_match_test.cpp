@@ -59,9 +59,9 @@ TEST(BatchMatching, AReportFolderThatDoesNotExistEndsTheRunWithAFileError) {
   TempDir dir;
   dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
   dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
-  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=missing /NOSAVE", kNow);
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=Lower/sub/ /NOSAVE", kNow);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("MISSING\\A.REP"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Lower/sub/A.REP"), std::string::npos) << run.err;  // the folder as typed
   EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
 }
 

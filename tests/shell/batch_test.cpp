@@ -258,7 +258,7 @@ TEST(BatchRun, AFailedSaveIsReportedAndTheRunGoesOn) {
   dir.Write("TWO.TT", second);
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
   ASSERT_EQ(state.flags.wildcardGroup.size(), 2u);
 
   // Every write beyond a few bytes fails, as on a full disk.
@@ -290,7 +290,6 @@ TEST(CommandLine, SwitchesAndTafelNames) {
   dir.Write("LEE.TT", "");
   dir.Write("tafels/x.tt", "");
   ScopedChdir here(dir.Path());
-  names::CaseTable caseTable;
 
   struct Case {
     std::vector<std::string> parameters;
@@ -305,10 +304,10 @@ TEST(CommandLine, SwitchesAndTafelNames) {
       {{"A.TT", "SMITH.TT"}, false, false, true, true, "A.TT", ""},
       {{"-BATCH"}, false, false, true, false, "-BATCH.TT", ""},
       {{"/match", "/nosave", "SMITH"}, true, true, false, true, "SMITH.TT", ""},
-      {{"/reportdir=c:\\tt", "/BATCH"}, true, false, true, false, "", "C:\\TT\\"},
+      {{"/reportdir=c:\\tt", "/BATCH"}, true, false, true, false, "", "c:\\tt\\"},  // the folder as typed
       {{"/REPORTDIR=A:"}, false, false, true, false, "", "A:"},
       {{"/REPORTDIR=", "/UNKNOWN"}, false, false, true, false, "", ""},
-      {{"/ReportDir=out\\", "/MONO"}, false, false, true, false, "", "OUT\\"},
+      {{"/ReportDir=out\\", "/MONO"}, false, false, true, false, "", "out\\"},
       {{"TAFELS\\*.TT"}, true, false, true, true, "TAFELS\\x.tt", ""},
       {{"C:*.TT"}, false, false, true, false, "C:*.TT", ""},
       {{dir.Path().string() + "/SMITH.TT", "/BATCH"}, true, false, true, true, dir.Path().string() + "/SMITH.TT", ""},
@@ -318,7 +317,7 @@ TEST(CommandLine, SwitchesAndTafelNames) {
     std::string shown;
     for (const auto& p : c.parameters) shown += p + " ";
     SCOPED_TRACE(shown);
-    EXPECT_EQ(ParseCommandLine(c.parameters, flags, caseTable), CommandLineRequest::kRun);
+    EXPECT_EQ(ParseCommandLine(c.parameters, flags), CommandLineRequest::kRun);
     EXPECT_EQ(flags.batchMode, c.batch);
     EXPECT_EQ(flags.matchMode, c.match);
     EXPECT_EQ(flags.saveAfterBatch, c.save);
@@ -330,14 +329,14 @@ TEST(CommandLine, SwitchesAndTafelNames) {
   }
 
   RunFlags flags;
-  EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags, caseTable), CommandLineRequest::kShowHelp);
+  EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags), CommandLineRequest::kShowHelp);
   EXPECT_TRUE(flags.forceMono);
   EXPECT_TRUE(flags.keepFont);
   EXPECT_FALSE(flags.batchMode);  // nothing after the help switch is looked at
-  EXPECT_EQ(ParseCommandLine({"-h"}, flags, caseTable), CommandLineRequest::kRun);
+  EXPECT_EQ(ParseCommandLine({"-h"}, flags), CommandLineRequest::kRun);
 
   RunFlags group;
-  ParseCommandLine({"*.tt"}, group, caseTable);
+  ParseCommandLine({"*.tt"}, group);
   EXPECT_EQ(std::set<std::string>(group.wildcardGroup.begin(), group.wildcardGroup.end()),
             (std::set<std::string>{"SMITH.TT", "A.TT", "JONES.TT", "LEE.TT"}));
   EXPECT_EQ(group.wildcardPattern, "*.tt");
@@ -353,7 +352,7 @@ TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
   dir.Write("ONE.TT", "N First\r\n");
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
   state.flags.wildcardGroup.push_back("GONE.TT");  // listed, then gone before it is read
 
   MemoryConsole console;
@@ -368,7 +367,7 @@ TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
   for (int i = 0; i < 120; ++i) dir.Write("T" + std::to_string(i) + ".TT", "N Many\r\n");
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
 
   MemoryConsole console;
   int status;
