@@ -137,7 +137,7 @@ TEST(BatchRun, OnlyTafelsAreSavedAndTheProgramsOwnFilesAreNeverTaken) {
   dir.Write("JONES.TXT", "N Bob Jones\r\nJ520 1800 1900 JONES\r\n");  // a name line: a tafel
   dir.Write("empty.tt", "S530 1800 1900 SMITH\r\n");                  // .TT in any case: a tafel
 
-  RunResult run = RunQuillet(dir.Path(), "'*'", kToday);
+  RunResult run = RunQuillet(dir.Path(), "'*.*'", kToday);
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   for (const char* own : {"QUILLET.CFG", "EDITLIST.TXT", "alphabet.dat"})
     EXPECT_EQ(run.out.find(own), std::string::npos) << own << "\n" << run.out;
