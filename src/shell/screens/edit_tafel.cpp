@@ -71,10 +71,10 @@ const std::vector<std::string> kMoreThanOneTafel = {
     "but saving it would write this one tafel over the file and lose the others:",
     "you will be asked once more before it is saved."};
 const std::vector<std::string> kNoTafel = {
-    "This file holds no tiny tafel: its name does not end in .TT and it has no",
-    "name line (an N line with a name).  You may look at it and match it, but",
-    "saving it would write it over as a tafel: you will be asked once more",
-    "before it is saved."};
+    "This file holds no tiny tafel: a tafel's name ends in .TT or it has a name",
+    "line (an N line with a name), and Quillet's own files are never tafels.",
+    "You may look at it and match it, but saving it would write it over as a",
+    "tafel: you will be asked once more before it is saved."};
 
 // Reads the chosen file into the session's document; false (after telling the user) when it
 // cannot be read. What saving the file back would lose goes into edit.
