@@ -4,11 +4,11 @@
 // Editlist and the configuration written back. The terminal around it is opened and given
 // back by RunInteractive (shell/interactive.h).
 
-#include "shell/screens/interactive_session.h"
 #include <string>
 #include <vector>
 
 #include "shell/run_flags.h"
+#include "shell/screens/interactive_session.h"
 #include "tui/toolkit.h"
 
 namespace quillet::shell {

@@ -88,10 +88,9 @@ void ShowNotAFilename(tui::Toolkit& tk, const std::string& name, const std::stri
 
 // The folder a new file would go into, when the name has one and it is not there.
 bool FolderIsMissing(const std::string& name) {
-  std::string folder = platform::FileNamePart(name, platform::kDirectoryPart);
-  if (folder.empty()) return false;
-  if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  return !platform::IsDirectory(folder);
+  const auto cut = name.find_last_of("/\\");
+  if (cut == std::string::npos) return false;
+  return !platform::IsDirectory(cut == 0 ? name.substr(0, 1) : name.substr(0, cut));
 }
 
 // Whether the typed name can be taken; may change it (".TT" added, emptied for a folder).
