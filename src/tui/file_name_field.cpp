@@ -4,6 +4,9 @@
 #include "tui/directory_window.h"
 #include "tui/form.h"
 #include "tui/keys.h"
+#include "tui/message_box.h"
+#include "tui/screen.h"
+#include "names/text.h"
 
 namespace quillet::tui {
 namespace {
@@ -62,6 +65,19 @@ std::string_view NameWithoutFolders(std::string_view name) {
 }
 
 bool HasExtension(std::string_view name) { return NameWithoutFolders(name).find('.') != std::string_view::npos; }
+
+KeyCode ShowFileNameBox(Toolkit& tk, std::string_view title, std::string_view name, const std::string& problem,
+                        std::string_view second, bool footer) {
+  const int room = 77 - static_cast<int>(problem.size());  // the text runs from column 3 to 79
+  MessageBox box =
+      MakeErrorBox(tk, std::string(title), {names::ShortenFromLeft(name, room) + problem, std::string(second)});
+  box.bottom = 15;
+  box.firstLineRow = 12;
+  if (!footer) box.footer.clear();
+  const KeyCode key = ShowMessageBox(tk, box);
+  CursorUnderline(tk);
+  return key;
+}
 
 void AddExtensionUnlessAFile(std::string& name, std::string_view extension) {
   if (!HasExtension(name) && !platform::IsPlainFile(name)) name = (name + std::string(extension)).substr(0, kFileNameCapacity);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "names/counted_string.h"
+#include "tui/keys.h"
 #include "tui/toolkit.h"
 
 namespace quillet::tui {
@@ -42,6 +43,12 @@ struct FileNameField {
 // folders); whether that part has an extension.
 std::string_view NameWithoutFolders(std::string_view name);
 bool HasExtension(std::string_view name);
+// The box of a refused name over rows 10 to 15: the name and what is wrong with it on row 12
+// (the name shortened from the left, so that its end and the whole sentence show), the second
+// line on row 13, " press any key " on the bottom border unless footer is off. Returns the key
+// that closed it.
+KeyCode ShowFileNameBox(Toolkit& tk, std::string_view title, std::string_view name, const std::string& problem,
+                        std::string_view second, bool footer = true);
 // A name without an extension that is no file gets the extension (".TT"), within the capacity.
 void AddExtensionUnlessAFile(std::string& name, std::string_view extension);
 

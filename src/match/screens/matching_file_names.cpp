@@ -16,21 +16,6 @@ namespace {
 
 constexpr int kRemarkColumn = 26;  // where " does not exist." goes, over the end of the row 6 remark
 
-// The boxes of both steps: over rows 10 to 15, the name and what is wrong with it on row 12,
-// the second line on row 13. A name too long for the row is shortened from the left, so that
-// its end and the whole sentence show. Returns the key that closed the box.
-tui::KeyCode ShowNameBox(tui::Toolkit& tk, const char* title, std::string_view name, const std::string& problem,
-                         const char* second, bool footer) {
-  const int room = 77 - static_cast<int>(problem.size());  // the text runs from column 3 to 79
-  tui::MessageBox box = tui::MakeErrorBox(tk, title, {names::ShortenFromLeft(name, room) + problem, second});
-  box.bottom = 15;
-  box.firstLineRow = 12;
-  if (!footer) box.footer.clear();
-  const tui::KeyCode key = tui::ShowMessageBox(tk, box);
-  tui::CursorUnderline(tk);
-  return key;
-}
-
 constexpr const char* kRemark = "(TT extension assumed, wildcards are allowed)";
 
 // Row 6 holds the remark, or, from column 26 over its end, the name typed followed by
@@ -67,7 +52,7 @@ bool AcceptFileSpec(tui::Toolkit& tk, std::string& spec) {
   if (platform::IsDirectory(spec) && tui::HasExtension(spec)) {
     const std::string folder = spec;
     spec.clear();
-    ShowNameBox(tk, " That's not a File! ", folder, " is a subdirectory!",
+    tui::ShowFileNameBox(tk, " That's not a File! ", folder, " is a subdirectory!",
                 "You must use a different name for the file.", true);
     return false;
   }
@@ -95,16 +80,16 @@ bool AcceptReportName(tui::Toolkit& tk, std::string& report, std::string_view ma
   if (!tui::HasExtension(report)) report = (report + ".REP").substr(0, tui::kFileNameCapacity);
   const std::string& name = report;
   if (const char* inUse = platform::IsPlainFile(name) ? FileInUse(name, matchFileSpec, tafelFileName) : nullptr) {
-    ShowNameBox(tk, " File in Use! ", name, inUse, "You must use a different name for the report.", true);
+    tui::ShowFileNameBox(tk, " File in Use! ", name, inUse, "You must use a different name for the report.", true);
     return false;
   }
   if (platform::IsPlainFile(name)) {
-    const tui::KeyCode answer = ShowNameBox(tk, " File Exists! ", name, " already exists!",
+    const tui::KeyCode answer = tui::ShowFileNameBox(tk, " File Exists! ", name, " already exists!",
                                             "Do you wish to overwrite it?  (Y/N)", false);
     return tui::UpperKey(answer) == 'Y';
   }
   if (platform::IsDirectory(name)) {
-    ShowNameBox(tk, " That's not a Filename! ", name, " is a subdirectory!",
+    tui::ShowFileNameBox(tk, " That's not a Filename! ", name, " is a subdirectory!",
                 "You must use a different name for the file.", true);
     return false;
   }

@@ -47,10 +47,23 @@ tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& name, const std
   return key;
 }
 
+// The folder a new file would go into, when the name has one and it is not there.
+bool FolderIsMissing(const std::string& name) {
+  const auto cut = name.find_last_of("/\\");
+  if (cut == std::string::npos) return false;
+  return !platform::IsDirectory(cut == 0 ? name.substr(0, 1) : name.substr(0, cut));
+}
+
 // Whether the typed name can be taken; may change it (".TT" added, emptied for a folder) and sets
 // create when the user agreed to create a file that does not exist.
 bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
   create = false;
+  // Such a file could not be named again: on the command line it is a wildcard.
+  if (platform::HasWildcard(name)) {
+    tui::ShowFileNameBox(tk, " That's not a Filename! ", name, " holds a * or a ?!",
+                         "A file name must not hold them: type another name.");
+    return false;
+  }
   if (platform::IsDirectory(name) && tui::HasExtension(name)) {
     const std::string folder = name;
     name.clear();
@@ -60,6 +73,10 @@ bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
   tui::AddExtensionUnlessAFile(name, ".TT");
   if (tui::NameWithoutFolders(name) == ".TT") return false;
   if (platform::IsPlainFile(name)) return true;
+  if (FolderIsMissing(name)) {
+    AskOnRows7And8(tk, name, " is in a folder that does not exist.", "You must choose a different name.  Press any key.");
+    return false;
+  }
   const tui::KeyCode answer = AskOnRows7And8(tk, name, " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
   create = true;
