@@ -137,13 +137,16 @@ std::string BuildLine(tafel::SurnameLine& fields, const tafel::SetupOptions& opt
 // 127 replaced when the setup strips them, then the line cleaned as import cleans it: capitals,
 // the case table, numbers and unneeded characters), so that the edit screen shows what the
 // file will hold and a save and a load change nothing.
-void StoreAsTheNextLoadKeepsIt(EditSession& session, int slot) {
+tafel::SurnameLine StoreAsTheNextLoadKeepsIt(EditSession& session, int slot) {
   tafel::TafelLine& line = session.tafel.lines[slot];
   std::string text = session.options.stripHighAscii ? names::ReplaceHighAscii(line.str()) : std::string(line.str());
   text.erase(std::min(text.find_last_not_of(' ') + 1, text.size()));
   line = text;
-  tafel::NormaliseSurnameLine(session.tafel, slot, tafel::ImportNormaliseOptions(session.options), session.coding);
+  tafel::SurnameLine stored;
+  tafel::NormaliseSurnameLine(session.tafel, slot, tafel::ImportNormaliseOptions(session.options), session.coding,
+                              stored);
   if (line.str().find_first_not_of(' ') == std::string_view::npos) line.clear();
+  return stored;
 }
 
 void DrawSurnameWindowText(EditSession& session, const tafel::SurnameLine& fields) {
@@ -224,9 +227,9 @@ void EditSurnameLine(EditSession& session, int slot) {
 
   line = BuildLine(fields, session.options, session.coding);
   if (line.empty()) return;
-  StoreAsTheNextLoadKeepsIt(session, slot);
+  const tafel::SurnameLine stored = StoreAsTheNextLoadKeepsIt(session, slot);
   if (line.empty()) return;
-  CheckSpellingCodes(tk, session.coding, session.tafel.surnameLine.surnames.str());
+  CheckSpellingCodes(tk, session.coding, stored.surnames.str());
   if (line.size() > tafel::kSurnameLineWidth) WarnLineTooLong(tk, static_cast<int>(line.size()));
 }
 

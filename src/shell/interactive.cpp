@@ -31,10 +31,11 @@ int RunInteractive(RunState& state) {
     try {
       failures = RunInteractiveScreens(tk, state);
     } catch (const tui::FormAbort& abort) {
-      // The form engine stopped the program: its message was on the screen; repeat it below.
+      // The form engine stopped the program on a fault of the program itself: its message was
+      // on the screen; repeat it below, and end as a failure.
       terminal->Restore();
       std::cerr << abort.what() << "\n";
-      return 0;
+      return kFormMisuseStatus;
     } catch (const platform::TerminalSignalled& signalled) {
       terminal->Restore();
       std::cerr << "quillet: " << signalled.what() << "\n" << signalled.afterword << std::flush;

@@ -12,8 +12,11 @@ namespace quillet::shell {
 // main menu opens state.flags.tafelFileName at once. A platform::FatalFileError may leave it;
 // the terminal must be restored by then (the start-up prints the message after it). On SIGHUP
 // or SIGTERM the program ends with that signal, after the tafel being edited, if any, was kept
-// in a rescue file and standard error has said where.
+// in a rescue file and standard error has said where. A form of the program misused (its engine
+// stops with "ZRIO AbEnd# " and a number) ends with kFormMisuseStatus.
 int RunInteractive(RunState& state);
+
+inline constexpr int kFormMisuseStatus = 3;
 
 // The command-line help ("/?", "?", "-?", "-H", "/H", "/HELP"), shown before any file is
 // read or written; the program then ends with status 0. A "/MONO" before the help switch

@@ -17,7 +17,6 @@ struct RunFlags {
   bool batchMode = false;       // "/BATCH", "/MATCH" or a wildcard that matched
   bool matchMode = false;       // "/MATCH": a matching report for each batch tafel
   bool saveAfterBatch = true;   // cleared by "/NOSAVE"
-  bool keepFont = false;        // "/KEEPFONT"
   bool forceMono = false;       // "/MONO"
   bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
   std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)

@@ -79,7 +79,6 @@ struct TafelDocument {
   LineTable lines;
   int lineCount = kFirstSurnameSlot;  // the last used slot, which holds the W line
   std::string fileName;               // the file it was read from and is saved to
-  SurnameLine surnameLine;            // the working record of the last normalised line
 
   int SurnameCount() const { return lineCount - kFirstSurnameSlot; }
 };

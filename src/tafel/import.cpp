@@ -113,11 +113,12 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     if (options.stripHighAscii) ReplaceHighCharacters(text);
     return !text.empty() && LineKind(text) == '\0';
   };
+  SurnameLine fields;
   while (lastSurnameSlot < lastSlot && file.ReadLine(line, kImportLineWidth)) {
     if (!isSurnameLine(line)) continue;
     ++lastSurnameSlot;
     document.lines[lastSurnameSlot] = line;
-    NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
+    NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding, fields);
     // A line that leaves only blanks once cleaned (no surname, year or place) is not kept:
     // saved, it would be an empty line, which the next load passes over, so the Z line would
     // count a line that is not there.

@@ -103,7 +103,7 @@ struct Window {
     st.entries.clear();
     st.count = st.directoryCount = 0;
     st.totalBytes = 0;
-    WriteAt(tk, 3, 4, c.fileFg + 128, c.listBg, "Reading files");
+    WriteAt(tk, 3, 4, c.fileFg + colourBlink, c.listBg, "Reading files");
     ShowScreen(tk);
     st.unreadableError = platform::FolderReadError(st.currentDirectory);
     st.unreadable = st.unreadableError != 0;

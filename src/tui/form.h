@@ -29,8 +29,10 @@
 //   form.acceptKey = KeyEnter;
 //   if (RunForm(tk, form, 1) == KeyEsc) ...
 //
-// Misuse (a bad field count, field number or position) throws FormAbort: main restores the
-// terminal, shows "ZRIO AbEnd# " and the number, and ends the program with status 0.
+// Misuse (a bad field count, field number or position) throws FormAbort, which unwinds the
+// screens (their windows close on the way); the interactive run (shell/interactive.h) then
+// gives the terminal back, repeats "ZRIO AbEnd# " and the number on standard error, and ends
+// the program with a status that is not 0.
 namespace quillet::tui {
 
 enum class FormFieldKind { text, yesNo };

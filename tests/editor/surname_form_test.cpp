@@ -127,7 +127,8 @@ TEST(SurnameForm, TheUnknownPlaceIsFilledInAsImportFillsIt) {
     f.m.Press(KeyEsc);
     f.Run([&] { EditSurnameLine(f.session, 21); });
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace;
-    tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding);
+    tafel::SurnameLine fields;
+    tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding, fields);
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace << ": the next load changes nothing";
   }
 }

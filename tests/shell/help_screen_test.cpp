@@ -23,7 +23,9 @@ TEST(CommandLineHelp, WithoutAKeyboardBothScreensArePlainText) {
   const std::string text = out.str();
   EXPECT_EQ(text.rfind(kMark + "\n\nOptional command line parameters:\n\n", 0), 0u);
   EXPECT_NE(text.find("  /NOSAVE       = Do not save the Tiny Tafel back to disk.\n"), std::string::npos);
-  EXPECT_NE(text.find("If you do not like the VGA screen font, delete the QFONT.FNT file."), std::string::npos);
+  EXPECT_NE(text.find("  /KEEPFONT     = Accepted for compatibility; terminals keep their own font.\n"), std::string::npos);
+  EXPECT_NE(text.find("Quillet loads no screen font: the terminal shows the tafel in its own."), std::string::npos);
+  EXPECT_EQ(text.find("QFONT.FNT"), std::string::npos);
   EXPECT_NE(text.find("QUILLET *.TT /MATCH /REPORTDIR=C:\\TT\\REPORTS\\"), std::string::npos);
   EXPECT_EQ(text.find("Press ESC"), std::string::npos);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
@@ -46,7 +48,7 @@ TEST(CommandLineHelp, EscAtThePauseStopsAfterScreenOne) {
               0u)
         << text;
     EXPECT_NE(text.find("\n\x1b[0;37mPress ESC to stop or any other key for screen two "), std::string::npos);
-    EXPECT_EQ(text.find("QFONT.FNT") != std::string::npos, c.secondScreen) << c.key;
+    EXPECT_EQ(text.find("loads no screen font") != std::string::npos, c.secondScreen) << c.key;
     if (c.secondScreen) {
       EXPECT_NE(text.find("screen two \n\x1b[H\x1b[2J\x1b[0;96m" + kMark + "\n\x1b[0;95m\n"), std::string::npos);
       EXPECT_NE(text.find("does what you want.\n\x1b[0m"), std::string::npos);  // colour put back at the end

@@ -29,7 +29,7 @@ void WriteCommandLineHelp(platform::Console& console) {
   Lines(console, kLightGreen,
         {"  /BATCH        = Runs program in batch mode.  (This option requires that you",
          "                  also specify a Tiny Tafel file to load.)",
-         "  /KEEPFONT     = Leave the VGA screen font active when program exits.",
+         "  /KEEPFONT     = Accepted for compatibility; terminals keep their own font.",
          "  /MATCH        = Generate a matching report.  This parameter forces batch",
          "                  mode operation.  If a group of reports is being generated,",
          "                  the filenames will be the same as the Tiny Tafel but with",
@@ -61,7 +61,7 @@ void WriteCommandLineHelp(platform::Console& console) {
   }
   console.ClearScreen();
   Lines(console, kLightCyan, {kProgramMark});
-  Lines(console, kLightMagenta, {"", "If you do not like the VGA screen font, delete the QFONT.FNT file."});
+  Lines(console, kLightMagenta, {"", "Quillet loads no screen font: the terminal shows the tafel in its own."});
   Lines(console, kLightGreen,
         {"",
          "If you specify /MATCH together with a wildcard file name, /BATCH is turned on",
