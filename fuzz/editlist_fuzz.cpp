@@ -113,7 +113,7 @@ std::optional<std::string> ApplyEntry(std::string place, std::string_view entry)
 
 // The list applied entry by entry; nothing when an entry goes on for ever.
 std::optional<std::string> ApplyList(std::string place, const match::Editlist& list) {
-  for (int slot = 0; slot < list.editlistCount && !place.empty(); ++slot) {
+  for (int slot = 0; slot < match::kEditlistSlots && !place.empty(); ++slot) {
     const std::string_view entry = list.entries[slot].str();
     if (entry.empty()) continue;
     const std::optional<std::string> result = ApplyEntry(place, entry);
@@ -194,7 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(entry.find_first_of("\r\n\x1a") == std::string_view::npos, "an Editlist entry holds a CR, a LF or a Ctrl-Z", entry);
     Check(match::IsValidEditlistEntry(entry) == IsValid(entry), "an Editlist entry judged wrongly valid or invalid", entry);
   }
-  Check(list.editlistCount == 0, "a list read from its file applies entries before a run chooses to");
 
   // Written as the end of a run writes the Editlist file, and read again.
   const std::string written = match::EditlistFileBytes(list);
@@ -206,9 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   match::Editlist sorted = list;
   match::UseEditlistForMatching(sorted);
   Check(sorted.entries == ExchangeSorted(list).entries, "the Editlist sorts into another order");
-  Check(sorted.editlistCount == static_cast<int>(expected.size()), "a run applies another number of entries");
-  match::Editlist inFileOrder = list;
-  inFileOrder.editlistCount = match::kEditlistSlots;
+  Check(match::EditlistRules(sorted).size() == expected.size(), "a run applies another number of entries");
+  const match::Editlist& inFileOrder = list;
 
   // The places: those of the input, and one for each entry.
   std::vector<std::string> places;

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> userLines;
   for (int slot = tafel::kFirstSurnameSlot; slot < user.lineCount; ++slot) userLines.emplace_back(user.lines[slot].str());
-  const match::MatchCriteria matchCriteria = match::CriteriaOf(m);
+  const match::MatchCriteria& matchCriteria = m;
   const std::vector<match::EditlistRule> rules = m.useEditlist ? match::EditlistRules(editlist) : std::vector<match::EditlistRule>{};
   const match::LineComparer pairByPair = [&](const match::OtherLine& other, match::MatchCounters& counters,
                                              const match::MatchHandler& onMatch) {

@@ -201,19 +201,12 @@ void SortEditlist(Editlist& list) {
                    });
 }
 
-void UseEditlistForMatching(Editlist& list) {
-  SortEditlist(list);
-  list.editlistCount = 0;
-  for (int slot = 0; slot < kEditlistSlots; ++slot) {
-    if (!list.entries[slot].empty()) list.editlistCount = slot + 1;
-  }
-}
+void UseEditlistForMatching(Editlist& list) { SortEditlist(list); }
 
 std::vector<EditlistRule> EditlistRules(const Editlist& list) {
   std::vector<EditlistRule> rules;
-  const int count = std::clamp(list.editlistCount, 0, kEditlistSlots);
-  for (int slot = 0; slot < count; ++slot) {
-    const std::string_view entry = list.entries[slot].str();
+  for (const EditlistEntry& slot : list.entries) {
+    const std::string_view entry = slot.str();
     if (entry.empty()) continue;
     EditlistRule rule;
     const auto equals = entry.find('=');

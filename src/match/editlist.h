@@ -25,9 +25,6 @@ using PlaceField = names::CountedString<50>;
 
 struct Editlist {
   std::array<EditlistEntry, kEditlistSlots> entries;  // slot 1 is entries[0]
-  // The number of leading slots a matching run applies; set when a run chooses to use the
-  // list (UseEditlistForMatching), 0 until then.
-  int editlistCount = 0;
 };
 
 // The list from the lines of EDITLIST.TXT: each non-empty line takes the next slot with its
@@ -57,11 +54,12 @@ bool IsValidEditlistEntry(std::string_view entry);
 // order), the free slots after them.
 void SortEditlist(Editlist& list);
 
-// What a matching run that uses the list does first: sort it and apply every non-empty slot.
+// What a matching run that uses the list does first: sort it, so that its entries apply in
+// order.
 void UseEditlistForMatching(Editlist& list);
 
-// The entries of the first editlistCount slots, taken apart once so that a matching run does
-// not parse them again for every place it prepares.
+// The non-empty entries in slot order, taken apart once so that a matching run does not parse
+// them again for every place it prepares. A run that does not use the Editlist has no rules.
 struct EditlistRule {
   bool replacement = false;  // a valid "OLD=NEW" entry; otherwise the whole text is a word to delete
   std::string oldText;       // the word to delete, or OLD

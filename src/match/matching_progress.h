@@ -17,6 +17,9 @@ class MatchingProgress {
  public:
   virtual ~MatchingProgress() = default;
 
+  // The engine the run compares with, before the first file (none when the run is given a
+  // comparer of its own); it stays as it is until the run ends.
+  virtual void RunStarted(const MatchEngine& /*engine*/) {}
   virtual void FileStarted(std::string_view /*fileName*/) {}
   virtual void LineRead(const MatchCounters& /*counters*/) {}
   // An other line about to be compared with the user's lines (ProcessedLine gives its

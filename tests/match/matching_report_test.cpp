@@ -525,11 +525,11 @@ TEST(BatchMatching, NamesTheReportAfterTheTafelOfAWildcardGroup) {
   tafel::SetupOptions options;
   Editlist list = EditlistFromLines(std::vector<std::string>{"COUNTY", "", "CO"});
   PrepareBatchMatching(options, list, "", "", "A.TT");
-  EXPECT_EQ(list.editlistCount, 0);
+  EXPECT_EQ(list.entries[0].str(), "COUNTY");  // not used: left as it is
   options.match.useEditlist = true;
   PrepareBatchMatching(options, list, "", "", "A.TT");
-  EXPECT_EQ(list.editlistCount, 2);
   EXPECT_EQ(list.entries[0].str(), "CO");
+  EXPECT_EQ(list.entries[1].str(), "COUNTY");
 }
 
 // Bytes of any kind: pieces of tafel lines mixed with binary garbage and every kind of line
@@ -600,7 +600,7 @@ TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
     m.useEditlist = !(mask & 64);
     m.blankPlacesMatch = mask & 16;
     options.stripHighAscii = options.stripSurnameNumbers = mask & 32;
-    const MatchCriteria criteria = CriteriaOf(m);
+    const MatchCriteria& criteria = m;
     const auto rules = m.useEditlist ? EditlistRules(list) : std::vector<EditlistRule>{};
     const LineComparer pairByPair = [&](const OtherLine& other, MatchCounters& counters,
                                         const MatchHandler& onMatch) {

@@ -28,6 +28,7 @@ class PanelProgress final : public MatchingProgress {
  public:
   PanelProgress(MatchingSession& session, int stride) : s_(session), stride_(stride) {}
 
+  void RunStarted(const MatchEngine& engine) override { engine_ = &engine; }
   void LineRead(const MatchCounters& counters) override {
     counters_ = counters;
     Tick();
@@ -80,17 +81,12 @@ class PanelProgress final : public MatchingProgress {
     capture_ = false;
     asRead_ = other.asRead;
     processed_ = ProcessedLine(other);
-    if (!nameIndex_) {
-      std::vector<std::string> userLines;
-      for (int slot = tafel::kFirstSurnameSlot; slot < s_.tafel.lineCount; ++slot) {
-        userLines.emplace_back(s_.tafel.lines[slot].str());
-      }
-      MatchCriteria names = CriteriaOf(s_.options.match);  // only the name criterion is looked up
-      names.comparePlaces = false;
-      names.useEditlist = false;
-      nameIndex_ = BuildMatchEngine(userLines, names, s_.coding.caseTable, Editlist{});
+    if (engine_ == nullptr) {
+      userLine_.clear();
+      return;
     }
-    const auto candidates = NameCandidates(*nameIndex_, nameIndex_->scratch, other);
+    // The run's own engine, looked up with room of the panel's own.
+    const auto candidates = NameCandidates(*engine_, scratch_, other);
     userLine_ = candidates.empty() ? std::string()
                                    : std::string(s_.tafel.lines[tafel::kFirstSurnameSlot + candidates.front()].str());
   }
@@ -132,7 +128,8 @@ class PanelProgress final : public MatchingProgress {
 
   bool capture_ = true;  // the next line compared is to be shown
   std::string asRead_, processed_, userLine_;
-  std::optional<MatchEngine> nameIndex_;
+  const MatchEngine* engine_ = nullptr;  // the run's, from RunStarted
+  MatchScratch scratch_;
 };
 
 void DrawPanel(tui::Toolkit& tk) {

@@ -218,7 +218,6 @@ TEST_F(MatchingScreenTest, EnterAtEveryQuestionKeepsEveryRememberedAnswer) {
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     // A kept yes to the Editlist sorts it for the run, as a batch run does.
     EXPECT_EQ(f.editlist.entries[0].str(), value ? "CO" : "");
-    EXPECT_EQ(f.editlist.editlistCount, value ? 2 : 0);
   }
 }
 
@@ -270,7 +269,6 @@ TEST_F(MatchingScreenTest, NoToComparePlacesSkipsThePlaceQuestions) {
   // The place answers stay as they were; the Editlist is left alone.
   EXPECT_TRUE(options.match.completePlaceMatch && options.match.useEditlist && options.match.blankPlacesMatch);
   EXPECT_EQ(editlist.entries[5].str(), "CO");
-  EXPECT_EQ(editlist.editlistCount, 0);
   EXPECT_EQ(Trimmed(8), " Search parameters = Match surname. Do not compare years. Do not compare");
   EXPECT_EQ(Trimmed(9), " places.");
 }
