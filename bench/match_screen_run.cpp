@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     tafel::SetupOptions options = tafel::ReadConfiguration();
     names::NameCoding coding;
     coding.caseTable = names::LoadCaseTable(shell::FindDataFile(names::kCaseTableFileName));
-    coding.convertAccents = options.convertAccents;
+    coding.convertAccents = &options.convertAccents;
     match::Editlist editlist = match::LoadEditlist();
     tafel::TafelDocument document;
     document.fileName = argv[1];

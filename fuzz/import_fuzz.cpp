@@ -28,7 +28,7 @@ constexpr std::size_t kUnknownPlaceOffset = 1041;  // its length byte; the chara
 
 struct Settings {
   tafel::SetupOptions options;
-  names::NameCoding coding;
+  names::NameCoding coding;  // its accent setting points into options once the settings are in place
   int capacity = tafel::kMaxLineCapacity;
 };
 
@@ -53,7 +53,6 @@ Settings SettingsFrom(fuzz::InputBytes& input) {
 
   Settings settings;
   settings.options = tafel::ReadConfiguration(fuzz::PathOf("QUILLET.CFG"));
-  settings.coding.convertAccents = settings.options.convertAccents;
   if (input.Bit(flags, 7)) settings.coding.caseTable = fuzz::SampleCaseTable();
   // Mostly the full table; sometimes a small one, so that tafels overflow it.
   if (size >= 128) settings.capacity = tafel::kMinLineCapacity + (size - 128);
@@ -145,7 +144,8 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputBytes input(data, size);
-  const Settings settings = SettingsFrom(input);
+  Settings settings = SettingsFrom(input);
+  settings.coding.convertAccents = &settings.options.convertAccents;  // the coder reads the settings
   const std::string_view tafelBytes = input.Rest();
 
   tafel::TafelDocument document(settings.capacity);

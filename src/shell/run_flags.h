@@ -34,9 +34,13 @@ struct RunFlags {
 
 // Everything a run carries from start-up to its end.
 struct RunState {
+  RunState() { coding.convertAccents = &options.convertAccents; }
+  RunState(const RunState&) = delete;  // the coder reads this state's own settings
+  RunState& operator=(const RunState&) = delete;
+
   RunFlags flags;
   tafel::SetupOptions options;  // QUILLET.CFG, read at start-up
-  names::NameCoding coding;     // the case table and the accent setting of the soundex coder
+  names::NameCoding coding;     // the case table; the accent setting it reads from options
   match::Editlist editlist;     // EDITLIST.TXT, read at start-up; a batch run never writes it
 };
 

@@ -66,7 +66,6 @@ int Run(const std::vector<std::string>& parameters) {
     platform::ScopedSaveSignals signals;
     state.options = tafel::ReadConfiguration();
   }
-  state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();
 
   if (state.flags.batchMode) return RunBatch(state, console);

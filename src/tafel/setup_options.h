@@ -97,7 +97,7 @@ std::string ReplaceFirstRecord(std::string_view fileBytes, const SetupOptions& o
 // The settings from the configuration file, read at start-up. A file that does not exist is
 // created holding the default settings, which are returned; a short file gives what its bytes
 // hold (see DecodeSetupOptions); a file that exists but cannot be read is left alone and the
-// defaults are used. Nothing is reported. The caller hands convertAccents to the soundex coder.
+// defaults are used. Nothing is reported.
 SetupOptions ReadConfiguration(std::string_view fileName = kConfigFileName);
 
 // What WriteConfiguration does when the configuration file does not exist.

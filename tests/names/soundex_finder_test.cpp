@@ -80,7 +80,7 @@ TEST(SoundexFinder, EnterOnAnEmptyNameKeepsThePreviousResult) {
 TEST(SoundexFinder, AccentedLettersCodeAsTheSetupSays) {
   for (bool convert : {false, true}) {
     Finder f;
-    f.coding.convertAccents = convert;
+    f.coding.convertAccents = &convert;
     f.m.TypeHigh(144);  // capital E with acute accent
     f.m.Type("LISE\r");
     f.Run();

@@ -195,12 +195,12 @@ TEST_F(SetupScreenTest, EscWritesTheRecordAtOnceAndABatchRunUsesIt) {
   Queue({KeyDown, KeyDown}, "n");
   Queue({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown}, "N");
   Queue({KeyDown, KeyAltD}, "Someplace");
-  state.coding.convertAccents = true;
+  EXPECT_TRUE(state.coding.ConvertsAccents());
   Queue({KeyEsc});
   Run();
   EXPECT_FALSE(options.upperOnLoad);
   EXPECT_FALSE(options.convertAccents);
-  EXPECT_FALSE(state.coding.convertAccents);  // the soundex coder follows at once
+  EXPECT_FALSE(state.coding.ConvertsAccents());  // the soundex coder follows at once
   EXPECT_EQ(options.unknownPlace, "Someplace");
   EXPECT_EQ(dir.Read("QUILLET.CFG"), tafel::EncodeSetupOptions(options) + "kept after the record");
   EXPECT_TRUE(m.tk.screen.cursor.Hidden());

@@ -85,7 +85,7 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
 }
 
 TEST(ImportTafel, EmptyAndCounterOnlyFilesGiveAnEmptyTafel) {
-  for (const std::string bytes : std::vector<std::string>{"", "Z 12 " + kMark + "\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
+  for (const std::string& bytes : std::vector<std::string>{"", "Z 12 " + kMark + "\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
     Imported imported = Import(bytes);
     EXPECT_EQ(imported.document.lineCount, 21);
     EXPECT_EQ(imported.document.lines[1].str(), "N");

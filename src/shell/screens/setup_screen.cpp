@@ -204,9 +204,8 @@ void RunSetupScreen(InteractiveSession& session) {
   tui::RunForm(tk, form, 1);
   tui::CursorHidden(tk);
 
-  // The settings the running program holds change at once; the import and the edit screen read
-  // the options themselves.
-  session.run.coding.convertAccents = options.convertAccents;
+  // The settings the running program holds have changed at once: the import, the edit screen
+  // and the soundex coder read the options themselves.
   const platform::SaveOutcome written = tafel::WriteConfiguration(options, tafel::MissingConfiguration::kSkip);
   if (!written.ok()) ShowNotSaved(tk, written.errorCode);
 }
