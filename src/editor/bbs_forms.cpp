@@ -104,7 +104,7 @@ void WriteFormText(EditSession& session, std::span<const char* const> labels, in
 // The fields of a composite form in a circle down column from row; only Esc ends the form.
 tui::InputForm CompositeForm(tui::Toolkit& tk, int fields, int column, int row) {
   tui::InputForm form = tui::CreateForm(tk, fields);
-  for (int field = 1; field <= fields; ++field) PlaceInCircle(form, field, column, row + field - 1);
+  for (int field = 1; field <= fields; ++field) tui::PlaceInCircle(form, field, column, row + field - 1);
   SetFieldListColours(tk, form);
   form.escapeAllowed = true;
   form.acceptKey = tui::KeyEsc;

@@ -39,13 +39,6 @@ void SetFieldListColours(const tui::Toolkit& tk, tui::InputForm& form) {
   tui::SetFormColours(form, c.Black, c.Black, c.LightGray, c.LightCyan, c.LightGray, c.Black, c.White, c.Red);
 }
 
-void PlaceInCircle(tui::InputForm& form, int field, int column, int row) {
-  const int count = form.FieldCount();
-  const int before = field == 1 ? count : field - 1;
-  const int after = field == count ? 1 : field + 1;
-  tui::PlaceField(form, field, before, after, before, after, column, row);
-}
-
 void OfferSpecialChar(EditSession& session, tui::InputForm& form, int field, int column) {
   if (!session.options.allowSpecialChars) return;
   if (const std::optional<char> chosen = SelectSpecialChar(session.tk, column)) {

@@ -36,11 +36,6 @@ void WriteLegend(EditSession& session, int row, std::string_view help, bool offe
 void SetOneLineColours(const tui::Toolkit& tk, tui::InputForm& form);
 void SetFieldListColours(const tui::Toolkit& tk, tui::InputForm& form);
 
-// Places field at column, row, with the fields of the form in a circle: Up and the backward keys
-// lead to the field before it (from the first to the last), Down, Enter and the forward keys to
-// the one after it (from the last to the first).
-void PlaceInCircle(tui::InputForm& form, int field, int column, int row);
-
 // AltC on a form that offers the special-characters box beside its fields at column: when the
 // setup allows it, the box, and the character chosen into the current field. The key and the
 // field stay as they are.

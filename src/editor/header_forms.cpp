@@ -63,7 +63,7 @@ std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   WriteLegend(session, f.legendRow, "", f.offersSpecialChars, "   ", f.closing);
 
   tui::InputForm form = tui::CreateForm(tk, 1);
-  tui::PlaceField(form, 1, 1, 1, 1, 1, kFieldColumn, f.fieldRow);
+  tui::PlaceField(form, 1, {.column = kFieldColumn, .row = f.fieldRow});
   tui::BindTextField(form, 1, text, kTextMask);
   SetOneLineColours(tk, form);
   form.escapeAllowed = true;
@@ -130,7 +130,7 @@ void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
 
     tui::InputForm form = tui::CreateForm(tk, g.lines);
     for (int field = 1; field <= g.lines; ++field) {
-      PlaceInCircle(form, field, kFieldColumn, g.fieldsRow + field - 1);
+      tui::PlaceInCircle(form, field, kFieldColumn, g.fieldsRow + field - 1);
       tui::SetFieldOptions(form, field, false, true);
       tui::BindTextField(form, field, texts[field - 1], kTextMask);
     }

@@ -6,6 +6,7 @@
 #include "editor/form_frame.h"
 #include "editor/line_forms.h"
 #include "tui/keys.h"
+#include "tui/pick_bar.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -18,34 +19,25 @@ constexpr std::size_t kMaxHotKeys = 10;
 // y + n + 1): the entry chosen (1 to n), the number of the hot key typed (1 to hotKeys.size(),
 // compared after upper-casing), or 0 for Esc.
 int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
-  if (n < 1) return 0;
   const tui::ColourScheme& c = tk.scheme;
-  const auto colourBar = [&](int entry, bool on) {
-    tui::ColourArea(tk, x + 1, y + entry, x + w - 1, y + entry, on ? c.White : c.LightGray, on ? c.Black : c.Red);
-  };
   hotKeys = hotKeys.substr(0, std::min(hotKeys.size(), kMaxHotKeys));
   tui::CursorHidden(tk);
-  int current = 1;
-  colourBar(current, true);
-  for (;;) {
-    const tui::KeyCode key = tui::UpperKey(tui::ReadKey(tk));
-    if (key == tui::KeyUp || key == tui::KeyDown) {
-      colourBar(current, false);
-      if (key == tui::KeyUp) {
-        current = current == 1 ? n : current - 1;
-      } else {
-        current = current == n ? 1 : current + 1;
-      }
-      colourBar(current, true);
-    } else if (key == tui::KeyEnter) {
-      return current;
-    } else if (key == tui::KeyEsc) {
-      return 0;
-    } else if (const auto hot = tui::IsTypedText(key) ? hotKeys.find(static_cast<char>(key)) : std::string_view::npos;
-               hot != std::string_view::npos) {
-      return static_cast<int>(hot) + 1;
-    }
-  }
+  const tui::PickBar bar{
+      .count = n,
+      .start = 1,
+      .sideKeysMove = false,
+      .draw =
+          [&](int entry, bool on) {
+            tui::ColourArea(tk, x + 1, y + entry, x + w - 1, y + entry, on ? c.White : c.LightGray,
+                            on ? c.Black : c.Red);
+          },
+      .other = [&](tui::KeyCode key, int) {
+        if (key == tui::KeyEsc) return tui::PickKey{tui::PickKey::cancel};
+        const auto hot = tui::IsTypedText(key) ? hotKeys.find(static_cast<char>(key)) : std::string_view::npos;
+        if (hot == std::string_view::npos) return tui::PickKey{};
+        return tui::PickKey{tui::PickKey::choose, static_cast<int>(hot) + 1};
+      }};
+  return bar.Run(tk).value_or(0);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void DrawSurnameWindowText(EditSession& session, const tafel::SurnameLine& field
 void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
   tui::Toolkit& tk = session.tk;
   tui::InputForm form = tui::CreateForm(tk, 7);
-  PlaceInCircle(form, 1, 3, 7);
+  tui::PlaceInCircle(form, 1, 3, 7);
   tui::BindTextFieldTo(
       form, 1, [&fields] { return std::string(fields.surnames.str()); },
       [&](const std::string& text) {
@@ -183,11 +183,11 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
   // year, place and interest code on three rows at column 22.
   const auto placePerson = [&](int field, int row, names::CountedString<4>& year, names::CountedString<50>& place,
                                names::CountedString<1>& mark) {
-    PlaceInCircle(form, field, 22, row);
+    tui::PlaceInCircle(form, field, 22, row);
     tui::BindTextField(form, field, year, "####");
-    PlaceInCircle(form, field + 1, 22, row + 1);
+    tui::PlaceInCircle(form, field + 1, 22, row + 1);
     tui::BindTextField(form, field + 1, place, std::string(50, '*'));
-    PlaceInCircle(form, field + 2, 22, row + 2);
+    tui::PlaceInCircle(form, field + 2, 22, row + 2);
     tui::BindTextField(form, field + 2, mark, "#");
     tui::SetFieldPrompt(form, field + 2, 25, row + 2, " Press F1 for a list ");
   };

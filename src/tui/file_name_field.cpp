@@ -15,7 +15,7 @@ namespace {
 InputForm NameForm(Toolkit& tk, const FileNameField& field, FileName& name) {
   const auto& c = tk.scheme;
   InputForm form = CreateForm(tk, 1);
-  PlaceField(form, 1, 1, 1, 1, 1, field.column, field.row);
+  PlaceField(form, 1, {.column = field.column, .row = field.row});
   BindTextField(form, 1, name, std::string(50, '*'));
   SetFieldOptions(form, 1, true, false);
   SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg, c.alertBg);

@@ -211,11 +211,20 @@ InputForm CreateForm(const Toolkit& tk, int fieldCount) {
   return form;
 }
 
-void PlaceField(InputForm& form, int field, int up, int down, int previous, int next, int column, int row) {
+void PlaceField(InputForm& form, int field, const FieldPlace& place) {
   FormField& f = CheckedField(form, field);
-  if (column < 1 || column > platform::screenColumns || row < 1 || row > platform::screenRows) AbEnd(6);
-  f.up = up, f.down = down, f.previous = previous, f.next = next;
-  f.column = column, f.row = row;
+  if (place.column < 1 || place.column > platform::screenColumns || place.row < 1 || place.row > platform::screenRows) {
+    AbEnd(6);
+  }
+  f.up = place.up, f.down = place.down, f.previous = place.previous, f.next = place.next;
+  f.column = place.column, f.row = place.row;
+}
+
+void PlaceInCircle(InputForm& form, int field, int column, int row) {
+  const int count = form.FieldCount();
+  const int before = field == 1 ? count : field - 1;
+  const int after = field == count ? 1 : field + 1;
+  PlaceField(form, field, {.column = column, .row = row, .up = before, .down = after, .previous = before, .next = after});
 }
 
 void SetFieldOptions(InputForm& form, int field, bool clearOnFirstKey, bool autoAdvance) {

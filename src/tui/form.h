@@ -24,7 +24,7 @@
 // other forms, prompts, pick menus and windows of its own while the form waits for it:
 //
 //   InputForm form = CreateForm(tk, 1);
-//   PlaceField(form, 1, 1, 1, 1, 1, 2, 6);
+//   PlaceField(form, 1, {.column = 2, .row = 6});
 //   BindTextField(form, 1, name, std::string(50, '*'));
 //   form.acceptKey = KeyEnter;
 //   if (RunForm(tk, form, 1) == KeyEsc) ...
@@ -98,7 +98,17 @@ class FormAbort : public std::runtime_error {
 
 // A form of 1 to 42 empty fields, with the engine's default colours from the scheme.
 InputForm CreateForm(const Toolkit& tk, int fieldCount);
-void PlaceField(InputForm& form, int field, int up, int down, int previous, int next, int column, int row);
+// Where a field stands, and the fields the moving keys lead to from it (a field alone on its
+// form leads to itself).
+struct FieldPlace {
+  int column = 1, row = 1;
+  int up = 1, down = 1, previous = 1, next = 1;
+};
+void PlaceField(InputForm& form, int field, const FieldPlace& place);
+// Places field at column, row, with the fields of the form in a circle: Up and the backward keys
+// lead to the field before it (from the first to the last), Down, Enter and the forward keys to
+// the one after it (from the last to the first).
+void PlaceInCircle(InputForm& form, int field, int column, int row);
 void SetFieldOptions(InputForm& form, int field, bool clearOnFirstKey, bool autoAdvance);
 // Binds a text field to any text variable through its read and write; the text is taken whole.
 void BindTextFieldTo(InputForm& form, int field, std::function<std::string()> load,

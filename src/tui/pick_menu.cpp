@@ -6,6 +6,7 @@
 
 #include "names/text.h"
 #include "tui/keys.h"
+#include "tui/pick_bar.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -68,7 +69,6 @@ std::optional<int> PickMenu::Run(Toolkit& tk, int start) const {
   const MenuLayout layout = LayOut(menu);
   const int count = static_cast<int>(layout.texts.size());
   if (count == 0) return std::nullopt;
-  int selection = std::clamp(start, 1, count);
 
   const platform::CursorState cursor = GetCursor(tk);
   CursorHidden(tk);
@@ -80,37 +80,22 @@ std::optional<int> PickMenu::Run(Toolkit& tk, int start) const {
   const ScopedWindow window(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg,
                             menu.boxStyle);
   for (int i = 1; i <= count; ++i) DrawEntry(tk, menu, layout, i, false);
-  DrawEntry(tk, menu, layout, selection, true);
-  auto moveTo = [&](int entry) {
-    if (entry == selection) return;
-    DrawEntry(tk, menu, layout, selection, false);
-    selection = entry;
-    DrawEntry(tk, menu, layout, selection, true);
-  };
-
-  for (;;) {
-    const KeyCode key = UpperKey(ReadKey(tk));
-    if (key == KeyDown || key == KeyRight || key == KeySpace) {
-      moveTo(selection == count ? 1 : selection + 1);
-    } else if (key == KeyUp || key == KeyLeft) {
-      moveTo(selection == 1 ? count : selection - 1);
-    } else if (key == KeyHome) {
-      moveTo(1);
-    } else if (key == KeyEnd) {
-      moveTo(count);
-    } else if (key == KeyEnter) {
-      return selection;
-    } else if (key == KeyEsc) {
-      if (menu.allowEsc) return std::nullopt;
-      moveTo(count);
-    } else if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
-      moveTo(key - '0');
-      return selection;
-    } else if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
-      moveTo(key - 'A' + 1);
-      return selection;
-    }
-  }
+  const PickBar bar{
+      .count = count,
+      .start = start,
+      .sideKeysMove = true,
+      .draw = [&](int entry, bool highlighted) { DrawEntry(tk, menu, layout, entry, highlighted); },
+      .other = [&](KeyCode key, int) {
+        if (key == KeyEsc) return menu.allowEsc ? PickKey{PickKey::cancel} : PickKey{PickKey::moveTo, count};
+        if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
+          return PickKey{PickKey::choose, key - '0'};
+        }
+        if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
+          return PickKey{PickKey::choose, key - 'A' + 1};
+        }
+        return PickKey{};
+      }};
+  return bar.Run(tk);
 }
 
 }  // namespace quillet::tui

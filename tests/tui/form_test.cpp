@@ -27,7 +27,7 @@ struct OneField {
 
   OneField(std::string start, std::string_view mask, bool clearOnFirstKey = false, bool autoAdvance = false)
       : value(std::move(start)) {
-    PlaceField(form, 1, 1, 1, 1, 1, 10, 5);
+    PlaceField(form, 1, {.column = 10, .row = 5});
     SetFieldOptions(form, 1, clearOnFirstKey, autoAdvance);
     BindTextField(form, 1, value, mask);
   }
@@ -160,9 +160,7 @@ struct ThreeFields {
   InputForm form = CreateForm(m.tk, 3);
 
   ThreeFields() {
-    PlaceField(form, 1, 3, 2, 3, 2, 10, 5);
-    PlaceField(form, 2, 1, 3, 1, 3, 10, 6);
-    PlaceField(form, 3, 2, 1, 2, 1, 10, 7);
+    for (int field = 1; field <= 3; ++field) PlaceInCircle(form, field, 10, 4 + field);
     BindTextField(form, 1, name, "!!!!!!!!!!!!");
     BindTextField(form, 2, year, "####");
     SetFieldOptions(form, 2, false, true);
@@ -382,7 +380,7 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
   f.form.keyHook = [&](InputForm&, KeyCode& key, int&) {
     if (key != KeyF1) return HookAction::none;
     InputForm second = CreateForm(f.m.tk, 1);
-    PlaceField(second, 1, 1, 1, 1, 1, 40, 10);
+    PlaceField(second, 1, {.column = 40, .row = 10});
     BindTextField(second, 1, inner, "******");
     second.acceptKey = KeyEnter;
     EXPECT_EQ(RunForm(f.m.tk, second, 1), KeyEnter);
@@ -421,9 +419,9 @@ TEST(FormAbortTest, MisuseStopsWithItsNumber) {
       {1, [](Toolkit& tk) { CreateForm(tk, 0); }},
       {1, [](Toolkit& tk) { CreateForm(tk, 43); }},
       {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldOptions(f, 3, false, false); }},
-      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 0, 1, 1, 1, 1, 1, 1); }},
-      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 81, 1); }},
-      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 5, 26); }},
+      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 0, {}); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, {.column = 81, .row = 1}); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, {.column = 5, .row = 26}); }},
       {8, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 3, 1, 1, "x"); }},
       {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 81, 1, "x"); }},
       {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 1, 0, "x"); }},

@@ -142,7 +142,7 @@ void EditSlot(tui::Toolkit& tk, EditlistEntry& entry) {
   tui::WriteAt(tk, 3, 10, c.Black, c.Cyan, " Edit Line ");
   tui::WriteAt(tk, 3, 14, c.Black, c.Cyan, "Alt-D=Delete field    ENTER or ESC=Save and Exit");
   tui::InputForm form = tui::CreateForm(tk, 1);
-  tui::PlaceField(form, 1, 1, 1, 1, 1, 3, 12);
+  tui::PlaceField(form, 1, {.column = 3, .row = 12});
   tui::SetFieldOptions(form, 1, false, false);
   tui::BindTextField(form, 1, entry, std::string(entry.capacity, '!'));
   tui::SetFormColours(form, c.LightCyan, c.LightGray, c.Black, c.LightCyan, c.LightGray, c.Black, c.White, c.Red);

@@ -56,7 +56,7 @@ void RunSoundexFinder(tui::Toolkit& tk, const NameCoding& coding) {
   // As many characters as the coder looks at.
   CountedString<22> name;
   tui::InputForm form = tui::CreateForm(tk, 1);
-  tui::PlaceField(form, 1, 1, 1, 1, 1, 30, kNameRow);
+  tui::PlaceField(form, 1, {.column = 30, .row = kNameRow});
   tui::BindTextField(form, 1, name, std::string(name.capacity, '*'));
   tui::SetFormColours(form, c.fieldFg, c.fieldPadFg, c.fieldBg, c.fieldFg, c.fieldPadFg, c.fieldBg, c.alertFg,
                       c.alertBg);

@@ -148,10 +148,8 @@ tui::InputForm SetupForm(tui::Toolkit& tk, tafel::SetupOptions& options) {
   tui::InputForm form = tui::CreateForm(tk, kFieldCount);
   const std::vector<Setting>& settings = Settings();
   for (int k = 1; k <= kFieldCount; ++k) {
-    const int before = k == 1 ? kFieldCount : k - 1;
-    const int after = k == kFieldCount ? 1 : k + 1;
     const Setting& s = settings[static_cast<std::size_t>(k - 1)];
-    tui::PlaceField(form, k, before, after, before, after, s.column, s.row);
+    tui::PlaceInCircle(form, k, s.column, s.row);
   }
   const std::vector<bool*> yesNo = YesNoSettings(options);
   for (std::size_t k = 0; k < yesNo.size(); ++k) tui::BindYesNoField(form, static_cast<int>(k) + 1, *yesNo[k]);
