@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.spacesUnneeded = input.Bit(cleaning, 3);
   options.convertAccents = input.Bit(cleaning, 4);
   names::NameCoding coding;
-  coding.convertAccents = options.convertAccents;
+  coding.convertAccents = &options.convertAccents;
   if (input.Bit(cleaning, 5)) {
     const std::vector<std::string> lines = {"Case table", std::string(input.Text()), std::string(input.Text())};
     coding.caseTable = names::CaseTableFromLines(lines);

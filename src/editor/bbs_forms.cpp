@@ -11,15 +11,16 @@
 
 #include "editor/form_frame.h"
 #include "editor/line_forms.h"
+#include "tafel/document.h"
 #include "tui/form.h"
 #include "tui/keys.h"
 
 namespace quillet::editor {
 namespace {
 
-constexpr int kBbsSlot = 13;
-constexpr int kCommSlot = 14;
-constexpr int kDisketteSlot = 15;
+constexpr int kBbsSlot = tafel::HeaderKindOf('B').firstSlot;
+constexpr int kCommSlot = tafel::HeaderKindOf('C').firstSlot;
+constexpr int kDisketteSlot = tafel::HeaderKindOf('D').firstSlot;
 constexpr std::size_t kPartCapacity = 30;
 
 // The parts of a slash-separated line are read from the front of s, which each step shortens.
@@ -162,7 +163,7 @@ void EditBbsLines(EditSession& session, int slot) {
       return tui::HookAction::none;
     };
     tui::DrawForm(tk, form);
-    tui::RunForm(tk, form, slot == kBbsSlot || slot == kCommSlot ? slot - 12 : 1);
+    tui::RunForm(tk, form, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
   }
   lines[kBbsSlot] = "B " + std::string(name.str());
   lines[kCommSlot] = "C " + JoinParts(comm.rate, comm.mode, comm.protocol);

@@ -7,6 +7,7 @@
 
 #include "editor/form_frame.h"
 #include "editor/line_forms.h"
+#include "tafel/document.h"
 #include "names/high_ascii.h"
 #include "names/text.h"
 #include "tui/form.h"
@@ -21,10 +22,9 @@ constexpr int kFieldColumn = 3;
 constexpr int kSpecialCharsColumn = 43;  // the box beside the fields: help window at column 9
 const std::string kTextMask(37, '*');
 
-// One header line on a form of its own.
+// One header line on a form of its own; its slot is its kind's.
 struct OneLineForm {
   char letter;
-  int slot;
   int top, bottom;  // window rows
   const char* title;
   std::span<const char* const> explanation;
@@ -46,18 +46,46 @@ const char* const kNameExplanation[] = {
 const char* const kTelephoneExplanation[] = {"Optional:  the telephone number of", "the person that has the TT's data"};
 const char* const kSoftwareExplanation[] = {"Optional:  the software used to keep", "the genealogy data"};
 
-const OneLineForm kNameForm{'N', 1, 7, 19, " Edit Name Line ", kNameExplanation, 3, 11, 9, 18,
-                            "AltD=Delete field   ENTER or ESC=Save and Exit", true};
-const OneLineForm kTelephoneForm{'T', 7, 10, 16, " Edit Telephone Line ", kTelephoneExplanation, 43, 12, 12, 15,
-                                 "AltD=Delete field    ENTER or ESC=Save and Exit", false};
-const OneLineForm kSoftwareForm{'F', 16, 10, 16, " Edit Software Line ", kSoftwareExplanation, 43, 12, 12, 15,
-                                "AltD=Delete field    ENTER or ESC=Save and Exit", true};
+const OneLineForm kNameForm{.letter = 'N',
+                            .top = 7,
+                            .bottom = 19,
+                            .title = " Edit Name Line ",
+                            .explanation = kNameExplanation,
+                            .explanationColumn = 3,
+                            .explanationRow = 11,
+                            .fieldRow = 9,
+                            .legendRow = 18,
+                            .closing = "AltD=Delete field   ENTER or ESC=Save and Exit",
+                            .offersSpecialChars = true};
+const OneLineForm kTelephoneForm{.letter = 'T',
+                                 .top = 10,
+                                 .bottom = 16,
+                                 .title = " Edit Telephone Line ",
+                                 .explanation = kTelephoneExplanation,
+                                 .explanationColumn = 43,
+                                 .explanationRow = 12,
+                                 .fieldRow = 12,
+                                 .legendRow = 15,
+                                 .closing = "AltD=Delete field    ENTER or ESC=Save and Exit",
+                                 .offersSpecialChars = false};
+const OneLineForm kSoftwareForm{.letter = 'F',
+                                .top = 10,
+                                .bottom = 16,
+                                .title = " Edit Software Line ",
+                                .explanation = kSoftwareExplanation,
+                                .explanationColumn = 43,
+                                .explanationRow = 12,
+                                .fieldRow = 12,
+                                .legendRow = 15,
+                                .closing = "AltD=Delete field    ENTER or ESC=Save and Exit",
+                                .offersSpecialChars = true};
 
 // Shows the form and returns the text as it was left. The field takes the line's first 40
 // characters after the letter and the blank (up to 38): it shows 37 and keeps the 38th.
 std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   tui::Toolkit& tk = session.tk;
-  names::CountedString<40> text = HeaderText(session.tafel.lines[f.slot].str().substr(0, 40));
+  const int slot = tafel::HeaderKindOf(f.letter).firstSlot;
+  names::CountedString<40> text = HeaderText(session.tafel.lines[slot].str().substr(0, 40));
   const tui::ScopedWindow window = OpenFormWindow(tk, f.top, f.bottom, f.title);
   WriteExplanation(tk, f.explanationColumn, f.explanationRow, f.explanation);
   WriteLegend(session, f.legendRow, "", f.offersSpecialChars, "   ", f.closing);
@@ -84,15 +112,14 @@ std::string AsLoaded(const EditSession& session, std::string_view text) {
   return session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
 }
 
-void StoreHeaderLine(EditSession& session, int slot, char letter, std::string_view text) {
-  session.tafel.lines[slot] = std::string(1, letter) + " " + AsLoaded(session, text);
+// Into the first slot of the letter's kind.
+void StoreHeaderLine(EditSession& session, char letter, std::string_view text, int line = 0) {
+  session.tafel.lines[tafel::HeaderKindOf(letter).firstSlot + line] = std::string(1, letter) + " " + AsLoaded(session, text);
 }
 
-// Several lines of one kind, one field each on consecutive rows.
+// The lines of one kind (its slots), one field each on consecutive rows.
 struct GroupForm {
   char letter;
-  int firstSlot;
-  int lines;
   int top, bottom;  // window rows
   const char* title;
   std::span<const char* const> explanation;  // at column 43 beside the fields
@@ -112,24 +139,45 @@ const char* const kServiceExplanation[] = {
 const char* const kRemarkExplanation[] = {"Optional:  any comments that may be", "useful to whoever reads this Tiny",
                                           "Tafel."};
 
-const GroupForm kAddressForm{'A', 2, 5, 8, 17, " Edit Address Lines ", kAddressExplanation, 10, 16};
-const GroupForm kServiceForm{'S', 8, 5, 8, 17, " Edit Communication Service Lines ", kServiceExplanation, 10, 16};
-const GroupForm kRemarkForm{'R', 17, 3, 9, 16, " Edit Remark Lines ", kRemarkExplanation, 11, 15};
+const GroupForm kAddressForm{.letter = 'A',
+                             .top = 8,
+                             .bottom = 17,
+                             .title = " Edit Address Lines ",
+                             .explanation = kAddressExplanation,
+                             .fieldsRow = 10,
+                             .legendRow = 16};
+const GroupForm kServiceForm{.letter = 'S',
+                             .top = 8,
+                             .bottom = 17,
+                             .title = " Edit Communication Service Lines ",
+                             .explanation = kServiceExplanation,
+                             .fieldsRow = 10,
+                             .legendRow = 16};
+const GroupForm kRemarkForm{.letter = 'R',
+                            .top = 9,
+                            .bottom = 16,
+                            .title = " Edit Remark Lines ",
+                            .explanation = kRemarkExplanation,
+                            .fieldsRow = 11,
+                            .legendRow = 15};
 
 // Each line's text after the letter and the blank, cut to the field's 37 positions; written back
 // whether or not it was edited. Typing the last position moves on to the next line; only Esc
 // ends the form.
 void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
   tui::Toolkit& tk = session.tk;
+  const tafel::HeaderKind& kind = tafel::HeaderKindOf(g.letter);
+  const int lines = kind.lines;
+  const int firstSlot = kind.firstSlot;
   std::array<names::CountedString<37>, 5> texts;
-  for (int k = 0; k < g.lines; ++k) texts[k] = HeaderText(session.tafel.lines[g.firstSlot + k]);
+  for (int k = 0; k < lines; ++k) texts[k] = HeaderText(session.tafel.lines[firstSlot + k]);
   {
     const tui::ScopedWindow window = OpenFormWindow(tk, g.top, g.bottom, g.title);
     WriteExplanation(tk, 43, g.fieldsRow, g.explanation);
     WriteLegend(session, g.legendRow, "", true, "   ", "AltD=Delete field   ESC=Save and Exit");
 
-    tui::InputForm form = tui::CreateForm(tk, g.lines);
-    for (int field = 1; field <= g.lines; ++field) {
+    tui::InputForm form = tui::CreateForm(tk, lines);
+    for (int field = 1; field <= lines; ++field) {
       tui::PlaceInCircle(form, field, kFieldColumn, g.fieldsRow + field - 1);
       tui::SetFieldOptions(form, field, false, true);
       tui::BindTextField(form, field, texts[field - 1], kTextMask);
@@ -142,10 +190,10 @@ void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
       return tui::HookAction::none;
     };
     tui::DrawForm(tk, form);
-    const bool ownSlot = slot >= g.firstSlot && slot < g.firstSlot + g.lines;
-    tui::RunForm(tk, form, ownSlot ? slot - g.firstSlot + 1 : 1);
+    const bool ownSlot = slot >= firstSlot && slot < firstSlot + lines;
+    tui::RunForm(tk, form, ownSlot ? slot - firstSlot + 1 : 1);
   }
-  for (int k = 0; k < g.lines; ++k) StoreHeaderLine(session, g.firstSlot + k, g.letter, texts[k]);
+  for (int k = 0; k < lines; ++k) StoreHeaderLine(session, g.letter, texts[k].str(), k);
 }
 
 }  // namespace
@@ -163,15 +211,15 @@ void EditNameLine(EditSession& session) {
   // Capitalised after the stripping, as the next load does it.
   if (session.options.forceNameCase)
     name = names::LeftPart(names::ProperCase(AsLoaded(session, name), session.coding.caseTable), 40);
-  StoreHeaderLine(session, kNameForm.slot, kNameForm.letter, name);
+  StoreHeaderLine(session, kNameForm.letter, name);
 }
 
 void EditTelephoneLine(EditSession& session) {
-  StoreHeaderLine(session, kTelephoneForm.slot, kTelephoneForm.letter, RunOneLineForm(session, kTelephoneForm));
+  StoreHeaderLine(session, kTelephoneForm.letter, RunOneLineForm(session, kTelephoneForm));
 }
 
 void EditSoftwareLine(EditSession& session) {
-  StoreHeaderLine(session, kSoftwareForm.slot, kSoftwareForm.letter, RunOneLineForm(session, kSoftwareForm));
+  StoreHeaderLine(session, kSoftwareForm.letter, RunOneLineForm(session, kSoftwareForm));
 }
 
 void EditAddressLines(EditSession& session, int slot) { RunGroupForm(session, kAddressForm, slot); }
