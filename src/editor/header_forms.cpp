@@ -46,37 +46,18 @@ const char* const kNameExplanation[] = {
 const char* const kTelephoneExplanation[] = {"Optional:  the telephone number of", "the person that has the TT's data"};
 const char* const kSoftwareExplanation[] = {"Optional:  the software used to keep", "the genealogy data"};
 
-const OneLineForm kNameForm{.letter = 'N',
-                            .top = 7,
-                            .bottom = 19,
-                            .title = " Edit Name Line ",
-                            .explanation = kNameExplanation,
-                            .explanationColumn = 3,
-                            .explanationRow = 11,
-                            .fieldRow = 9,
-                            .legendRow = 18,
-                            .closing = "AltD=Delete field   ENTER or ESC=Save and Exit",
+const OneLineForm kNameForm{.letter = 'N', .top = 7, .bottom = 19, .title = " Edit Name Line ",
+                            .explanation = kNameExplanation, .explanationColumn = 3, .explanationRow = 11,
+                            .fieldRow = 9, .legendRow = 18, .closing = "AltD=Delete field   ENTER or ESC=Save and Exit",
                             .offersSpecialChars = true};
-const OneLineForm kTelephoneForm{.letter = 'T',
-                                 .top = 10,
-                                 .bottom = 16,
-                                 .title = " Edit Telephone Line ",
-                                 .explanation = kTelephoneExplanation,
-                                 .explanationColumn = 43,
-                                 .explanationRow = 12,
-                                 .fieldRow = 12,
-                                 .legendRow = 15,
+const OneLineForm kTelephoneForm{.letter = 'T', .top = 10, .bottom = 16, .title = " Edit Telephone Line ",
+                                 .explanation = kTelephoneExplanation, .explanationColumn = 43, .explanationRow = 12,
+                                 .fieldRow = 12, .legendRow = 15,
                                  .closing = "AltD=Delete field    ENTER or ESC=Save and Exit",
                                  .offersSpecialChars = false};
-const OneLineForm kSoftwareForm{.letter = 'F',
-                                .top = 10,
-                                .bottom = 16,
-                                .title = " Edit Software Line ",
-                                .explanation = kSoftwareExplanation,
-                                .explanationColumn = 43,
-                                .explanationRow = 12,
-                                .fieldRow = 12,
-                                .legendRow = 15,
+const OneLineForm kSoftwareForm{.letter = 'F', .top = 10, .bottom = 16, .title = " Edit Software Line ",
+                                .explanation = kSoftwareExplanation, .explanationColumn = 43, .explanationRow = 12,
+                                .fieldRow = 12, .legendRow = 15,
                                 .closing = "AltD=Delete field    ENTER or ESC=Save and Exit",
                                 .offersSpecialChars = true};
 
@@ -139,27 +120,12 @@ const char* const kServiceExplanation[] = {
 const char* const kRemarkExplanation[] = {"Optional:  any comments that may be", "useful to whoever reads this Tiny",
                                           "Tafel."};
 
-const GroupForm kAddressForm{.letter = 'A',
-                             .top = 8,
-                             .bottom = 17,
-                             .title = " Edit Address Lines ",
-                             .explanation = kAddressExplanation,
-                             .fieldsRow = 10,
-                             .legendRow = 16};
-const GroupForm kServiceForm{.letter = 'S',
-                             .top = 8,
-                             .bottom = 17,
-                             .title = " Edit Communication Service Lines ",
-                             .explanation = kServiceExplanation,
-                             .fieldsRow = 10,
-                             .legendRow = 16};
-const GroupForm kRemarkForm{.letter = 'R',
-                            .top = 9,
-                            .bottom = 16,
-                            .title = " Edit Remark Lines ",
-                            .explanation = kRemarkExplanation,
-                            .fieldsRow = 11,
-                            .legendRow = 15};
+const GroupForm kAddressForm{.letter = 'A', .top = 8, .bottom = 17, .title = " Edit Address Lines ",
+                             .explanation = kAddressExplanation, .fieldsRow = 10, .legendRow = 16};
+const GroupForm kServiceForm{.letter = 'S', .top = 8, .bottom = 17, .title = " Edit Communication Service Lines ",
+                             .explanation = kServiceExplanation, .fieldsRow = 10, .legendRow = 16};
+const GroupForm kRemarkForm{.letter = 'R', .top = 9, .bottom = 16, .title = " Edit Remark Lines ",
+                            .explanation = kRemarkExplanation, .fieldsRow = 11, .legendRow = 15};
 
 // Each line's text after the letter and the blank, cut to the field's 37 positions; written back
 // whether or not it was edited. Typing the last position moves on to the next line; only Esc
