@@ -76,8 +76,12 @@ std::string GoldenText(const platform::ScreenBuffer& screen, GoldenColours colou
 }
 
 std::string CompareWithGolden(const platform::ScreenBuffer& screen, std::string_view name, GoldenColours colours) {
+  return CompareWithGoldenFile(screen, GoldenPath(name), colours);
+}
+
+std::string CompareWithGoldenFile(const platform::ScreenBuffer& screen, const std::string& path,
+                                  GoldenColours colours) {
   const std::string actual = GoldenText(screen, colours);
-  const std::string path = GoldenPath(name);
   if (const char* renew = std::getenv("QUILLET_RENEW_GOLDEN"); renew != nullptr && std::string_view(renew) == "1") {
     std::ofstream out(path, std::ios::binary);
     out << actual;

@@ -27,8 +27,18 @@ std::string GoldenText(const platform::ScreenBuffer& screen, GoldenColours colou
 // QUILLET_RENEW_GOLDEN=1 in the environment the file is written instead and the result is empty.
 std::string CompareWithGolden(const platform::ScreenBuffer& screen, std::string_view name,
                               GoldenColours colours = GoldenColours::shown);
+// The same with the file named by its whole path (a key-script case's screen.txt).
+std::string CompareWithGoldenFile(const platform::ScreenBuffer& screen, const std::string& path,
+                                  GoldenColours colours = GoldenColours::shown);
 
 }  // namespace quillet::testing
+
+#define EXPECT_SCREEN_FILE(screen, path, ...)                                                  \
+  do {                                                                                         \
+    const std::string goldenDifference_ =                                                      \
+        ::quillet::testing::CompareWithGoldenFile((screen), (path)__VA_OPT__(, ) __VA_ARGS__); \
+    EXPECT_TRUE(goldenDifference_.empty()) << goldenDifference_;                               \
+  } while (false)
 
 #define EXPECT_SCREEN(screen, name, ...)                                               \
   do {                                                                                 \
