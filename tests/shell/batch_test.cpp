@@ -14,12 +14,15 @@
 #include "tafel/setup_options.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
+#include "support/case_folders.h"
 #include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using quillet::testing::ExpectedFilesBelow;
+using quillet::testing::FilesBelow;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::RunQuillet;
 using quillet::testing::RunResult;
@@ -27,27 +30,6 @@ using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
 
 const char* kToday = "QUILLET_NOW=1994-01-05T10:00";
-
-// Every file below folder, by its path relative to it.
-std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
-  }
-  return files;
-}
-
-// The expected files of a case folder: "v@VERSION@" in them stands for this build's version.
-std::map<std::string, std::string> ExpectedFilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files = FilesBelow(folder);
-  const std::string mark = "v@VERSION@";
-  for (auto& [name, bytes] : files) {
-    for (std::size_t at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at)) {
-      bytes.replace(at, mark.size(), "v" + kVersionText);
-    }
-  }
-  return files;
-}
 
 TEST(BatchFolders, SavedBytesAndConsoleLines) {
   fs::path cases = fs::path(__FILE__).parent_path() / "fixtures" / "batch";

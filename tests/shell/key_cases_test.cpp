@@ -12,6 +12,7 @@
 #include "platform/memory_screen.h"
 #include "shell/command_line.h"
 #include "shell/screens/interactive_road.h"
+#include "support/case_folders.h"
 #include "support/golden_screen.h"
 #include "support/key_script.h"
 #include "support/memory_toolkit.h"
@@ -33,32 +34,10 @@ namespace quillet::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using quillet::testing::ExpectedFilesBelow;
+using quillet::testing::FilesBelow;
 using quillet::testing::ReadFileBytes;
-
-std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
-  }
-  return files;
-}
-
-// "v@VERSION@" in an expected file stands for this build's version.
-std::string WithVersion(std::string bytes) {
-  const std::string mark = "v@VERSION@";
-  for (std::size_t at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at)) {
-    bytes.replace(at, mark.size(), "v" + kVersionText);
-  }
-  return bytes;
-}
-std::string WithVersionMark(std::string bytes) {
-  const std::string version = "v" + kVersionText;
-  for (std::size_t at = bytes.find(version); at != std::string::npos; at = bytes.find(version, at)) {
-    bytes.replace(at, version.size(), "v@VERSION@");
-  }
-  return bytes;
-}
+using quillet::testing::WithVersionMark;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -105,7 +84,7 @@ TEST(KeyScriptCases, FinalScreensAndFiles) {
     EXPECT_TRUE(m.tk.windows.empty()) << "every window closed on the way out";
 
     std::map<std::string, std::string> actual = FilesBelow(dir.Path());
-    std::map<std::string, std::string> expected = FilesBelow(folder / "expected");
+    std::map<std::string, std::string> expected = ExpectedFilesBelow(folder / "expected");
     if (Renewing()) {
       fs::remove_all(folder / "expected");
       for (const auto& [name, bytes] : actual) {
@@ -113,9 +92,8 @@ TEST(KeyScriptCases, FinalScreensAndFiles) {
         fs::create_directories((folder / "expected" / name).parent_path());
         quillet::testing::WriteFileBytes((folder / "expected" / name).string(), WithVersionMark(bytes));
       }
-      expected = FilesBelow(folder / "expected");
+      expected = ExpectedFilesBelow(folder / "expected");
     }
-    for (auto& [name, bytes] : expected) bytes = WithVersion(bytes);
     for (const char* own : {"QUILLET.CFG", "EDITLIST.TXT"}) {
       if (!expected.count(own)) actual.erase(own);
     }

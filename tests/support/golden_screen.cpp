@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "quillet_version.h"
+#include "support/case_folders.h"
 
 namespace quillet::testing {
 namespace {
@@ -19,15 +19,6 @@ constexpr std::string_view kAttributeLetters =
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// Every "v" + version (the title bars, the Z line) as the placeholder.
-std::string WithVersionMark(std::string text) {
-  const std::string version = std::string("v") + kVersion;
-  for (std::size_t at = text.find(version); at != std::string::npos; at = text.find(version, at)) {
-    text.replace(at, version.size(), "v@VERSION@");
-  }
   return text;
 }
 
