@@ -295,11 +295,26 @@ void RunLineForm(EditScreen& e) {
   }
 }
 
+// A surname line the form left without a surname is taken out (the next load would drop it, and
+// the Z line would count a line that is not there); the others stay as the form left them.
+void DropEmptySurnameLine(EditScreen& e, int slot) {
+  tafel::TafelDocument& doc = e.Doc();
+  if (slot <= kCounterSlot || slot >= doc.lineCount) return;
+  // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
+  // the four blanks that stand in its columns.
+  doc.lines[slot] = names::StripChar('R', ' ', doc.lines[slot].str());
+  if (doc.lines[slot].empty()) tafel::RemoveLine(doc, slot);
+  tafel::UpdateCounterLine(doc);
+}
+
 void EditCurrentLine(EditScreen& e) {
+  const int slot = e.list.current;
+  const bool surnameSlot = slot > kCounterSlot && slot < e.Doc().lineCount;
   {
     const tui::ScopedWindow legend = CoverLegend(e.Tk());
     RunLineForm(e);
   }
+  if (surnameSlot) DropEmptySurnameLine(e, slot);
   Redraw(e);
 }
 
@@ -323,11 +338,7 @@ void InsertSurnameLine(EditScreen& e) {
     const tui::ScopedWindow legend = CoverLegend(e.Tk());
     RunLineForm(e);
   }
-  // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
-  // the four blanks that stand in its columns.
-  doc.lines[slot] = names::StripChar('R', ' ', doc.lines[slot].str());
-  if (doc.lines[slot].empty()) tafel::RemoveLine(doc, slot);
-  tafel::UpdateCounterLine(doc);
+  DropEmptySurnameLine(e, slot);
   Redraw(e);
 }
 

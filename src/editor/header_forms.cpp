@@ -88,9 +88,12 @@ std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   return std::string(text.str());
 }
 
-// The text as the next load keeps it: characters above 127 replaced when the setup strips them.
+// The text as the next load keeps it: characters above 127 replaced when the setup strips them,
+// blanks at its end dropped.
 std::string AsLoaded(const EditSession& session, std::string_view text) {
-  return session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
+  std::string kept = session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
+  kept.erase(std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+  return kept;
 }
 
 // Into the first slot of the letter's kind.
