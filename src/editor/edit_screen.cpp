@@ -250,9 +250,18 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
   return true;
 }
 
+// Another program wrote the file since it was loaded or saved (a second editor, a copy over
+// it): asked before it is written over. No keeps the tafel here, to be saved after a look.
+bool SaveOverOtherChanges(EditScreen& e) {
+  const std::string& name = e.Doc().fileName;
+  if (!platform::FileChangedSince(e.s.onDisk, platform::ReadFileState(name))) return true;
+  return AskOnLegendRows(e.Tk(), "Another program changed " + names::ShortenFromLeft(name, 24) + " since it was loaded or saved.",
+                         "Write this tafel over it? (Y/N)") == 'Y';
+}
+
 // Saves the tafel over its file; false (after telling the user) when it was not saved.
 bool SaveHere(EditScreen& e) {
-  if (!SaveLosingWhatWasLeftOut(e)) return false;
+  if (!SaveOverOtherChanges(e) || !SaveLosingWhatWasLeftOut(e)) return false;
   SaveAnnouncement announcement(e.Tk());
   const platform::SaveOutcome saved = tafel::SaveTafel(e.Doc(), platform::CurrentLocalTime(), announcement);
   if (!saved.ok()) {
@@ -261,11 +270,34 @@ bool SaveHere(EditScreen& e) {
   }
   e.s.holdsMoreThanOneTafel = false;
   e.s.surnamesLeftOut = 0;
+  e.s.changed = false;
+  e.s.onDisk = platform::ReadFileState(e.Doc().fileName);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The keys
+
+// Runs a command that may change the tafel; the session counts as changed when any line (or
+// the number of lines) differs afterwards. A form left without a change changes nothing.
+template <typename Command>
+void Changing(EditScreen& e, Command&& command) {
+  const tafel::TafelDocument& doc = e.Doc();
+  std::vector<std::string> before;
+  before.reserve(static_cast<std::size_t>(doc.lineCount));
+  for (int slot = 1; slot <= doc.lineCount; ++slot) before.emplace_back(doc.lines[slot].str());
+  command();
+  if (doc.lineCount != static_cast<int>(before.size())) {
+    MarkChanged(e.s);
+    return;
+  }
+  for (int slot = 1; slot <= doc.lineCount; ++slot) {
+    if (doc.lines[slot].str() != before[static_cast<std::size_t>(slot - 1)]) {
+      MarkChanged(e.s);
+      return;
+    }
+  }
+}
 
 // The form of the line in the current slot, by the line's shape alone, wherever it stands.
 void RunLineForm(EditScreen& e) {
@@ -414,15 +446,15 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
   }
   switch (key) {
     case tui::KeyEnter:
-      EditCurrentLine(e);
+      Changing(e, [&e] { EditCurrentLine(e); });
       break;
     case tui::KeyIns:
     case tui::KeyF3:
-      InsertSurnameLine(e);
+      Changing(e, [&e] { InsertSurnameLine(e); });
       break;
     case tui::KeyDel:
     case tui::KeyF5:
-      DeleteOrErase(e);
+      Changing(e, [&e] { DeleteOrErase(e); });
       break;
     case tui::KeyF1:
       ShowEditHelp(s.tk);
@@ -432,7 +464,7 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltH:
-      tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options);
+      Changing(e, [&s] { tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options); });
       Redraw(e);
       break;
     case tui::KeyAltM:
@@ -446,7 +478,7 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltS:
-      tafel::SortSurnameLines(s.tafel);
+      Changing(e, [&s] { tafel::SortSurnameLines(s.tafel); });
       Redraw(e);
       break;
     case tui::KeyEsc:
@@ -468,7 +500,7 @@ void RunEditScreen(EditSession& session) {
   EditScreen e{session};
   Redraw(e);
   if (session.tafel.lines[1] == "N") {  // a tafel without a name starts on the name form
-    EditNameLine(session);
+    Changing(e, [&session] { EditNameLine(session); });
     Redraw(e);
   }
   if (session.newTafel) {

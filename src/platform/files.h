@@ -196,6 +196,30 @@ class TextFileReader {
 int ReadWholeFile(std::string_view dosName, std::string& bytes);
 
 // ---------------------------------------------------------------------------------------------
+// Files another program may change
+
+// What a file was when the program read or wrote it: where it is on its file system, its size,
+// when it was last written, and a hash of its bytes (a change within the file system's clock
+// tick leaves size and time alike).
+struct FileState {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t hash = 0;
+};
+
+// The state of the plain file a DOS-style name opens (through links); exists is false when
+// there is none or it cannot be read.
+FileState ReadFileState(std::string_view dosName);
+
+// True when the file now holds other bytes than it held then: another program wrote it, or
+// created it where there was none. A file that is gone now counts as unchanged (saving simply
+// writes it again), and so does one rewritten with the same bytes.
+bool FileChangedSince(const FileState& then, const FileState& now);
+
+// ---------------------------------------------------------------------------------------------
 // Saving
 
 // Writes all of bytes to fd, going on after interrupted and partial writes: 0, or the errno of

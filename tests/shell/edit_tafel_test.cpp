@@ -153,7 +153,7 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   } catch (const platform::TerminalSignalled& signalled) {
     afterword = signalled.afterword;
   }
-  EXPECT_EQ(afterword, "SMITH.TT holds the tafel as it was last saved: nothing is lost.\n");
+  EXPECT_EQ(afterword, "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n");
   EXPECT_FALSE(dir.Exists("SMITH.TT.unsaved.3"));
 }
 
