@@ -73,7 +73,7 @@ class JobWait final : public platform::PrinterWait {
 
   bool GoOn(int waitedMs) override {
     if (waitedMs >= kBusyBoxMs && !boxOpen_) {
-      tui::OpenMessageBox(tk_, PrinterErrorBox(tk_, WhereItPrints(job_) + " is busy: waiting for it to take the job."));
+      tui::OpenMessageBox(tk_, PrinterErrorBox(tk_, "Still busy: " + WhereItPrints(job_)));
       boxOpen_ = true;
       tui::ShowScreen(tk_);
     }

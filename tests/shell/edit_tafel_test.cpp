@@ -307,5 +307,29 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
   EXPECT_EQ(f.dir.Read("NEW.TT.unsaved"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
 }
 
+// A signal that comes while a print hangs is acted on at once: the print command is ended and
+// the edits are kept in the rescue file, as a save would have written them.
+TEST_F(EditTafelTest, ASignalDuringAHangingPrintKeepsTheEdits) {
+  dir.Write("stuck", "#!/bin/sh\necho $$ > \"$1\"\nexec sleep 1000\n");
+  std::filesystem::permissions("stuck", std::filesystem::perms::owner_all);
+  setenv("QUILLET_PRN", ("|" + here + "stuck " + here + "pid").c_str(), 1);
+  dir.Write("SMITH.TT", kTafel);
+  m.Press({tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel, tui::KeyAltP, tui::KeyEnter, tui::KeyEnter, tui::KeyEnter});
+  quillet::testing::KeyWhenShown stop(m.keys, m.tk.screen, "Still busy: PRN (", {}, SIGTERM);
+  m.tk.keys = &stop;
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  try {
+    EditTafel(session);
+    ADD_FAILURE() << "the signal did not come through";
+  } catch (const platform::TerminalSignalled& signalled) {
+    EXPECT_EQ(signalled.signal, SIGTERM);
+  }
+  unsetenv("QUILLET_PRN");
+  EXPECT_EQ(dir.Read("SMITH.TT.unsaved"), kSavedHere);
+  const pid_t pid = std::stoi(dir.Read("pid"));
+  EXPECT_TRUE(::kill(pid, 0) != 0) << "the print command was ended";
+}
+
 }  // namespace
 }  // namespace quillet::shell
