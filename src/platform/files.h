@@ -129,6 +129,9 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+// True when name (no wildcard) is neither a plain file nor a folder: a device, a fifo or a socket
+// (through links too), which a reader of files must not wait on or read without end.
+bool IsSpecialFile(std::string_view name);
 // True when two DOS-style names open the same file (through links too); false when either is
 // missing.
 bool IsSameFile(std::string_view a, std::string_view b);

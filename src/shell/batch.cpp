@@ -67,8 +67,10 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     match::PrepareBatchMatching(state.options, state.editlist, flags.wildcardPattern, flags.reportDirectory,
                                 flags.tafelFileName);
     match::BatchMatchingProgress matching(console);
-    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching, {},
-                             match::DefaultMatchingThreads());
+    const match::MatchingOutcome matched = match::RunMatchingReport(document, state.options, state.coding,
+                                                                    state.editlist, matching, {},
+                                                                    match::DefaultMatchingThreads());
+    for (const std::string& skipped : matched.notPlainFiles) console.Line(match::NotPlainFileLine(skipped));
   }
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;
