@@ -363,7 +363,7 @@ TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) 
 }
 
 // A report that cannot be written (a full disk) ends a run on several threads with the fatal
-// file error too, whatever the comparing threads are doing.
+// file error too, whatever the comparing threads are doing, and is removed.
 TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   std::string collection;
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
@@ -382,6 +382,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
         EXPECT_EQ(error.fileName, "MATCH.REP");
         EXPECT_EQ(error.errorCode, EFBIG);
       }
+      EXPECT_FALSE(dir_.Exists("MATCH.REP")) << "a report cut off is removed";
     }
   }
 }

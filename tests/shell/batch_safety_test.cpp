@@ -199,6 +199,7 @@ TEST(BatchSignals, AFileSizeLimitFailsTheSaveAndTheRunGoesOn) {
   EXPECT_EQ(match.exitStatus, EFBIG) << match.out;
   EXPECT_NE(match.err.find("Fatal file error 27 on MATCH.REP: File too large"), std::string::npos) << match.err;
   EXPECT_EQ(dir.Read("ANN.TT"), "N Ann\r\nA000 1800 1800 ANN\r\n");
+  EXPECT_FALSE(dir.Exists("MATCH.REP")) << "a report not written whole is removed";
   EXPECT_EQ(TemporaryFiles(dir.Path()), 0);
 }
 
