@@ -178,10 +178,18 @@ void ShowHowToStart(tui::Toolkit& tk) {
   tui::ShowMessageBox(tk, box);
 }
 
-void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, int errorCode) {
+void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, const platform::SaveOutcome& saved) {
+  const std::string because = "because: " + names::ShortenFromLeft(platform::ErrorText(saved.errorCode), 67) + ".";
+  if (!saved.keptIn.empty()) {  // written in place and cut off part-way
+    ShowBox(tk, 9, " Not Saved ",
+            {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74), because,
+             "That file may now be damaged.  The whole tafel, as it was to be saved, is in",
+             "  " + names::ShortenFromLeft(saved.keptIn, 74),
+             "and it stays here too.  Put the cause right and press F10 again."});
+    return;
+  }
   ShowBox(tk, 9, " Not Saved ",
-          {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74),
-           "because: " + names::ShortenFromLeft(platform::ErrorText(errorCode), 67) + ".",
+          {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74), because,
            "Nothing is lost: the tafel stays here as you left it, and the file on disk",
            "is as it was.  Put the cause right (a read-only folder, a full disk, a name",
            "taken by a folder) and press F10 again, or leave without saving."});
@@ -269,7 +277,7 @@ bool SaveHere(EditScreen& e) {
   SaveAnnouncement announcement(e.Tk());
   const platform::SaveOutcome saved = tafel::SaveTafel(e.Doc(), platform::CurrentLocalTime(), announcement);
   if (!saved.ok()) {
-    ShowSaveFailure(e.Tk(), e.Doc().fileName, saved.errorCode);
+    ShowSaveFailure(e.Tk(), e.Doc().fileName, saved);
     return false;
   }
   e.s.holdsMoreThanOneTafel = false;

@@ -231,13 +231,19 @@ int WriteAll(int fd, std::string_view bytes);
 
 struct SaveOutcome {
   int errorCode = 0;  // 0 when saved, else the errno of the step that failed
+  // A save in place (below) that failed part-way: the file may be damaged, and the whole new
+  // content is kept under this name beside it.
+  std::string keptIn{};
   bool ok() const { return errorCode == 0; }
 };
 
 // Replaces the file with bytes without ever leaving it half written: the bytes go to a new
 // temporary file in the same folder, are flushed to disk and renamed over the old file, which
-// keeps its permissions (and owner where allowed); a symbolic link is saved through to its
-// target. On any failure the old file is untouched and the temporary file removed. A file that
+// keeps its permissions and owner; a symbolic link is saved through to its target. A file with
+// more than one name (hard links), or one whose owner or group the new file could not be given
+// (another user's file the user may write), is saved in place instead: the complete, flushed
+// temporary file is copied into it, so every name sees the new content and the owner stays.
+// Should that copy fail part-way, the temporary file is kept as a rescue file (keptIn). On any failure the old file is untouched and the temporary file removed. A file that
 // does not exist yet is created under the name as given (its folder found as ResolveDosName
 // finds it).
 SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
@@ -261,6 +267,7 @@ class SaveGroup {
   struct Failure {
     std::string fileName;
     int errorCode;
+    std::string keptIn{};  // see SaveOutcome
   };
 
   // Writes bytes to a temporary file beside the file dosName names. A failure here leaves
