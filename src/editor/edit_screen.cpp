@@ -292,24 +292,39 @@ bool SaveHere(EditScreen& e) {
 // The keys
 
 // Runs a command that may change the tafel; the session counts as changed when any line (or
-// the number of lines) differs afterwards. A form left without a change changes nothing.
+// the number of lines) differs afterwards. A form left without a change changes nothing. The
+// lines are compared also when the command ends by an exception (a signal that ends the
+// program during a form), so that the rescue knows of the change.
+class ChangeWatch {
+ public:
+  explicit ChangeWatch(EditScreen& e) : e_(e) {
+    const tafel::TafelDocument& doc = e.Doc();
+    before_.reserve(static_cast<std::size_t>(doc.lineCount));
+    for (int slot = 1; slot <= doc.lineCount; ++slot) before_.emplace_back(doc.lines[slot].str());
+  }
+  ~ChangeWatch() {
+    if (Changed()) MarkChanged(e_.s);
+  }
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+ private:
+  bool Changed() const {
+    const tafel::TafelDocument& doc = e_.Doc();
+    if (doc.lineCount != static_cast<int>(before_.size())) return true;
+    for (int slot = 1; slot <= doc.lineCount; ++slot) {
+      if (doc.lines[slot].str() != before_[static_cast<std::size_t>(slot - 1)]) return true;
+    }
+    return false;
+  }
+  EditScreen& e_;
+  std::vector<std::string> before_;
+};
+
 template <typename Command>
 void Changing(EditScreen& e, Command&& command) {
-  const tafel::TafelDocument& doc = e.Doc();
-  std::vector<std::string> before;
-  before.reserve(static_cast<std::size_t>(doc.lineCount));
-  for (int slot = 1; slot <= doc.lineCount; ++slot) before.emplace_back(doc.lines[slot].str());
+  ChangeWatch watch(e);
   command();
-  if (doc.lineCount != static_cast<int>(before.size())) {
-    MarkChanged(e.s);
-    return;
-  }
-  for (int slot = 1; slot <= doc.lineCount; ++slot) {
-    if (doc.lines[slot].str() != before[static_cast<std::size_t>(slot - 1)]) {
-      MarkChanged(e.s);
-      return;
-    }
-  }
 }
 
 // The form of the line in the current slot, by the line's shape alone, wherever it stands.
