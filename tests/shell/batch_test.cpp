@@ -141,9 +141,9 @@ TEST(BatchRun, OnlyTafelsAreSavedAndTheProgramsOwnFilesAreNeverTaken) {
                                  "POOL.TXT holds more than one tafel.  Not saved: the file is left unchanged.\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   for (const auto& [name, bytes] : untouched) EXPECT_EQ(dir.Read(name), bytes) << name;
-  EXPECT_NE(dir.Read("A.TT").find("Z 1 Quillet v2.00"), std::string::npos);
-  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 Quillet v2.00"), std::string::npos);
-  EXPECT_NE(dir.Read("empty.tt").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("A.TT").find("Z 1 " + kMark), std::string::npos);
+  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 " + kMark), std::string::npos);
+  EXPECT_NE(dir.Read("empty.tt").find("Z 1 " + kMark), std::string::npos);
 
   // Named, an own file is read like any other, and still not saved.
   for (const char* own : {"EDITLIST.TXT", "alphabet.dat", "QUILLET.CFG"}) {

@@ -121,14 +121,14 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT")) << tmux.Screen();
   tmux.SendKeys("3");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Editlist Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Editlist Screen")) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Edit Line")) << tmux.Screen();
   tmux.SendKeys("-l 'co'");
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("delete")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor("Could not write EDITLIST.TXT: No such file or directory.")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("The changes to the Editlist are lost."), std::string::npos) << tmux.Screen();
