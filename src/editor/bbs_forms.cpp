@@ -165,8 +165,8 @@ void EditBbsLines(EditSession& session, int slot) {
     tui::DrawForm(tk, form);
     tui::RunForm(tk, form, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
   }
-  lines[kBbsSlot] = "B " + std::string(name.str());
-  lines[kCommSlot] = "C " + JoinParts(comm.rate, comm.mode, comm.protocol);
+  lines[kBbsSlot] = HeaderLineAsStored(session, 'B', name.str());
+  lines[kCommSlot] = HeaderLineAsStored(session, 'C', JoinParts(comm.rate, comm.mode, comm.protocol));
 }
 
 void EditDisketteLine(EditSession& session) {
@@ -197,7 +197,7 @@ void EditDisketteLine(EditSession& session) {
     tui::DrawForm(tk, form);
     tui::RunForm(tk, form, 1);
   }
-  lines[kDisketteSlot] = "D " + JoinParts(disk.diameter, disk.format, disk.capacity);
+  lines[kDisketteSlot] = HeaderLineAsStored(session, 'D', JoinParts(disk.diameter, disk.format, disk.capacity));
 }
 
 }  // namespace quillet::editor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/line_forms.h"
+#include "names/high_ascii.h"
 #include "tui/screen.h"
 
 namespace quillet::editor {
@@ -58,5 +59,15 @@ void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const st
 }
 
 std::string_view HeaderText(std::string_view line) { return line.substr(std::min<std::size_t>(line.size(), 2)); }
+
+std::string HeaderTextAsLoaded(const EditSession& session, std::string_view text) {
+  std::string kept = session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
+  kept.erase(std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+  return kept;
+}
+
+std::string HeaderLineAsStored(const EditSession& session, char letter, std::string_view text) {
+  return std::string(1, letter) + " " + HeaderTextAsLoaded(session, text);
+}
 
 }  // namespace quillet::editor

@@ -47,5 +47,10 @@ void ShowBoxWithoutCursor(tui::Toolkit& tk, const tui::MessageBox& box, const st
 
 // The text of a header line after its kind letter and blank.
 std::string_view HeaderText(std::string_view line);
+// A header line's text as the next load keeps it (characters above 127 replaced when the setup
+// strips them, blanks at its end dropped), and the line of that text as a form stores it, so
+// that a save and a load change nothing.
+std::string HeaderTextAsLoaded(const EditSession& session, std::string_view text);
+std::string HeaderLineAsStored(const EditSession& session, char letter, std::string_view text);
 
 }  // namespace quillet::editor

@@ -88,17 +88,9 @@ std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   return std::string(text.str());
 }
 
-// The text as the next load keeps it: characters above 127 replaced when the setup strips them,
-// blanks at its end dropped.
-std::string AsLoaded(const EditSession& session, std::string_view text) {
-  std::string kept = session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
-  kept.erase(std::min(kept.find_last_not_of(' ') + 1, kept.size()));
-  return kept;
-}
-
 // Into the first slot of the letter's kind.
 void StoreHeaderLine(EditSession& session, char letter, std::string_view text, int line = 0) {
-  session.tafel.lines[tafel::HeaderKindOf(letter).firstSlot + line] = std::string(1, letter) + " " + AsLoaded(session, text);
+  session.tafel.lines[tafel::HeaderKindOf(letter).firstSlot + line] = HeaderLineAsStored(session, letter, text);
 }
 
 // The lines of one kind (its slots), one field each on consecutive rows.
@@ -179,7 +171,7 @@ void EditNameLine(EditSession& session) {
   }
   // Capitalised after the stripping, as the next load does it.
   if (session.options.forceNameCase)
-    name = names::LeftPart(names::ProperCase(AsLoaded(session, name), session.coding.caseTable), 40);
+    name = names::LeftPart(names::ProperCase(HeaderTextAsLoaded(session, name), session.coding.caseTable), 40);
   StoreHeaderLine(session, kNameForm.letter, name);
 }
 

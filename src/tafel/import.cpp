@@ -41,7 +41,24 @@ void ReplaceHighCharacters(std::string& line) {
   }
 }
 
+// Cut at 40 without the blanks the cut may leave at its end, which the next import would take
+// off.
+std::string_view CutHeaderLine(std::string_view line) {
+  std::string_view kept = line.substr(0, kHeaderLineWidth);
+  return kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+}
+
 }  // namespace
+
+std::string HeaderLineAsLoaded(std::string_view line, const SetupOptions& options, const names::CaseTable& caseTable) {
+  std::string kept(line);
+  TrimEnd(kept);
+  TrimStart(kept);
+  if (options.stripHighAscii) ReplaceHighCharacters(kept);
+  kept = CutHeaderLine(kept);
+  if (LineKind(kept) == 'N' && options.forceNameCase) kept = names::ProperCase(kept, caseTable);
+  return kept;
+}
 
 void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceNameCase,
                      const names::CaseTable& caseTable) {
@@ -50,11 +67,7 @@ void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceN
     if (header.letter != kind || header.firstSlot < 1 || header.firstSlot > kHeaderSlots) continue;
     for (int slot = header.firstSlot; slot < header.firstSlot + header.lines; ++slot) {
       if (document.lines[slot].empty()) {
-        // Cut at 40 without the blanks the cut may leave at its end, which the next import
-        // would take off.
-        std::string_view kept = line.substr(0, kHeaderLineWidth);
-        kept = kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
-        document.lines[slot] = kept;
+        document.lines[slot] = CutHeaderLine(line);
         break;
       }
     }

@@ -44,6 +44,13 @@ bool HoldsNoTafel(std::string_view fileName, const ImportResult& imported);
 ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file, const SetupOptions& options,
                          const names::NameCoding& coding, const platform::LocalTime& today, TafelProgress& progress);
 
+// A header line as a load keeps it: blanks at both ends gone, characters above 127 replaced when
+// the settings strip them, cut at 40 characters (without the blanks the cut leaves), and an N
+// line word-capitalised when the settings force the name's case. What the program puts into a
+// header slot itself (a retrieved default header, a composite form's line) goes through it, so
+// that a save and a load change nothing.
+std::string HeaderLineAsLoaded(std::string_view line, const SetupOptions& options, const names::CaseTable& caseTable);
+
 // Stores a line of header form into the first free slot of its kind (N, T, B, C, D, F: only
 // when their slot is empty; A, S, R: the first empty slot of theirs), cut at 40 characters.
 // Other kinds, lower-case letters and lines without header form are not stored. With

@@ -1,5 +1,7 @@
 #include "tafel/screens/default_header.h"
 
+#include "tafel/import.h"
+
 #include "names/text.h"
 #include "tui/keys.h"
 #include "tui/message_box.h"
@@ -32,7 +34,8 @@ void ViewStoredHeader(tui::Toolkit& tk, const SetupOptions& options) {
 // The stored lines into the tafel. An empty stored line leaves the tafel's line as it is, and so
 // does one whose kind letter is not its slot's (a QUILLET.CFG damaged or edited by hand could
 // otherwise put a Z or W line, or a second N line, among the header lines): those are counted.
-int RetrieveHeader(TafelDocument& tafel, const SetupOptions& options) {
+// A line goes in as a load keeps it: the header may have been stored under other settings.
+int RetrieveHeader(TafelDocument& tafel, const SetupOptions& options, const names::CaseTable& caseTable) {
   int leftOut = 0;
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
     const auto& stored = options.defaultHeader[static_cast<std::size_t>(slot - 1)];
@@ -41,7 +44,7 @@ int RetrieveHeader(TafelDocument& tafel, const SetupOptions& options) {
       ++leftOut;
       continue;
     }
-    tafel.lines[slot] = stored.str();
+    tafel.lines[slot] = HeaderLineAsLoaded(stored.str(), options, caseTable);
   }
   return leftOut;
 }
@@ -70,7 +73,7 @@ void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& opt
 
   switch (*choice) {
     case kRetrieve:
-      if (const int leftOut = RetrieveHeader(tafel, options); leftOut > 0) ShowLinesLeftOut(tk, leftOut);
+      if (const int leftOut = RetrieveHeader(tafel, options, tui::CaseTableOf(tk)); leftOut > 0) ShowLinesLeftOut(tk, leftOut);
       break;
     case kStore:
       // Bare letters are stored too: retrieving the header clears the slots that were bare.
