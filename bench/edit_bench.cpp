@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_screen.h"
+#include "screens/editor/edit_screen.h"
 #include "platform/memory_screen.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "match/editlist.h"
-#include "match/screens/matching_screen.h"
+#include "screens/match/matching_screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory_screen.h"

@@ -14,7 +14,6 @@
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
-#include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
 #include "tafel/setup_options.h"
@@ -32,7 +31,7 @@ bool ClockSettingRefused() {
   return true;
 }
 
-int Run(const std::vector<std::string>& parameters) {
+int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) {
   if (ClockSettingRefused()) return 2;
   // A file too large fails its write (EFBIG) instead of ending the program (SIGXFSZ).
   platform::IgnoreFileSizeAndPipeSignals();
@@ -44,7 +43,7 @@ int Run(const std::vector<std::string>& parameters) {
 
   switch (ParseCommandLine(parameters, state.flags)) {
     case CommandLineRequest::kShowHelp:
-      ShowCommandLineHelp(state.flags.forceMono);
+      screens.commandLineHelp(state.flags.forceMono);
       return 0;
     case CommandLineRequest::kShowVersion:
       std::puts(kVersionLine);
@@ -69,15 +68,15 @@ int Run(const std::vector<std::string>& parameters) {
   state.editlist = match::LoadEditlist();
 
   if (state.flags.batchMode) return RunBatch(state, console);
-  return RunInteractive(state);  // the interactive road
+  return screens.interactive(state);  // the interactive road
 }
 
 }  // namespace
 
-int RunQuillet(int argc, const char* const* argv) {
+int RunQuillet(int argc, const char* const* argv, const ScreenRoads& screens) {
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   try {
-    return Run(parameters);
+    return Run(parameters, screens);
   } catch (const platform::FatalFileError& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", error.Message().c_str());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 #include "support/golden_screen.h"

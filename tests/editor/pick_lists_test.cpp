@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 

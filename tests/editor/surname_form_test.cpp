@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "names/case_table.h"
 #include "names/soundex.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "match/editlist.h"
-#include "match/screens/editlist_screen.h"
+#include "screens/match/editlist_screen.h"
 #include "names/text.h"
 #include "support/memory_toolkit.h"
 #include "tui/keys.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "names/screens/soundex_finder.h"
+#include "screens/names/soundex_finder.h"
 #include "support/memory_toolkit.h"
 #include "tui/keys.h"
 #include "tui/screen.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/printer.h"
-#include "print/printing.h"
+#include "screens/print/printing.h"
 #include "print_support.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"

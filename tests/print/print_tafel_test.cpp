@@ -12,7 +12,7 @@
 
 #include "print_support.h"
 #include "platform/printer.h"
-#include "print/printing.h"
+#include "screens/print/printing.h"
 #include "support/keys_then_signal.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"

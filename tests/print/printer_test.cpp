@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "print/printer.h"
-#include "print/printer_codes.h"
-#include "print/printing.h"
+#include "screens/print/print_job.h"
+#include "screens/print/printer_codes.h"
+#include "screens/print/printing.h"
 #include "print_support.h"
 #include "support/memory_toolkit.h"
 #include "tui/prompts.h"

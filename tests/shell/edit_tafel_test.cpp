@@ -10,7 +10,7 @@
 #include "platform/terminal.h"
 #include "screens_fixture.h"
 #include "support/keys_then_signal.h"
-#include "shell/screens/edit_tafel.h"
+#include "screens/shell/edit_tafel.h"
 #include "tui/keys.h"
 #include "support/program_mark.h"
 

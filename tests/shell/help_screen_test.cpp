@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/screens/help_screen.h"
+#include "screens/shell/help_screen.h"
 #include "support/program_mark.h"
 
 namespace quillet::shell {

@@ -7,7 +7,7 @@
 #include "match/editlist.h"
 #include "platform/terminal.h"
 #include "screens_fixture.h"
-#include "shell/screens/interactive_road.h"
+#include "screens/shell/interactive_road.h"
 #include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"

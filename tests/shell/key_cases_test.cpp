@@ -11,7 +11,7 @@
 #include "names/case_table.h"
 #include "platform/memory_screen.h"
 #include "shell/command_line.h"
-#include "shell/screens/interactive_road.h"
+#include "screens/shell/interactive_road.h"
 #include "support/case_folders.h"
 #include "support/golden_screen.h"
 #include "support/key_script.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "screens_fixture.h"
-#include "shell/screens/load_screen.h"
+#include "screens/shell/load_screen.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 #include "support/program_mark.h"

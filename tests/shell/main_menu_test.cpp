@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens_fixture.h"
-#include "shell/screens/main_menu.h"
+#include "screens/shell/main_menu.h"
 #include "tui/keys.h"
 #include "support/program_mark.h"
 #include "support/golden_screen.h"

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory_screen.h"
-#include "shell/screens/interactive_road.h"
+#include "screens/shell/interactive_road.h"
 #include "support/case_folders.h"
 #include "support/temp_dir.h"
 #include "tafel/document.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "screens_fixture.h"
-#include "shell/screens/setup_screen.h"
+#include "screens/shell/setup_screen.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 #include "tafel/setup_options.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/screens/title_screen.h"
+#include "screens/shell/title_screen.h"
 #include "support/memory_toolkit.h"
 #include "tui/screen.h"
 #include "support/golden_screen.h"

@@ -6,7 +6,7 @@
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
 #include "tafel/document.h"
-#include "tafel/screens/default_header.h"
+#include "screens/tafel/default_header.h"
 #include "tafel/setup_options.h"
 #include "tui/keys.h"
 #include "tui/screen.h"

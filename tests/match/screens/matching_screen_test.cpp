@@ -1,7 +1,7 @@
 // The matching report screen: the file names and their checks, the criteria questions with
 // their summary, the run with its panel, and the result.
 
-#include "match/screens/matching_screen.h"
+#include "screens/match/matching_screen.h"
 
 #include <gtest/gtest.h>
 
