@@ -112,12 +112,21 @@ class PreparedPlaces {
 };
 
 // What one comparing thread reuses from line to line: the other line's places and their
-// words, and the merged candidate lists of several spelling pieces.
+// words, the merged candidate lists of several spelling pieces with their years, and the
+// candidates that pass the year test.
 struct MatchScratch {
   PlacePair otherPlaces;
   PlaceWords otherWords;
   std::vector<std::string_view> pieces;
   std::vector<int> merged;
+  std::vector<std::uint16_t> mergedFirstYears;
+  std::vector<std::uint16_t> mergedLastYears;
+  // The years of the candidates NameCandidates gave last (candidates is their list), beside
+  // them in the same order, for the year filter.
+  const int* candidates = nullptr;
+  const std::uint16_t* candidateFirstYears = nullptr;
+  const std::uint16_t* candidateLastYears = nullptr;
+  std::vector<std::uint32_t> passing;
 };
 
 // The user's surname lines with what the comparison needs of them, worked out once per run;
@@ -141,17 +150,21 @@ struct MatchEngine {
   std::vector<PlacePair> userPlaces;
   std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
 
-  using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
-  Index bySoundex;  // first 4 characters of each user line
-  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
-  // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
-  // each list starts in codeSlots and how long it is.
+  // Every candidate list lies in listSlots (the user lines of the list in slot order), with
+  // the years of those lines beside it in listFirstYears and listLastYears, so that the year
+  // test runs over flat arrays.
   struct SlotRange {
     std::uint32_t start = 0;
     std::uint32_t count = 0;
   };
+  std::vector<int> listSlots;
+  std::vector<std::uint16_t> listFirstYears;
+  std::vector<std::uint16_t> listLastYears;
+  using Index = std::unordered_map<std::string, SlotRange, TextHash, std::equal_to<>>;
+  Index bySoundex;  // first 4 characters of each user line
+  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
+  // number (letter * 1000 + digits), so that a code is looked up without hashing it.
   std::vector<SlotRange> bySoundexCode;
-  std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
   // Shared by the threads of a run (used only with Editlist rules).

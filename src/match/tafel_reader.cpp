@@ -119,7 +119,7 @@ void TafelReader::ReadTafel() {
   const bool own = options_.match.ignoreOwnTafels && header_.size() >= 2 &&
                    IsOwnTafel(header_, context_.tafel.lines[1].str(), context_.tafel.lines[2].str(),
                               context_.coding.caseTable);
-  if (!own) RelabelHeaderLines(header_);
+  // The header is relabelled only for a tafel that has a match (WriteMatch).
   tafelStarted_ = false;
 
   do {
@@ -145,6 +145,7 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
       AppendReportHeader(text_, options_.match.includeUnprocessed);
       reportStarted_ = true;
     }
+    RelabelHeaderLines(header_);
     AppendTafelBlockStart(text_, header_);
     tafelStarted_ = true;
   }

@@ -7,10 +7,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "match/report_text.h"
 #include "platform/files.h"
+#include "platform/processors.h"
 
 namespace quillet::match {
 
@@ -456,7 +458,8 @@ MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::s
 
 MatchingThreads DefaultMatchingThreads() {
   MatchingThreads threads;
-  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
+  const std::optional<int> setting = platform::ThreadsSetting();
+  threads.threads = setting ? *setting : std::clamp(platform::AllowedProcessors(), 1, 12);
   return threads;
 }
 
