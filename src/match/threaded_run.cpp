@@ -374,14 +374,19 @@ class ThreadedRun {
     {
       std::lock_guard lock(mutex_);
       job.writing = false;
-      for (auto& block : waiting) {
-        if (block.capacity() >= textBlock_) {
-          block.clear();
-          spareTexts_.push_back(std::move(block));
-        }
-      }
+      KeepSpare(waiting);
     }
     written_.notify_one();
+  }
+
+  // Written blocks of a useful size, kept for the next (with the lock held).
+  void KeepSpare(std::vector<std::string>& blocks) {
+    for (auto& block : blocks) {
+      if (block.capacity() >= textBlock_) {
+        block.clear();
+        spareTexts_.push_back(std::move(block));
+      }
+    }
   }
 
   void Done(PieceJob* job) {
@@ -425,12 +430,7 @@ class ThreadedRun {
           }
           lock.lock();
           front.writing = false;
-          for (auto& text : texts) {
-            if (text.capacity() >= textBlock_) {
-              text.clear();
-              spareTexts_.push_back(std::move(text));
-            }
-          }
+          KeepSpare(texts);
           lock.unlock();
           front.textRoom.notify_one();  // its thread may now write its next block itself
           continue;
