@@ -25,44 +25,63 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 }
 
 // One preparation of a place field as PreparePlaces makes it; true when it changed the
-// place. With Editlist rules it goes through the table of prepared texts the threads share;
-// without them a preparation is one pass over the text, cheaper than a look-up.
-bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place) {
-  if (place.empty()) return false;  // stays empty
+// place. settled tells whether one more would change it no further. With Editlist rules it
+// goes through the table of prepared texts the threads share, which knows that of each text
+// (found out once, when the text is first prepared); without them a preparation is one pass
+// over the text, cheaper than a look-up, and settled is left false unless the place is empty.
+bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place, bool& settled) {
+  settled = false;
+  if (place.empty()) {  // stays empty
+    settled = true;
+    return false;
+  }
   const std::string_view text = place;
   char before[PlaceField::capacity];
   std::copy(text.begin(), text.end(), before);
   const std::string_view original(before, text.size());
   const bool lookUp = !engine.rules.empty();
-  if (lookUp && engine.preparedPlaces->Find(original, place)) return std::string_view(place) != original;
-  PreparePlace(place, engine.rules, *engine.caseTable);
-  if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-  if (lookUp) engine.preparedPlaces->Add(original, place);
+  if (lookUp && engine.preparedPlaces->Find(original, place, settled)) return std::string_view(place) != original;
+  const auto prepare = [&](PlaceField& field) {
+    PreparePlace(field, engine.rules, *engine.caseTable);
+    if (engine.criteria.completePlaceMatch) RemoveBlanks(field);
+  };
+  prepare(place);
+  if (lookUp) {
+    PlaceField again = place;
+    prepare(again);
+    settled = std::string_view(again) == std::string_view(place);
+    engine.preparedPlaces->Add(original, place, settled);
+  }
   return std::string_view(place) != original;
 }
 
-bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places) {
-  const bool earliest = PrepareKnownPlace(engine, places.earliest);
-  const bool latest = PrepareKnownPlace(engine, places.latest);
+// Both places; settled when one more preparation would change neither.
+bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places, bool& settled) {
+  bool earliestSettled = false;
+  bool latestSettled = false;
+  const bool earliest = PrepareKnownPlace(engine, places.earliest, earliestSettled);
+  const bool latest = PrepareKnownPlace(engine, places.latest, latestSettled);
+  settled = earliestSettled && latestSettled;
   return earliest || latest;
 }
 
 }  // namespace
 
-bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared) {
+bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared, bool& settled) {
   Part& part = PartOf(text);
   std::lock_guard hold(part.lock);
   const auto known = part.texts.find(text);
   if (known == part.texts.end()) return false;
-  prepared = known->second;
+  prepared = known->second.text;
+  settled = known->second.settled;
   return true;
 }
 
-void PreparedPlaces::Add(std::string_view text, std::string_view prepared) {
+void PreparedPlaces::Add(std::string_view text, std::string_view prepared, bool settled) {
   Part& part = PartOf(text);
   std::lock_guard hold(part.lock);
   if (part.texts.size() >= kLimit / kParts) part.texts.clear();
-  part.texts.emplace(std::string(text), std::string(prepared));
+  part.texts.emplace(std::string(text), Prepared{std::string(prepared), settled});
 }
 
 void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
@@ -101,7 +120,8 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     engine.userYears.push_back(UserYears(line));
     if (criteria.comparePlaces) {
       engine.userPlaces[i] = UserPlaces(line);
-      PrepareKnownPlaces(engine, engine.userPlaces[i]);
+      bool settled = false;
+      PrepareKnownPlaces(engine, engine.userPlaces[i], settled);
     }
     if (criteria.matchBySoundex) {
       lists[line.substr(0, 4)].push_back(i);
@@ -238,13 +258,17 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
         otherPlacesTaken = true;
       }
       if (!otherPlacesSettled) {
+        // The words are taken again whenever the places changed.
+        bool changed = true;
         if (engine.preparationSettlesAtOnce) {
           PreparePlaces(otherPlaces, criteria, {}, *engine.caseTable);
           otherPlacesSettled = true;
         } else {
-          otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
+          bool settled = false;
+          changed = PrepareKnownPlaces(engine, otherPlaces, settled);
+          otherPlacesSettled = !changed || settled;
         }
-        if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
+        if (!criteria.completePlaceMatch && (changed || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;
         }
