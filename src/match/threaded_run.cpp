@@ -268,6 +268,7 @@ class ThreadedRun {
   class SampleProgress : public MatchingProgress {
    public:
     explicit SampleProgress(WorkerSource& source) : source_(source) {}
+    bool FollowsEachLine() const override { return false; }
     void Comparing(const OtherLine& other, const MatchCounters&) override {
       PieceJob* job = source_.Current();
       if (job != nullptr && job->sample.empty()) job->sample = other.asRead;
