@@ -126,7 +126,7 @@ void AppendMatch(std::string& text, bool includeUnprocessed, std::string_view as
   text.resize(start + (includeUnprocessed ? asRead.size() + 2 : 0) + processed.size() + userLine.size() + 6);
   char* out = text.data() + start;
   const auto put = [&](std::string_view line) {
-    std::memcpy(out, line.data(), line.size());
+    if (!line.empty()) std::memcpy(out, line.data(), line.size());
     out += line.size();
     out[0] = '\r';
     out[1] = '\n';
