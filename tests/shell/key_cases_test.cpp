@@ -34,10 +34,7 @@ namespace quillet::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using quillet::testing::ExpectedFilesBelow;
-using quillet::testing::FilesBelow;
-using quillet::testing::ReadFileBytes;
-using quillet::testing::WithVersionMark;
+namespace cases = quillet::testing;  // the folder cases' support
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -53,9 +50,9 @@ bool Renewing() {
 
 TEST(KeyScriptCases, FinalScreensAndFiles) {
   setenv("QUILLET_NOW", "1994-01-05T10:00", 1);
-  const fs::path cases = fs::path(__FILE__).parent_path() / "fixtures" / "keys";
+  const fs::path root = fs::path(__FILE__).parent_path() / "fixtures" / "keys";
   int seen = 0;
-  for (const auto& entry : fs::directory_iterator(cases)) {
+  for (const auto& entry : fs::directory_iterator(root)) {
     if (!entry.is_directory()) continue;
     ++seen;
     const fs::path& folder = entry.path();
@@ -67,14 +64,14 @@ TEST(KeyScriptCases, FinalScreensAndFiles) {
     tui::MemoryToolkit m;
     RunState state;
     if (fs::exists(folder / "command")) {
-      ASSERT_EQ(ParseCommandLine(Words(ReadFileBytes(folder / "command")), state.flags), CommandLineRequest::kRun);
+      ASSERT_EQ(ParseCommandLine(Words(cases::ReadFileBytes(folder / "command")), state.flags), CommandLineRequest::kRun);
     }
     // As start-up does.
     state.coding.caseTable = names::LoadCaseTable();
     m.tk.caseTable = &state.coding.caseTable;
     state.options = tafel::ReadConfiguration();
     state.editlist = match::LoadEditlist();
-    for (tui::KeyCode key : quillet::testing::ParseKeyScript(ReadFileBytes(folder / "keys"))) m.Press(key);
+    for (tui::KeyCode key : quillet::testing::ParseKeyScript(cases::ReadFileBytes(folder / "keys"))) m.Press(key);
     try {
       RunInteractiveScreens(m.tk, state, "");
     } catch (const platform::ScriptedKeysExhausted&) {
@@ -83,16 +80,16 @@ TEST(KeyScriptCases, FinalScreensAndFiles) {
     EXPECT_EQ(m.keys.Remaining(), 0u);
     EXPECT_TRUE(m.tk.windows.empty()) << "every window closed on the way out";
 
-    std::map<std::string, std::string> actual = FilesBelow(dir.Path());
-    std::map<std::string, std::string> expected = ExpectedFilesBelow(folder / "expected");
+    std::map<std::string, std::string> actual = cases::FilesBelow(dir.Path());
+    std::map<std::string, std::string> expected = cases::ExpectedFilesBelow(folder / "expected");
     if (Renewing()) {
       fs::remove_all(folder / "expected");
       for (const auto& [name, bytes] : actual) {
         if (name == "QUILLET.CFG" || name == "EDITLIST.TXT") continue;
         fs::create_directories((folder / "expected" / name).parent_path());
-        quillet::testing::WriteFileBytes((folder / "expected" / name).string(), WithVersionMark(bytes));
+        quillet::testing::WriteFileBytes((folder / "expected" / name).string(), cases::WithVersionMark(bytes));
       }
-      expected = ExpectedFilesBelow(folder / "expected");
+      expected = cases::ExpectedFilesBelow(folder / "expected");
     }
     for (const char* own : {"QUILLET.CFG", "EDITLIST.TXT"}) {
       if (!expected.count(own)) actual.erase(own);
@@ -100,7 +97,7 @@ TEST(KeyScriptCases, FinalScreensAndFiles) {
     EXPECT_EQ(actual, expected);
     EXPECT_SCREEN_FILE(m.display.shown, (folder / "screen.txt").string());
   }
-  EXPECT_GT(seen, 0) << "no cases found in " << cases;
+  EXPECT_GT(seen, 0) << "no cases found in " << root;
 }
 
 }  // namespace
