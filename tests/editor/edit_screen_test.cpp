@@ -146,33 +146,25 @@ TEST_F(EditScreenTest, PageKeysKeepTheBarOnItsRow) {
   }
 }
 
-// The box that a key answered, found by its title on its top row.
+// The box that a key answered: its top row, and its golden screen.
 struct BoxCase {
   const char* what;
   std::vector<KeyCode> keys;
   int top;
-  std::string title;
-  std::string firstLine;
+  const char* golden;
 };
 
 TEST_F(EditScreenTest, RefusalsShowTheirBoxAndChangeNothing) {
   const BoxCase cases[] = {
-      {"Del on the N line", {KeyDel}, 11, " Line may not be deleted. ",
-       "This line is mandatory.  It must contain the name of the person that has"},
-      {"Del on a bare header slot", {KeyDown, KeyDel}, 11, " Line may not be deleted. ",
-       "This header line is empty.  Empty header lines are not printed or saved to"},
+      {"Del on the N line", {KeyDel}, 11, "edit_screen_del_name_line"},
+      {"Del on a bare header slot", {KeyDown, KeyDel}, 11, "edit_screen_del_bare_header"},
       {"Del on a header slot holding its letter and a blank", {KeyDown, KeyDown, KeyDel}, 11,
-       " Line may not be deleted. ", "This header line is empty.  Empty header lines are not printed or saved to"},
-      {"Del on the Z line", {KeyEnd, KeyUp, KeyUp, KeyDel}, 10, " Line may not be edited or deleted. ",
-       "The Z line contains the number of surname lines that follow it.  This line"},
-      {"Del on the W line", {KeyEnd, KeyDel}, 11, " Line may not be edited or deleted. ",
-       "The W line contains the date that the Tiny Tafel was generated.  The editor"},
-      {"Enter on the Z line", {KeyEnd, KeyUp, KeyUp, KeyEnter}, 10, " Line may not be edited or deleted. ",
-       "The Z line contains the number of surname lines that follow it.  This line"},
-      {"Enter on the W line", {KeyEnd, KeyEnter}, 11, " Line may not be edited or deleted. ",
-       "The W line contains the date that the Tiny Tafel was generated.  The editor"},
-      {"Ins on a header line", {KeyDown, KeyIns}, 10, " Not here... ",
-       "You cannot insert lines into the header area.  You may only insert surname"},
+       "edit_screen_del_letter_and_blank"},
+      {"Del on the Z line", {KeyEnd, KeyUp, KeyUp, KeyDel}, 10, "edit_screen_del_z_line"},
+      {"Del on the W line", {KeyEnd, KeyDel}, 11, "edit_screen_del_w_line"},
+      {"Enter on the Z line", {KeyEnd, KeyUp, KeyUp, KeyEnter}, 10, "edit_screen_enter_z_line"},
+      {"Enter on the W line", {KeyEnd, KeyEnter}, 11, "edit_screen_enter_w_line"},
+      {"Ins on a header line", {KeyDown, KeyIns}, 10, "edit_screen_ins_on_header"},
   };
   for (const BoxCase& k : cases) {
     EditScreenFixture f;
@@ -181,12 +173,8 @@ TEST_F(EditScreenTest, RefusalsShowTheirBoxAndChangeNothing) {
     const std::vector<std::string> before = f.Lines();
     for (KeyCode key : k.keys) f.m.Press(key);
     f.RunUntilWaiting({});
-    EXPECT_TRUE(f.Waits(3, k.top, k.title)) << k.what << "\n" << platform::ScreenText(f.waiting);
-    EXPECT_TRUE(f.Waits(3, k.top + 1, k.firstLine)) << k.what;
-    EXPECT_TRUE(f.Waits(1, k.top, "\xDA\xC4")) << k.what;  // the box spans the width
-    EXPECT_EQ(f.waiting.At(80, k.top).ch, 191) << k.what;
-    EXPECT_EQ(f.WaitingAttr(3, k.top + 1), Attr(c.LightGray, c.Red)) << k.what;
-    EXPECT_EQ(f.WaitingAttr(3, k.top), Attr(c.Black, c.LightGray)) << k.what;
+    // The box across the whole width, as the screen showed it while it waited.
+    EXPECT_SCREEN(f.waiting, k.golden);
     EXPECT_EQ(f.Lines(), before) << k.what;
     // The box goes with one key, and the list is back as it was.
     EditScreenFixture again;
@@ -205,10 +193,7 @@ TEST_F(EditScreenTest, AFullTableRefusesInsertsEvenOnAHeaderLine) {
     EditScreenFixture f(22);  // room for one surname line, which is there
     f.AddSurnames({"S530 1800 1850 SMITH"});
     f.RunUntilWaiting({where, KeyIns});
-    EXPECT_TRUE(f.Waits(3, 11, " Surname Line Limit Reached ")) << platform::ScreenText(f.waiting);
-    EXPECT_TRUE(f.Waits(3, 12, "This editor cannot hold more than 1 surname lines.  The limit has been"));
-    EXPECT_TRUE(f.Waits(3, 13, "reached.  You may not add more surname lines unless some are first deleted."));
-    EXPECT_TRUE(f.Waits(33, 14, " press any key "));
+    EXPECT_SCREEN(f.waiting, where == KeyHome ? "edit_screen_full_table_on_the_name" : "edit_screen_full_table_on_w");
     EXPECT_EQ(f.doc.lineCount, 22);
   }
 }

@@ -220,8 +220,7 @@ TEST_F(SetupScreenTest, AMissingFileIsNotCreatedAndTheUserIsTold) {
   Queue({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown}, "N");
   Queue({KeyEsc});
   RunUntilItWaits();
-  EXPECT_EQ(Shown(3, 10, " Settings Not Saved "), " Settings Not Saved ");
-  EXPECT_EQ(Trimmed(m.TextAt(3, 11, 76)), "QUILLET.CFG could not be written: No such file or directory.");
+  EXPECT_SCREEN(m.tk.screen, "setup_screen_settings_not_saved");
   EXPECT_FALSE(dir.Exists("QUILLET.CFG"));
   EXPECT_FALSE(options.highlightSurnames);
 }
