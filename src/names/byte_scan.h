@@ -139,10 +139,12 @@ inline FirstPositions FindFirstOfEach(std::string_view text, char a, char b) {
       if (i + 16 > size) i = size - 16;
       const __m128i block = SoughtPair::Block(data + i);
       if (found.a == std::string_view::npos) {
-        if (const unsigned at = sought.First(block); at != 0) found.a = i + static_cast<std::size_t>(std::countr_zero(at));
+        const unsigned at = sought.First(block);
+        if (at != 0) found.a = i + static_cast<std::size_t>(std::countr_zero(at));
       }
       if (found.b == std::string_view::npos) {
-        if (const unsigned at = sought.Second(block); at != 0) found.b = i + static_cast<std::size_t>(std::countr_zero(at));
+        const unsigned at = sought.Second(block);
+        if (at != 0) found.b = i + static_cast<std::size_t>(std::countr_zero(at));
       }
       if (i + 16 == size || (found.a != std::string_view::npos && found.b != std::string_view::npos)) return found;
     }

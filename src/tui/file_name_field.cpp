@@ -41,7 +41,7 @@ bool FileNameField::Run(Toolkit& tk, FileName& name) const {
   for (;;) {
     // The field starts afresh from the (possibly changed) name each time round.
     InputForm form = NameForm(tk, *this, name);
-    if (RunForm(tk, form, 1) == KeyEsc) return false;
+    if (form.Run(tk, 1) == KeyEsc) return false;
     if (name.empty()) continue;
     bool taken = false;
     {
@@ -74,13 +74,14 @@ KeyCode ShowFileNameBox(Toolkit& tk, std::string_view title, std::string_view na
   box.bottom = 15;
   box.firstLineRow = 12;
   if (!footer) box.footer.clear();
-  const KeyCode key = ShowMessageBox(tk, box);
+  const KeyCode key = box.Run(tk);
   CursorUnderline(tk);
   return key;
 }
 
 void AddExtensionUnlessAFile(std::string& name, std::string_view extension) {
-  if (!HasExtension(name) && !platform::IsPlainFile(name)) name = (name + std::string(extension)).substr(0, kFileNameCapacity);
+  if (HasExtension(name) || platform::IsPlainFile(name)) return;
+  name = (name + std::string(extension)).substr(0, kFileNameCapacity);
 }
 
 }  // namespace quillet::tui

@@ -224,7 +224,8 @@ void PlaceInCircle(InputForm& form, int field, int column, int row) {
   const int count = form.FieldCount();
   const int before = field == 1 ? count : field - 1;
   const int after = field == count ? 1 : field + 1;
-  PlaceField(form, field, {.column = column, .row = row, .up = before, .down = after, .previous = before, .next = after});
+  PlaceField(form, field,
+             {.column = column, .row = row, .up = before, .down = after, .previous = before, .next = after});
 }
 
 void SetFieldOptions(InputForm& form, int field, bool clearOnFirstKey, bool autoAdvance) {
@@ -280,7 +281,8 @@ void DrawForm(Toolkit& tk, InputForm& form) {
   form.drawn = true;
 }
 
-KeyCode RunForm(Toolkit& tk, InputForm& form, int startField) {
+KeyCode InputForm::Run(Toolkit& tk, int startField) {
+  InputForm& form = *this;
   if (!form.drawn) DrawForm(tk, form);
   if (startField >= 1 && startField <= form.FieldCount() && startField != form.current) {
     FormField& old = Current(form);

@@ -27,7 +27,7 @@
 //   PlaceField(form, 1, {.column = 2, .row = 6});
 //   BindTextField(form, 1, name, std::string(50, '*'));
 //   form.acceptKey = KeyEnter;
-//   if (RunForm(tk, form, 1) == KeyEsc) ...
+//   if (form.Run(tk, 1) == KeyEsc) ...
 //
 // Misuse (a bad field count, field number or position) throws FormAbort, which unwinds the
 // screens (their windows close on the way); the interactive run (shell/interactive.h) then
@@ -86,6 +86,10 @@ struct InputForm {
   FormField& Field(int field);
   const FormField& Field(int field) const;
   int FieldCount() const { return static_cast<int>(fields.size()); }
+
+  // Runs until the accept key passes validation or Esc is pressed with escapeAllowed, and
+  // returns that key. A startField that is not a field number keeps the current one.
+  KeyCode Run(Toolkit& tk, int startField);
 };
 
 // The engine stops the program on misuse; number says which (1 bad field count, 4 bad field
@@ -127,9 +131,6 @@ void SetFormColours(InputForm& form, Colour activeText, Colour activePad, Colour
 
 // Draws every field in the inactive look.
 void DrawForm(Toolkit& tk, InputForm& form);
-// Runs until the accept key passes validation or Esc is pressed with escapeAllowed, and returns
-// that key. A startField that is not a field number keeps the current one.
-KeyCode RunForm(Toolkit& tk, InputForm& form, int startField);
 // For key hooks: puts one character into a field as if typed, without the mask's rules.
 void InsertFieldChar(InputForm& form, int field, char ch);
 // Puts the field's variable into it again (its cursor to the end of its text).

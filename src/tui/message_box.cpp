@@ -62,8 +62,8 @@ void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
   DrawContents(tk, box);
 }
 
-KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box) {
-  const ScopedWindow window = OpenMessageBox(tk, box);
+KeyCode MessageBox::Run(Toolkit& tk) const {
+  const ScopedWindow window = OpenMessageBox(tk, *this);
   return ReadKey(tk);
 }
 

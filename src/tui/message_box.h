@@ -25,6 +25,9 @@ struct MessageBox {
   int titleFg = 0, titleBg = 7;
   int textFg = 7, textBg = 4;
   int footerFg = 0, footerBg = 7;
+
+  // Opens the box, waits for one key, closes it and returns the key.
+  KeyCode Run(Toolkit& tk) const;
 };
 
 MessageBox MakeErrorBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
@@ -34,7 +37,5 @@ MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::st
 ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box);
 // Draws the box without saving what lies under it, for a screen that redraws itself afterwards.
 void DrawMessageBox(Toolkit& tk, const MessageBox& box);
-// Opens the box, waits for one key, closes it and returns the key.
-KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box);
 
 }  // namespace quillet::tui

@@ -33,7 +33,7 @@ struct OneField {
   }
   void Run(const Keys& keys) {
     Press(m, keys);
-    ended = RunForm(m.tk, form, 1);
+    ended = form.Run(m.tk, 1);
     EXPECT_EQ(m.keys.Remaining(), 0u) << "the form must end on the last key";
   }
   int Cursor() const { return form.fields[0].line.cursor; }
@@ -168,7 +168,7 @@ struct ThreeFields {
   }
   KeyCode Run(int start, const Keys& keys) {
     Press(m, keys);
-    const KeyCode ended = RunForm(m.tk, form, start);
+    const KeyCode ended = form.Run(m.tk, start);
     EXPECT_EQ(m.keys.Remaining(), 0u);
     return ended;
   }
@@ -241,7 +241,7 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
     f.m.Type(c.typed);
     Press(f.m, c.after);
     if (c.field == 1) f.m.Press(KeyF10);
-    RunForm(f.m.tk, f.form, 3);
+    f.form.Run(f.m.tk, 3);
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     EXPECT_EQ(f.flag, c.flag) << c.what;
     EXPECT_EQ(f.Current(), c.field) << c.what;
@@ -253,7 +253,7 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
   x.m.Press(KeyAltD);
   x.m.Type("x");
   x.m.Press(KeyEnter);
-  EXPECT_THROW(RunForm(x.m.tk, x.form, 3), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(x.form.Run(x.m.tk, 3), platform::ScriptedKeysExhausted);
   EXPECT_EQ(x.m.TextAt(10, 7, 1), "X");
   EXPECT_EQ(x.Current(), 3);
 }
@@ -279,7 +279,7 @@ TEST(FormEndTest, AcceptKeyEscSavesOnEsc) {
   f.m.Type("y");
   f.m.Press(KeyEsc);
   f.flag = false;
-  RunForm(f.m.tk, f.form, 3);
+  f.form.Run(f.m.tk, 3);
   EXPECT_TRUE(f.flag);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
 }
@@ -383,7 +383,7 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
     PlaceField(second, 1, {.column = 40, .row = 10});
     BindTextField(second, 1, inner, "******");
     second.acceptKey = KeyEnter;
-    EXPECT_EQ(RunForm(f.m.tk, second, 1), KeyEnter);
+    EXPECT_EQ(second.Run(f.m.tk, 1), KeyEnter);
     answer = PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer).value;
     PickMenu menu;
     InitPickMenu(f.m.tk, menu);

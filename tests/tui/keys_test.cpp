@@ -87,7 +87,7 @@ TEST(ReadKeyTest, RunningOutOfScriptedKeysFailsClearly) {
   EXPECT_THROW(ReadKey(m.tk), platform::ScriptedKeysExhausted);
   EXPECT_FALSE(KeyPressed(m.tk));
   // A message box on an exhausted script still closes its window on the way out.
-  EXPECT_THROW(ShowMessageBox(m.tk, MakeErrorBox(m.tk, " Error! ", {"x"})), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(MakeErrorBox(m.tk, " Error! ", {"x"}).Run(m.tk), platform::ScriptedKeysExhausted);
   EXPECT_TRUE(m.tk.windows.empty());
 }
 

@@ -375,7 +375,7 @@ TEST(MessageBoxTest, ErrorBoxByTheConventionWaitsForOneKeyAndCloses) {
   EXPECT_EQ(m.AttrAt(33, 13), 0x70);
   opened.reset();
   EXPECT_EQ(m.tk.screen, before);
-  EXPECT_EQ(ShowMessageBox(m.tk, box), 'x');
+  EXPECT_EQ(box.Run(m.tk), 'x');
   EXPECT_EQ(m.tk.screen, before);
   EXPECT_EQ(m.keys.Remaining(), 1u);
 }

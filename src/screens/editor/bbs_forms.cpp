@@ -163,7 +163,7 @@ void EditBbsLines(EditSession& session, int slot) {
       return tui::HookAction::none;
     };
     tui::DrawForm(tk, form);
-    tui::RunForm(tk, form, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
+    form.Run(tk, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
   }
   lines[kBbsSlot] = HeaderLineAsStored(session, 'B', name.str());
   lines[kCommSlot] = HeaderLineAsStored(session, 'C', JoinParts(comm.rate, comm.mode, comm.protocol));
@@ -195,7 +195,7 @@ void EditDisketteLine(EditSession& session) {
       return tui::HookAction::none;
     };
     tui::DrawForm(tk, form);
-    tui::RunForm(tk, form, 1);
+    form.Run(tk, 1);
   }
   lines[kDisketteSlot] = HeaderLineAsStored(session, 'D', JoinParts(disk.diameter, disk.format, disk.capacity));
 }

@@ -120,7 +120,7 @@ void Redraw(EditScreen& e) {
 // Message boxes
 
 void ShowBox(tui::Toolkit& tk, int top, const char* title, std::vector<std::string> lines) {
-  tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, title, std::move(lines), top));
+  tui::MakeErrorBox(tk, title, std::move(lines), top).Run(tk);
 }
 
 void ShowNotHere(tui::Toolkit& tk) {
@@ -176,7 +176,7 @@ void ShowHowToStart(tui::Toolkit& tk) {
        "other lines are \"fixed\" (may not be moved or deleted)."},
       10);
   box.footer = " press any key to begin ";
-  tui::ShowMessageBox(tk, box);
+  box.Run(tk);
 }
 
 void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, const platform::SaveOutcome& saved) {

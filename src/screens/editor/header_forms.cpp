@@ -84,7 +84,7 @@ std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
     };
   }
   tui::DrawForm(tk, form);
-  tui::RunForm(tk, form, 1);
+  form.Run(tk, 1);
   return std::string(text.str());
 }
 
@@ -152,7 +152,7 @@ void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
     };
     tui::DrawForm(tk, form);
     const bool ownSlot = slot >= firstSlot && slot < firstSlot + lines;
-    tui::RunForm(tk, form, ownSlot ? slot - firstSlot + 1 : 1);
+    form.Run(tk, ownSlot ? slot - firstSlot + 1 : 1);
   }
   for (int k = 0; k < lines; ++k) StoreHeaderLine(session, g.letter, texts[k].str(), k);
 }

@@ -212,7 +212,7 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
     return tui::HookAction::none;
   };
   tui::DrawForm(tk, form);
-  tui::RunForm(tk, form, 1);
+  form.Run(tk, 1);
 }
 
 }  // namespace

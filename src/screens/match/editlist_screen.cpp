@@ -150,7 +150,7 @@ void EditSlot(tui::Toolkit& tk, EditlistEntry& entry) {
   form.escapeAllowed = true;
   form.acceptKey = tui::KeyEnter;
   for (;;) {
-    tui::RunForm(tk, form, 1);
+    form.Run(tk, 1);
     // An entry that passes can still be one whose replacement would find its own result for
     // ever (CO=COUNTY): matching stops such a repetition, so it is taken like any other.
     if (IsValidEditlistEntry(entry.str())) break;

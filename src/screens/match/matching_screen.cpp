@@ -19,10 +19,8 @@ namespace {
 // A failed run ends the screen, not the program: the tafel being edited is still to be saved.
 void ShowRunFailure(tui::Toolkit& tk, const platform::FatalFileError& error) {
   const std::string problem = ": " + platform::ErrorText(error.errorCode);
-  tui::ShowMessageBox(
-      tk, tui::MakeErrorBox(tk, " Error! ",
-                            {"The matching report was stopped by a file error:",
-                             names::ShortenFromLeft(error.fileName, 77 - static_cast<int>(problem.size())) + problem}));
+  const std::string file = names::ShortenFromLeft(error.fileName, 77 - static_cast<int>(problem.size()));
+  tui::MakeErrorBox(tk, " Error! ", {"The matching report was stopped by a file error:", file + problem}).Run(tk);
 }
 
 // Shows a full-screen display over the screen and puts the screen back after, also when the
@@ -40,7 +38,7 @@ void ShowNotPlainFiles(tui::Toolkit& tk, const std::vector<std::string>& files) 
     lines.push_back(names::ShortenFromLeft(NotPlainFileLine(files[k]), 76));
   }
   if (files.size() > 5) lines.push_back("and " + std::to_string(files.size() - 5) + " more of the kind.");
-  tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, " Files Skipped ", std::move(lines), 10));
+  tui::MakeErrorBox(tk, " Files Skipped ", std::move(lines), 10).Run(tk);
 }
 
 // The result: view or print a report with matches until Esc; an empty report is deleted.

@@ -63,7 +63,7 @@ void RunSoundexFinder(tui::Toolkit& tk, const NameCoding& coding) {
   form.escapeAllowed = true;
   form.acceptKey = tui::KeyEnter;
   for (;;) {
-    const tui::KeyCode ended = tui::RunForm(tk, form, 1);
+    const tui::KeyCode ended = form.Run(tk, 1);
     if (ended == tui::KeyEsc) break;
     if (name.empty()) continue;  // the last result stays
     tui::ClearArea(tk, 3, kResultRow, 79, kResultRow, c.LightGray, c.Blue);

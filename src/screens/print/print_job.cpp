@@ -30,7 +30,7 @@ void ShowPrinterFailure(tui::Toolkit& tk, std::string_view headline, const platf
   tui::MessageBox box = tui::MakeErrorBox(tk, " Printer Error ", std::move(lines), 10);
   box.firstLineRow = 12;
   box.bottom = 15;
-  tui::ShowMessageBox(tk, box);
+  box.Run(tk);
 }
 
 // The " Printer Error " box, with errorText on its fourth row when given.
@@ -141,7 +141,7 @@ void ShowPrinterError(tui::Toolkit& tk, PrintJob& job, std::string_view errorTex
   const tui::MessageBox box = PrinterErrorBox(tk, errorText);
   tui::KeyCode key = 0;
   do {
-    key = tui::ShowMessageBox(tk, box);
+    key = box.Run(tk);
   } while (key != tui::KeyEsc && PrinterStatus(job) != platform::kPrinterReady);
   if (key == tui::KeyEsc) job.abortRequested = true;
 }

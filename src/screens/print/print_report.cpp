@@ -15,8 +15,8 @@ constexpr std::size_t kReportLineLength = 255;
 
 void ShowReportError(tui::Toolkit& tk, const std::string& reportFileName, int errorCode) {
   const std::string name = reportFileName.substr(0, 60);
-  tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, " Error! ", {"The report " + name + " cannot be read:",
-                                                             platform::ErrorText(errorCode)}));
+  tui::MakeErrorBox(tk, " Error! ", {"The report " + name + " cannot be read:",
+                                                             platform::ErrorText(errorCode)}).Run(tk);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
   edit.holdsMoreThanOneTafel = result.holdsMoreThanOneTafel;
   edit.holdsNoTafel = tafel::HoldsNoTafel(name, result);
   if (edit.holdsNoTafel) {
-    tui::ShowMessageBox(s.tk, tui::MakeErrorBox(s.tk, " No Tiny Tafel ", kNoTafel));
+    tui::MakeErrorBox(s.tk, " No Tiny Tafel ", kNoTafel).Run(s.tk);
   } else if (edit.holdsMoreThanOneTafel) {
-    tui::ShowMessageBox(s.tk, tui::MakeErrorBox(s.tk, " More Than One Tafel ", kMoreThanOneTafel));
+    tui::MakeErrorBox(s.tk, " More Than One Tafel ", kMoreThanOneTafel).Run(s.tk);
   }
   return true;
 }

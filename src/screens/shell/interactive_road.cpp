@@ -55,7 +55,7 @@ std::vector<std::string> RunInteractiveScreens(tui::Toolkit& tk, RunState& state
       lines.push_back(failure.substr(0, cut + 1));
       lines.push_back(failure.substr(cut + 3));
     }
-    tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, " Error! ", lines));
+    tui::MakeErrorBox(tk, " Error! ", lines).Run(tk);
   }
   return failures;
 }

@@ -89,10 +89,8 @@ std::optional<LoadChoice> LoadScreen::Run(InteractiveSession& s) const {
   tui::Toolkit& tk = s.tk;
   DrawLoadScreen(tk);
   bool create = false;
-  tui::FileNameField field{.column = 2, .row = 6, .mask = "*.TT", .accept = [&create](tui::Toolkit& t, std::string& name) {
-                             return AcceptName(t, name, create);
-                           },
-                           .showTakenName = false};
+  const auto accept = [&create](tui::Toolkit& t, std::string& name) { return AcceptName(t, name, create); };
+  const tui::FileNameField field{.column = 2, .row = 6, .mask = "*.TT", .accept = accept, .showTakenName = false};
   std::string name;
   if (given) {
     field.Draw(tk, *given);  // drawn, and the command line's name taken at once

@@ -170,18 +170,18 @@ void ShowFieldHelp(tui::Toolkit& tk, int field) {
   box.footer.clear();
   const platform::CursorState cursor = tui::GetCursor(tk);
   tui::CursorHidden(tk);
-  tui::ShowMessageBox(tk, box);
+  box.Run(tk);
   tui::SetCursor(tk, cursor);
 }
 
 // Tells the user at once that the settings did not reach the file: they hold for this run.
 void ShowNotSaved(tui::Toolkit& tk, int errorCode) {
   tui::CursorHidden(tk);
-  tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, " Settings Not Saved ",
+  tui::MakeErrorBox(tk, " Settings Not Saved ",
                                             {std::string(tafel::kConfigFileName) + " could not be written: " +
                                                  platform::ErrorText(errorCode) + ".",
                                              "The new settings are used for the rest of this run, but a batch run",
-                                             "started now would not use them."}));
+                                             "started now would not use them."}).Run(tk);
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ void RunSetupScreen(InteractiveSession& session) {
     if (key == tui::KeyF1) ShowFieldHelp(tk, field);
     return tui::HookAction::none;
   };
-  tui::RunForm(tk, form, 1);
+  form.Run(tk, 1);
   tui::CursorHidden(tk);
 
   // The settings the running program holds have changed at once: the import, the edit screen

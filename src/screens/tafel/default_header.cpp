@@ -50,12 +50,11 @@ int RetrieveHeader(TafelDocument& tafel, const SetupOptions& options, const name
 }
 
 void ShowLinesLeftOut(tui::Toolkit& tk, int leftOut) {
-  tui::ShowMessageBox(
-      tk, tui::MakeErrorBox(tk, " Default Header ",
+  tui::MakeErrorBox(tk, " Default Header ",
                             {names::IntToStr(leftOut) + " of the stored header lines were left out: their kind letter",
                              "does not belong to the line they would fill.  The stored header may be",
                              "damaged; store a header again to mend it."},
-                            11));
+                            11).Run(tk);
 }
 
 }  // namespace
@@ -73,7 +72,9 @@ void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& opt
 
   switch (*choice) {
     case kRetrieve:
-      if (const int leftOut = RetrieveHeader(tafel, options, tui::CaseTableOf(tk)); leftOut > 0) ShowLinesLeftOut(tk, leftOut);
+      if (const int leftOut = RetrieveHeader(tafel, options, tui::CaseTableOf(tk)); leftOut > 0) {
+        ShowLinesLeftOut(tk, leftOut);
+      }
       break;
     case kStore:
       // Bare letters are stored too: retrieving the header clears the slots that were bare.
