@@ -1,5 +1,6 @@
 #include "tui/message_box.h"
 
+#include "tui/keys.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
@@ -60,6 +61,14 @@ ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box) {
 void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
   DrawBox(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
   DrawContents(tk, box);
+}
+
+KeyCode AskOnLegendRows(Toolkit& tk, std::string_view first, std::string_view second) {
+  const ColourScheme& c = tk.scheme;
+  const ScopedWindow question(tk, 1, 24, 80, 25, c.alertFg, c.alertBg, kFrameBlank);
+  if (!first.empty()) WriteCentred(tk, 24, c.alertFg, c.alertBg, first);
+  WriteCentred(tk, 25, c.alertFg, c.alertBg, second);
+  return UpperKey(ReadKey(tk));
 }
 
 KeyCode MessageBox::Run(Toolkit& tk) const {

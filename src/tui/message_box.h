@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/keys.h"
@@ -32,6 +33,10 @@ struct MessageBox {
 
 MessageBox MakeErrorBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
 MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
+
+// A question on the legend rows, over what they show, in the alert colours: the second line
+// centred on row 25, the first (when not empty) above it. Returns the answer key, upper-cased.
+KeyCode AskOnLegendRows(Toolkit& tk, std::string_view first, std::string_view second);
 
 // Opens the box as a window and draws it; the box goes with the window returned.
 ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box);

@@ -203,16 +203,6 @@ void ShowFileError(tui::Toolkit& tk, const platform::FatalFileError& error) {
            "The tafel you are editing is not touched."});
 }
 
-// A question on the legend rows (the second line on row 25, the first above it); the answer
-// key, upper-cased.
-tui::KeyCode AskOnLegendRows(tui::Toolkit& tk, const std::string& first, const std::string& second) {
-  const auto& c = tk.scheme;
-  const tui::ScopedWindow question(tk, 1, 24, 80, 25, c.alertFg, c.alertBg, tui::kFrameBlank);
-  if (!first.empty()) tui::WriteCentred(tk, 24, c.alertFg, c.alertBg, first);
-  tui::WriteCentred(tk, 25, c.alertFg, c.alertBg, second);
-  return tui::UpperKey(tui::ReadKey(tk));
-}
-
 // The legend rows blank while a line form is open.
 tui::ScopedWindow CoverLegend(tui::Toolkit& tk) {
   return tui::ScopedWindow(tk, 1, 24, 80, 25, tk.scheme.legendFg, tk.scheme.legendBg, tui::kFrameBlank);
@@ -247,15 +237,15 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
   const std::string question =
       "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 37) + " all the same? (Y/N)";
   if (e.s.holdsNoTafel &&
-      AskOnLegendRows(e.Tk(), "This file held no tiny tafel: saving writes it over as one.", question) != 'Y') {
+      tui::AskOnLegendRows(e.Tk(), "This file held no tiny tafel: saving writes it over as one.", question) != 'Y') {
     return false;
   }
   if (e.s.holdsMoreThanOneTafel &&
-      AskOnLegendRows(e.Tk(), "This file held more than one tafel: saving keeps only this one.", question) != 'Y') {
+      tui::AskOnLegendRows(e.Tk(), "This file held more than one tafel: saving keeps only this one.", question) != 'Y') {
     return false;
   }
   if (e.s.surnamesLeftOut > 0 &&
-      AskOnLegendRows(e.Tk(),
+      tui::AskOnLegendRows(e.Tk(),
                       IntToStr(e.s.surnamesLeftOut) + " surname lines of the file did not fit in: saving drops them.",
                       question) != 'Y') {
     return false;
@@ -268,7 +258,7 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
 bool SaveOverOtherChanges(EditScreen& e) {
   const std::string& name = e.Doc().fileName;
   if (!platform::FileChangedSince(e.s.onDisk, platform::ReadFileState(name))) return true;
-  return AskOnLegendRows(e.Tk(), "Another program changed " + names::ShortenFromLeft(name, 24) + " since it was loaded or saved.",
+  return tui::AskOnLegendRows(e.Tk(), "Another program changed " + names::ShortenFromLeft(name, 24) + " since it was loaded or saved.",
                          "Write this tafel over it? (Y/N)") == 'Y';
 }
 
@@ -467,8 +457,8 @@ void RunOtherScreen(tui::Toolkit& tk, const std::function<void()>& screen) {
 // Esc: back to the main menu, saving first when the user wants it. A save that fails keeps the
 // user here, with the tafel as it is.
 void AskToLeave(EditScreen& e) {
-  if (AskOnLegendRows(e.Tk(), "", "Go back to the Main Menu now? (Y/N)") != 'Y') return;
-  if (AskOnLegendRows(e.Tk(), "", "Save this Tiny Tafel to disk? (Y/N)") == 'Y' && !SaveHere(e)) {
+  if (tui::AskOnLegendRows(e.Tk(), "", "Go back to the Main Menu now? (Y/N)") != 'Y') return;
+  if (tui::AskOnLegendRows(e.Tk(), "", "Save this Tiny Tafel to disk? (Y/N)") == 'Y' && !SaveHere(e)) {
     Redraw(e);
     return;
   }
