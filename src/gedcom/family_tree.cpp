@@ -1,0 +1,431 @@
+#include "gedcom/family_tree.h"
+
+#include <unordered_map>
+
+#include "gedcom/gedcom_date.h"
+#include "platform/files.h"
+
+namespace quillet::gedcom {
+
+namespace {
+
+constexpr int kProgressEvery = 4096;  // people between two progress reports
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(start, end + 1 - start);
+}
+
+// A surname as the tafel takes it: the first of several given with commas, with its blanks
+// (control characters included) made single and none at its ends.
+std::string TidySurname(std::string_view cp437) {
+  cp437 = cp437.substr(0, cp437.find(','));
+  std::string out;
+  for (char c : cp437) {
+    if (c == ' ') {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A text value in CP437, without outer blanks.
+std::string Text(std::string_view bytes, GedcomEncoding encoding) {
+  return std::string(TrimBlanks(ToCp437(TrimBlanks(bytes), encoding)));
+}
+
+enum class EventKind { kOther, kName, kBirth, kChristening, kBaptism, kDeath, kChange };
+
+EventKind KindOfTag(const std::string& tag) {
+  if (tag == "NAME") return EventKind::kName;
+  if (tag == "BIRT") return EventKind::kBirth;
+  if (tag == "CHR") return EventKind::kChristening;
+  if (tag == "BAPM") return EventKind::kBaptism;
+  if (tag == "DEAT" || tag == "BURI" || tag == "CREM") return EventKind::kDeath;
+  if (tag == "CHAN") return EventKind::kChange;
+  return EventKind::kOther;
+}
+
+struct BirthLike {
+  int year = 0;
+  std::string place;  // bytes as in the file
+};
+
+// One INDI record while it is read.
+struct Person {
+  bool nameSeen = false;
+  std::string surname;      // bytes as in the file
+  bool slashSurname = false;
+  BirthLike found[3];       // birth, christening, baptism
+  bool died = false;
+  bool oldEvent = false;
+  // The level-1 block being read.
+  EventKind kind = EventKind::kOther;
+  bool firstName = false;
+  bool hasDate = false;
+  bool hasPlace = false;
+  std::string date;
+  std::string place;
+
+  void Clear() {
+    nameSeen = slashSurname = died = oldEvent = false;
+    surname.clear();
+    for (BirthLike& b : found) b = BirthLike{};
+    kind = EventKind::kOther;
+    firstName = hasDate = hasPlace = false;
+  }
+};
+
+struct SubmitterRecord {
+  std::string xref;
+  std::string name;
+  std::string addressText;
+  std::string parts[7];  // ADR1 ADR2 ADR3 CITY STAE POST CTRY
+  std::string phone;
+  std::string email;
+  bool seen = false;
+};
+
+int PartOfTag(const std::string& tag) {
+  static const char* const kParts[7] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};
+  for (int k = 0; k < 7; ++k) {
+    if (tag == kParts[k]) return k;
+  }
+  return -1;
+}
+
+Submitter SubmitterOf(const SubmitterRecord& record, GedcomEncoding encoding) {
+  Submitter s;
+  std::string name = Text(record.name, encoding);
+  std::string plain;
+  for (char c : name) {
+    if (c != '/') plain.push_back(c);
+  }
+  while (!plain.empty() && (plain.back() == ',' || plain.back() == ' ')) plain.pop_back();
+  // The name keeps its commas inside ("Roitman, Alex"); only blanks are tidied.
+  for (char c : plain) {
+    if (c != ' ' || (!s.name.empty() && s.name.back() != ' ')) s.name.push_back(c);
+  }
+  std::string text = record.addressText;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = Text(std::string_view(text).substr(start, end - start), encoding);
+    if (!line.empty()) s.address.push_back(line);
+    start = end + 1;
+  }
+  const std::string joined = Text(text, encoding);
+  auto add = [&](const std::string& line) {
+    if (!line.empty() && joined.find(line) == std::string::npos) s.address.push_back(line);
+  };
+  for (int k = 0; k < 3; ++k) add(Text(record.parts[k], encoding));
+  std::string city = Text(record.parts[3], encoding);
+  const std::string state = Text(record.parts[4], encoding);
+  const std::string post = Text(record.parts[5], encoding);
+  if (!state.empty()) city += (city.empty() ? "" : ", ") + state;
+  if (!post.empty()) city += (city.empty() ? "" : " ") + post;
+  add(city);
+  add(Text(record.parts[6], encoding));
+  s.phone = Text(record.phone, encoding);
+  s.email = Text(record.email, encoding);
+  return s;
+}
+
+class TreeReader {
+ public:
+  TreeReader(GedcomReader& reader, bool includeLiving, const platform::LocalTime& today, GedcomProgress& progress)
+      : reader_(reader), includeLiving_(includeLiving), today_(today), progress_(progress) {}
+
+  FamilyTree Read(const std::string& fileName);
+
+ private:
+  enum class Record { kNone, kHead, kPerson, kSubmitter, kOther };
+
+  void StartRecord(const GedcomLine& line);
+  void EndRecord();
+  void PersonLine(const GedcomLine& line);
+  void EndPersonBlock();
+  void EndPerson();
+  void HeadLine(const GedcomLine& line);
+  void SubmitterLine(const GedcomLine& line);
+  int SurnameIndex(const std::string& raw);
+
+  GedcomReader& reader_;
+  bool includeLiving_;
+  const platform::LocalTime& today_;
+  GedcomProgress& progress_;
+  FamilyTree tree_;
+  Record record_ = Record::kNone;
+  Person person_;
+  std::string headTag_;  // the HEAD's level-1 tag being read
+  std::string sourceId_, sourceName_, sourceVersion_;
+  std::string namedSubmitter_;
+  std::string subTag_;   // the submitter's level-1 tag being read
+  SubmitterRecord submitter_;
+  SubmitterRecord firstSubmitter_;
+  SubmitterRecord chosenSubmitter_;
+  std::unordered_map<std::string, int> byRawSurname_;   // bytes as in the file: index, or -1
+  std::unordered_map<std::string, int> byTidySurname_;  // CP437
+};
+
+int TreeReader::SurnameIndex(const std::string& raw) {
+  if (auto found = byRawSurname_.find(raw); found != byRawSurname_.end()) return found->second;
+  const std::string tidy = TidySurname(ToCp437(raw, tree_.encoding.encoding));
+  int index = -1;
+  if (!tidy.empty()) {
+    auto [at, added] = byTidySurname_.try_emplace(tidy, static_cast<int>(tree_.surnames.size()));
+    if (added) {
+      TreeSurname s;
+      s.surname = tidy;
+      s.firstPerson = tree_.people - 1;
+      tree_.surnames.push_back(std::move(s));
+    }
+    index = at->second;
+  }
+  byRawSurname_.emplace(raw, index);
+  return index;
+}
+
+void TreeReader::EndPersonBlock() {
+  Person& p = person_;
+  if (!p.hasDate || p.kind == EventKind::kChange || p.kind == EventKind::kName) return;
+  const int slot = p.kind == EventKind::kBirth ? 0 : p.kind == EventKind::kChristening ? 1
+                 : p.kind == EventKind::kBaptism ? 2 : -1;
+  const bool wantYear = slot >= 0 && p.found[slot].year == 0;
+  if (!wantYear && (p.oldEvent || p.died)) return;
+  const std::optional<GregorianDate> date = ReadDateValue(p.date);
+  if (!date) return;
+  if (IsAtLeastYearsBefore(*date, today_, kLivingYears)) p.oldEvent = true;
+  if (wantYear && date->year > 0 && date->year <= 9999) {
+    p.found[slot].year = date->year;
+    p.found[slot].place = p.hasPlace ? p.place : std::string();
+  }
+}
+
+void TreeReader::PersonLine(const GedcomLine& line) {
+  Person& p = person_;
+  if (line.level == 1) {
+    EndPersonBlock();
+    p.kind = KindOfTag(line.tag);
+    p.hasDate = p.hasPlace = false;
+    p.firstName = false;
+    if (p.kind == EventKind::kDeath) p.died = true;
+    if (p.kind == EventKind::kName && !p.nameSeen) {
+      p.nameSeen = true;
+      p.firstName = true;
+      const std::string_view surname = SurnameOfName(line.value);
+      p.slashSurname = !surname.empty();
+      p.surname.assign(surname);
+    }
+    return;
+  }
+  if (line.level != 2) return;
+  if (line.tag == "DATE") {
+    if (!p.hasDate) p.date = line.value;
+    p.hasDate = true;
+  } else if (line.tag == "PLAC") {
+    if (!p.hasPlace) p.place = line.value;
+    p.hasPlace = true;
+  } else if (line.tag == "SURN" && p.firstName && !p.slashSurname && p.surname.empty()) {
+    p.surname.assign(TrimBlanks(line.value));
+  }
+}
+
+void TreeReader::EndPerson() {
+  EndPersonBlock();
+  ++tree_.people;
+  Person& p = person_;
+  if (!includeLiving_ && !p.died && !p.oldEvent) {
+    ++tree_.living;
+    return;
+  }
+  const int index = p.surname.empty() ? -1 : SurnameIndex(p.surname);
+  if (index < 0) {
+    ++tree_.withoutSurname;
+    return;
+  }
+  TreeSurname& s = tree_.surnames[static_cast<std::size_t>(index)];
+  ++s.people;
+  const BirthLike* birth = nullptr;
+  for (const BirthLike& b : p.found) {
+    if (b.year != 0) {
+      birth = &b;
+      break;
+    }
+  }
+  if (birth == nullptr) return;
+  // Of equal years the first met stands, unless it has no place and this one has.
+  if (s.earliestYear == 0 || birth->year < s.earliestYear ||
+      (birth->year == s.earliestYear && s.earliestPlace.empty() && !birth->place.empty())) {
+    s.earliestYear = birth->year;
+    s.earliestPlace = birth->place;
+  }
+  if (s.latestYear == 0 || birth->year > s.latestYear ||
+      (birth->year == s.latestYear && s.latestPlace.empty() && !birth->place.empty())) {
+    s.latestYear = birth->year;
+    s.latestPlace = birth->place;
+  }
+}
+
+void TreeReader::HeadLine(const GedcomLine& line) {
+  if (line.level == 1) {
+    headTag_ = line.tag;
+    if (line.tag == "SOUR") sourceId_ = line.value;
+    if (line.tag == "SUBM") namedSubmitter_ = std::string(TrimBlanks(line.value));
+  } else if (line.level == 2 && headTag_ == "SOUR") {
+    if (line.tag == "NAME") sourceName_ = line.value;
+    if (line.tag == "VERS") sourceVersion_ = line.value;
+  }
+}
+
+void TreeReader::SubmitterLine(const GedcomLine& line) {
+  SubmitterRecord& s = submitter_;
+  auto first = [](std::string& field, const std::string& value) {
+    if (field.empty()) field = value;
+  };
+  if (line.level == 1) {
+    subTag_ = line.tag;
+    if (line.tag == "NAME") first(s.name, line.value);
+    if (line.tag == "ADDR") first(s.addressText, line.value);
+    if (line.tag == "PHON") first(s.phone, line.value);
+    if (line.tag == "EMAIL" || line.tag == "_EMAIL") first(s.email, line.value);
+  } else if (line.level == 2 && subTag_ == "ADDR") {
+    if (const int part = PartOfTag(line.tag); part >= 0) first(s.parts[part], line.value);
+    if (line.tag == "EMAIL" || line.tag == "_EMAIL") first(s.email, line.value);
+    if (line.tag == "PHON") first(s.phone, line.value);
+  }
+}
+
+void TreeReader::StartRecord(const GedcomLine& line) {
+  EndRecord();
+  if (line.tag == "INDI") {
+    record_ = Record::kPerson;
+    person_.Clear();
+  } else if (line.tag == "HEAD") {
+    record_ = Record::kHead;
+  } else if (line.tag == "SUBM") {
+    record_ = Record::kSubmitter;
+    submitter_ = SubmitterRecord{};
+    submitter_.xref = line.xref;
+    submitter_.seen = true;
+  } else {
+    record_ = Record::kOther;
+  }
+}
+
+void TreeReader::EndRecord() {
+  if (record_ == Record::kPerson) {
+    EndPerson();
+    if (tree_.people % kProgressEvery == 0) progress_.PeopleRead(tree_.people);
+  } else if (record_ == Record::kSubmitter) {
+    if (!firstSubmitter_.seen) firstSubmitter_ = submitter_;
+    if (!chosenSubmitter_.seen && !namedSubmitter_.empty() && submitter_.xref == namedSubmitter_) {
+      chosenSubmitter_ = submitter_;
+    }
+  }
+  record_ = Record::kNone;
+}
+
+FamilyTree TreeReader::Read(const std::string& fileName) {
+  tree_.encoding = reader_.Encoding();
+  progress_.ReadingStarted(fileName);
+  GedcomLine line;
+  bool first = true;
+  while (reader_.Next(line)) {
+    if (line.level == 0) {
+      if (first) {
+        first = false;
+        if (line.tag != "HEAD") break;  // not a family-tree file: nothing more is read
+        tree_.isGedcom = true;
+      }
+      if (line.tag == "TRLR") {
+        EndRecord();
+        tree_.complete = true;
+        break;
+      }
+      StartRecord(line);
+      continue;
+    }
+    if (first) continue;  // lines before the first record
+    switch (record_) {
+      case Record::kPerson: PersonLine(line); break;
+      case Record::kHead: HeadLine(line); break;
+      case Record::kSubmitter: SubmitterLine(line); break;
+      default: break;
+    }
+  }
+  EndRecord();
+  tree_.skippedLines = reader_.SkippedLines();
+  const GedcomEncoding encoding = tree_.encoding.encoding;
+  for (TreeSurname& s : tree_.surnames) {
+    if (!s.earliestPlace.empty()) s.earliestPlace = Text(s.earliestPlace, encoding);
+    if (!s.latestPlace.empty()) s.latestPlace = Text(s.latestPlace, encoding);
+  }
+  const SubmitterRecord& chosen = chosenSubmitter_.seen ? chosenSubmitter_ : firstSubmitter_;
+  if (chosen.seen) tree_.submitter = SubmitterOf(chosen, encoding);
+  std::string software = Text(sourceName_.empty() ? sourceId_ : sourceName_, encoding);
+  const std::string version = Text(sourceVersion_, encoding);
+  if (!software.empty() && !version.empty()) software += " " + version;
+  tree_.software = software;
+  progress_.ReadingDone(tree_.people);
+  return std::move(tree_);
+}
+
+}  // namespace
+
+void BatchGedcomProgress::ReadingStarted(const std::string& fileName) {
+  sink_.Begin("Reading GEDCOM file " + platform::EscapeControlBytes(fileName) + "... ");
+}
+void BatchGedcomProgress::PeopleRead(int people) { sink_.Update(std::to_string(people) + " "); }
+void BatchGedcomProgress::ReadingDone(int) { sink_.End("Done!"); }
+void BatchGedcomProgress::ReadingFailed() { sink_.End(""); }
+
+std::string_view SurnameOfName(std::string_view name) {
+  const std::size_t open = name.find('/');
+  if (open == std::string_view::npos) return {};
+  std::size_t close = name.find('/', open + 1);
+  if (close == std::string_view::npos) close = name.size();
+  return TrimBlanks(name.substr(open + 1, close - open - 1));
+}
+
+FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, bool includeLiving,
+                          const platform::LocalTime& today, GedcomProgress& progress) {
+  TreeReader tree(reader, includeLiving, today, progress);
+  return tree.Read(fileName);
+}
+
+}  // namespace quillet::gedcom
+
+namespace quillet::gedcom {
+
+TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLiving, const platform::LocalTime& today,
+                                   GedcomProgress& progress) {
+  TreeFileReading reading;
+  const std::string shown = platform::EscapeControlBytes(fileName);
+  try {
+    GedcomReader reader;
+    if (const int error = reader.Open(fileName); error != 0) {
+      reading.message = "Cannot open the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+      return reading;
+    }
+    reading.tree = ReadFamilyTree(reader, fileName, includeLiving, today, progress);
+  } catch (const platform::FatalFileError& error) {
+    progress.ReadingFailed();
+    reading.message = "Cannot read the GEDCOM file " + shown + ": " + platform::ErrorText(error.errorCode) + ".";
+    return reading;
+  }
+  if (!reading.tree.isGedcom) {
+    reading.message = shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
+    return reading;
+  }
+  reading.ok = true;
+  return reading;
+}
+
+}  // namespace quillet::gedcom

@@ -1,0 +1,381 @@
+#include "gedcom/gedcom_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/text_encoding.h"
+
+namespace quillet::gedcom {
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+// A value with its continuations is kept up to this size; the rest of a longer note is passed
+// over (no value the tafel takes is anywhere near it).
+constexpr std::size_t kMaxValueSize = std::size_t{1} << 16;
+// The header is looked at for its CHAR line up to this many lines.
+constexpr int kMaxHeaderLines = 2000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// UTF-16 bytes as UTF-8, from the start of bytes; what a cut character leaves at the end stays
+// in bytes for the next block. A surrogate without its partner becomes U+FFFD.
+void Utf16ToUtf8(std::string& bytes, bool littleEndian, bool atEnd, std::string& out) {
+  std::size_t i = 0;
+  auto unit = [&](std::size_t at) -> char32_t {
+    const auto a = static_cast<std::uint8_t>(bytes[at]);
+    const auto b = static_cast<std::uint8_t>(bytes[at + 1]);
+    return littleEndian ? (a | (b << 8)) : ((a << 8) | b);
+  };
+  while (i + 2 <= bytes.size()) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 4 > bytes.size()) {
+        if (!atEnd) break;
+        c = 0xFFFD;
+        i += 2;
+      } else {
+        const char32_t low = unit(i + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+          i += 4;
+        } else {
+          c = 0xFFFD;
+          i += 2;
+        }
+      }
+    } else {
+      if (c >= 0xDC00 && c <= 0xDFFF) c = 0xFFFD;
+      i += 2;
+    }
+    AppendUtf8(out, c);
+  }
+  bytes.erase(0, i);
+  if (atEnd) bytes.clear();  // an odd byte at the very end
+}
+
+std::string Trimmed(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  std::size_t end = text.size();
+  while (end > start && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+}  // namespace
+
+struct GedcomReader::Source {
+  platform::ReadOnlyFile file;
+  std::string bytes;
+  bool inMemory = false;
+  std::uint64_t start = 0;   // after a byte-order mark
+  std::uint64_t offset = 0;  // of the next byte to read
+};
+
+GedcomReader::GedcomReader() : source_(std::make_unique<Source>()), buffer_(kBufferSize) {}
+GedcomReader::~GedcomReader() = default;
+
+std::size_t GedcomReader::ReadRaw(char* into, std::size_t room) {
+  Source& s = *source_;
+  std::size_t got = 0;
+  if (s.inMemory) {
+    if (s.offset < s.bytes.size()) got = std::min<std::size_t>(room, s.bytes.size() - s.offset);
+    if (got > 0) std::memcpy(into, s.bytes.data() + s.offset, got);
+  } else {
+    got = s.file.ReadAt(s.offset, into, room);
+  }
+  s.offset += got;
+  return got;
+}
+
+int GedcomReader::Open(std::string_view dosName) {
+  source_ = std::make_unique<Source>();
+  const std::string path = platform::ResolveDosName(dosName);
+  if (int error = source_->file.Open(path, dosName); error != 0) return error;
+  if (source_->file.IsDirectory()) return EISDIR;
+  if (!source_->file.IsPlainFile()) return EINVAL;
+  FindEncoding();
+  return 0;
+}
+
+void GedcomReader::OpenBytes(std::string bytes) {
+  source_ = std::make_unique<Source>();
+  source_->bytes = std::move(bytes);
+  source_->inMemory = true;
+  FindEncoding();
+}
+
+void GedcomReader::Restart() {
+  source_->offset = source_->start;
+  position_ = filled_ = 0;
+  endOfFile_ = false;
+  skipLineFeed_ = false;
+  lineEnd_ = '\n';
+  carry_.clear();
+  skippedLines_ = 0;
+  linesRead_ = 0;
+  hasPending_ = false;
+}
+
+void GedcomReader::FindEncoding() {
+  encoding_ = EncodingFound{};
+  char start[4] = {};
+  source_->offset = 0;
+  const std::size_t got = ReadRaw(start, sizeof start);
+  auto startsWith = [&](std::string_view bytes) { return got >= bytes.size() && std::memcmp(start, bytes.data(), bytes.size()) == 0; };
+  source_->start = 0;
+  if (startsWith("\xEF\xBB\xBF")) {
+    encoding_ = {GedcomEncoding::kUtf8, EncodingSource::kByteOrderMark, {}};
+    source_->start = 3;
+  } else if (startsWith("\xFF\xFE")) {
+    encoding_ = {GedcomEncoding::kUtf16LittleEndian, EncodingSource::kByteOrderMark, {}};
+    source_->start = 2;
+  } else if (startsWith("\xFE\xFF")) {
+    encoding_ = {GedcomEncoding::kUtf16BigEndian, EncodingSource::kByteOrderMark, {}};
+    source_->start = 2;
+  } else if (startsWith(std::string_view("0\0", 2))) {
+    encoding_ = {GedcomEncoding::kUtf16LittleEndian, EncodingSource::kGuessed, {}};
+  } else if (startsWith(std::string_view("\0" "0", 2))) {
+    encoding_ = {GedcomEncoding::kUtf16BigEndian, EncodingSource::kGuessed, {}};
+  }
+  if (encoding_.source != EncodingSource::kGuessed || encoding_.encoding != GedcomEncoding::kUtf8) {
+    Restart();
+    return;
+  }
+
+  // An 8-bit file: the header's CHAR line, read with the bytes as they are.
+  encoding_.encoding = GedcomEncoding::kCp437;
+  Restart();
+  GedcomLine line;
+  bool inHeader = false;
+  std::string declared;
+  bool hasDeclaration = false;
+  for (int n = 0; n < kMaxHeaderLines && NextParsedLine(line); ++n) {
+    if (line.level == 0) {
+      if (inHeader || line.tag != "HEAD") break;
+      inHeader = true;
+    } else if (inHeader && line.level == 1 && line.tag == "CHAR") {
+      declared = Trimmed(line.value);
+      hasDeclaration = true;
+      break;
+    }
+  }
+  GedcomEncoding named = GedcomEncoding::kUtf8;
+  const bool known = hasDeclaration && EncodingOfDeclaration(declared, named);
+  encoding_.declared = declared;
+  if (known && named != GedcomEncoding::kAscii && named != GedcomEncoding::kAnsel) {
+    encoding_.encoding = named;
+    encoding_.source = EncodingSource::kDeclared;
+    Restart();
+    return;
+  }
+
+  // Nothing usable declared, or a declaration files often get wrong: the bytes decide.
+  Restart();
+  bool valid = true;
+  bool multiByte = false;
+  std::string block;
+  std::string carried;
+  std::vector<char> raw(kBufferSize);
+  for (;;) {
+    const std::size_t n = ReadRaw(raw.data(), raw.size());
+    block.assign(carried);
+    block.append(raw.data(), n);
+    carried.clear();
+    if (n > 0) {
+      // A character cut by the end of the block waits for the next one.
+      std::size_t back = 0;
+      while (back < 3 && back < block.size() && (static_cast<std::uint8_t>(block[block.size() - 1 - back]) & 0xC0) == 0x80) ++back;
+      if (back < block.size() && static_cast<std::uint8_t>(block[block.size() - 1 - back]) >= 0xC0) {
+        carried = block.substr(block.size() - 1 - back);
+        block.resize(block.size() - 1 - back);
+      }
+    }
+    const platform::Utf8Scan scan = platform::ScanUtf8(block);
+    multiByte |= scan.hasMultiByte;
+    if (!scan.valid) {
+      valid = false;
+      break;
+    }
+    if (n == 0) break;
+  }
+  if (known && !(valid && multiByte)) {
+    encoding_.encoding = named;
+    encoding_.source = EncodingSource::kDeclared;
+  } else if (known) {
+    encoding_.encoding = GedcomEncoding::kUtf8;
+    encoding_.source = EncodingSource::kCorrected;
+  } else {
+    encoding_.encoding = valid ? GedcomEncoding::kUtf8 : GedcomEncoding::kWindows1252;
+    encoding_.source = EncodingSource::kGuessed;
+  }
+  Restart();
+}
+
+bool GedcomReader::FillBuffer() {
+  if (position_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
+    filled_ -= position_;
+    position_ = 0;
+  }
+  if (endOfFile_ || filled_ == buffer_.size()) return false;
+  const bool utf16 = encoding_.encoding == GedcomEncoding::kUtf16LittleEndian ||
+                     encoding_.encoding == GedcomEncoding::kUtf16BigEndian;
+  if (!utf16) {
+    const std::size_t got = ReadRaw(buffer_.data() + filled_, buffer_.size() - filled_);
+    filled_ += got;
+    if (got == 0) endOfFile_ = true;
+    return got > 0;
+  }
+  // Two bytes of UTF-16 make at most three of UTF-8.
+  const std::size_t room = (buffer_.size() - filled_) / 3 * 2;
+  if (room < 4) return false;
+  std::string raw(room, '\0');
+  const std::size_t got = ReadRaw(raw.data(), room);
+  raw.resize(got);
+  carry_.append(raw);
+  std::string utf8;
+  Utf16ToUtf8(carry_, encoding_.encoding == GedcomEncoding::kUtf16LittleEndian, got == 0, utf8);
+  std::memcpy(buffer_.data() + filled_, utf8.data(), utf8.size());
+  filled_ += utf8.size();
+  if (got == 0) endOfFile_ = true;
+  return !utf8.empty();
+}
+
+bool GedcomReader::NextRawLine(std::string_view& line) {
+  for (;;) {
+    if (skipLineFeed_ && position_ < filled_) {
+      if (buffer_[position_] == '\n') ++position_;
+      skipLineFeed_ = false;
+    }
+    const std::size_t avail = filled_ - position_;
+    if (avail == 0) {
+      if (endOfFile_) return false;
+      FillBuffer();
+      continue;
+    }
+    const char* base = buffer_.data();
+    const char* start = base + position_;
+    const char* limit = base + filled_;
+    const char* end = static_cast<const char*>(std::memchr(start, lineEnd_, avail));
+    if (end == nullptr) {
+      if (!endOfFile_ && (position_ > 0 || filled_ < buffer_.size())) {
+        FillBuffer();
+        continue;
+      }
+      end = limit;  // the last line, without a line end, or a line longer than the buffer
+    }
+    const char other = lineEnd_ == '\n' ? '\r' : '\n';
+    const char* inner = static_cast<const char*>(std::memchr(start, other, static_cast<std::size_t>(end - start)));
+    if (inner != nullptr) {
+      if (other == '\r' && inner + 1 == end && end < limit) {  // CR LF
+        line = std::string_view(start, static_cast<std::size_t>(inner - start));
+        position_ = static_cast<std::size_t>(end + 1 - base);
+        ++linesRead_;
+        return true;
+      }
+      lineEnd_ = other;  // the file ends its lines the other way
+      end = inner;
+    }
+    line = std::string_view(start, static_cast<std::size_t>(end - start));
+    if (end < limit) {
+      position_ = static_cast<std::size_t>(end + 1 - base);
+      if (*end == '\r') skipLineFeed_ = true;
+    } else {
+      position_ = filled_;
+    }
+    ++linesRead_;
+    return true;
+  }
+}
+
+bool GedcomReader::ParseLine(std::string_view raw, GedcomLine& line) {
+  std::size_t i = 0;
+  const std::size_t n = raw.size();
+  while (i < n && IsBlank(raw[i])) ++i;
+  if (raw.find_first_not_of(" \t\x1a", i) == std::string_view::npos) return false;  // nothing there
+  int level = 0;
+  std::size_t digits = 0;
+  while (i < n && raw[i] >= '0' && raw[i] <= '9' && digits < 3) level = level * 10 + (raw[i++] - '0'), ++digits;
+  if (digits == 0 || i >= n || !IsBlank(raw[i])) {
+    ++skippedLines_;
+    return false;
+  }
+  while (i < n && IsBlank(raw[i])) ++i;
+  line.xref.clear();
+  if (i < n && raw[i] == '@') {
+    const std::size_t close = raw.find('@', i + 1);
+    if (close == std::string_view::npos) {
+      ++skippedLines_;
+      return false;
+    }
+    line.xref.assign(raw.substr(i, close + 1 - i));
+    i = close + 1;
+    while (i < n && IsBlank(raw[i])) ++i;
+  }
+  const std::size_t tagStart = i;
+  while (i < n && !IsBlank(raw[i])) ++i;
+  if (i == tagStart) {
+    ++skippedLines_;
+    return false;
+  }
+  line.level = level;
+  line.tag.assign(raw.substr(tagStart, i - tagStart));
+  if (i < n) ++i;  // the one blank between the tag and its value
+  line.value.assign(raw.substr(i));
+  return true;
+}
+
+bool GedcomReader::NextParsedLine(GedcomLine& line) {
+  std::string_view raw;
+  while (NextRawLine(raw)) {
+    if (ParseLine(raw, line)) return true;
+  }
+  return false;
+}
+
+bool GedcomReader::Next(GedcomLine& line) {
+  if (!hasPending_) {
+    if (!NextParsedLine(pending_)) return false;
+    hasPending_ = true;
+  }
+  while (NextParsedLine(scratch_)) {
+    const bool cont = scratch_.tag == "CONT";
+    if ((cont || scratch_.tag == "CONC") && scratch_.level == pending_.level + 1) {
+      std::string& value = pending_.value;
+      if (value.size() < kMaxValueSize) {
+        if (cont) value.push_back('\n');
+        value.append(scratch_.value, 0, kMaxValueSize - std::min(value.size(), kMaxValueSize));
+      }
+      continue;
+    }
+    std::swap(line, pending_);
+    std::swap(pending_, scratch_);
+    return true;
+  }
+  std::swap(line, pending_);
+  hasPending_ = false;
+  return true;
+}
+
+}  // namespace quillet::gedcom

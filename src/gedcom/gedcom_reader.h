@@ -1,0 +1,78 @@
+#pragma once
+
+// Reading a GEDCOM file one line at a time, without ever holding the whole file: the character
+// set is found first (byte-order mark, UTF-16 bytes, the header's CHAR line, else a look at the
+// bytes), then the lines come with CONC and CONT already joined to the line they continue.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gedcom/gedcom_text.h"
+#include "platform/read_only_file.h"
+
+namespace quillet::gedcom {
+
+// One line: LEVEL [@XREF@] TAG [VALUE]. A CONT continuation adds "\n" and its text to the
+// value, a CONC continuation its text alone. The value is in the file's character set (UTF-16
+// is read as UTF-8); ToCp437 makes it tafel text.
+struct GedcomLine {
+  int level = 0;
+  std::string xref;  // with its @ signs, empty when there is none
+  std::string tag;
+  std::string value;
+};
+
+class GedcomReader {
+ public:
+  GedcomReader();
+  ~GedcomReader();
+  GedcomReader(const GedcomReader&) = delete;
+  GedcomReader& operator=(const GedcomReader&) = delete;
+
+  // Opens a DOS-style name and finds its character set: 0, or the errno when it cannot be
+  // opened (a folder gives EISDIR, a device or pipe EINVAL). A read error later throws
+  // platform::FatalFileError.
+  int Open(std::string_view dosName);
+  // Reads from bytes held in memory (tests, the fuzz target).
+  void OpenBytes(std::string bytes);
+
+  const EncodingFound& Encoding() const { return encoding_; }
+
+  // The next line; false at the end of the file.
+  bool Next(GedcomLine& line);
+
+  // Lines that were not GEDCOM (no level number, or no tag), passed over. Lines that hold only
+  // blanks, or only the end-of-file character, are not counted.
+  std::int64_t SkippedLines() const { return skippedLines_; }
+  std::int64_t LinesRead() const { return linesRead_; }
+
+ private:
+  struct Source;
+  void FindEncoding();
+  void Restart();
+  bool FillBuffer();
+  bool NextRawLine(std::string_view& line);
+  bool NextParsedLine(GedcomLine& line);
+  bool ParseLine(std::string_view raw, GedcomLine& line);
+  std::size_t ReadRaw(char* into, std::size_t room);
+
+  std::unique_ptr<Source> source_;
+  EncodingFound encoding_;
+  std::vector<char> buffer_;  // lines as bytes (UTF-16 already made UTF-8)
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool endOfFile_ = false;
+  bool skipLineFeed_ = false;
+  char lineEnd_ = '\n';
+  std::string carry_;         // UTF-16 bytes of a character cut by the end of a block
+  std::int64_t skippedLines_ = 0;
+  std::int64_t linesRead_ = 0;
+  GedcomLine pending_;
+  GedcomLine scratch_;
+  bool hasPending_ = false;
+};
+
+}  // namespace quillet::gedcom
