@@ -371,7 +371,10 @@ FamilyTree TreeReader::Read(const std::string& fileName) {
   if (chosen.seen) tree_.submitter = SubmitterOf(chosen, encoding);
   std::string software = Text(sourceName_.empty() ? sourceId_ : sourceName_, encoding);
   const std::string version = Text(sourceVersion_, encoding);
-  if (!software.empty() && !version.empty()) software += " " + version;
+  // Some programs give their version in their name too ("PAF 2.2").
+  const bool versionGiven = software.size() >= version.size() &&
+                            software.compare(software.size() - version.size(), version.size(), version) == 0;
+  if (!software.empty() && !version.empty() && !versionGiven) software += " " + version;
   tree_.software = software;
   progress_.ReadingDone(tree_.people);
   return std::move(tree_);

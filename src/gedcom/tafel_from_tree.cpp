@@ -85,9 +85,10 @@ class LineCleaner {
       : options_(options), coding_(coding), normalise_(tafel::ImportNormaliseOptions(options)),
         scratch_(tafel::kMinLineCapacity) {}
 
-  // What a load makes of the line written to a file.
+  // What a load makes of the line written to a file (lines are made to fit the 80 characters a
+  // file keeps before they are written).
   std::string Imported(std::string_view written) {
-    std::string line(written.substr(0, tafel::kSurnameLineWidth));
+    std::string line(written);
     TrimEnd(line);
     if (options_.stripHighAscii) ReplaceHighCharacters(line);
     scratch_.lines[tafel::kFirstSurnameSlot] = line;
@@ -130,29 +131,61 @@ struct Marks {
   char latest = ' ';
 };
 
+// A place and its shorter forms, each with one more part left out (middle parts first, then
+// the last), down to its first part.
+std::vector<std::string> PartVersions(const std::string& place) {
+  std::vector<std::string> versions = {place};
+  std::string shorter = place;
+  while (PlaceParts(shorter).size() > 1 && ShortenOnce(shorter)) versions.push_back(shorter);
+  return versions;
+}
+
+std::string BuiltLine(const TreeSurname& s, const Marks& marks, const std::string& surname, const std::string& earliest,
+                      const std::string& latest, LineCleaner& cleaner) {
+  std::string line = "     " + YearText(s.earliestYear) + marks.earliest + YearText(s.latestYear) + marks.latest + surname;
+  if (!earliest.empty()) line += "\\" + earliest;
+  if (!latest.empty()) line += "/" + latest;
+  return cleaner.Settled(line);
+}
+
 // The surname line for one surname, within the 80 characters a saved line keeps.
 std::string SurnameLineText(const TreeSurname& s, const Marks& marks, LineCleaner& cleaner) {
   std::string surname = WithoutSeparators(s.surname);
   std::string earliest = ShortenPlace(WithoutSeparators(s.earliestPlace), kPlaceWidth);
   std::string latest = ShortenPlace(WithoutSeparators(s.latestPlace), kPlaceWidth);
-  std::string line;
-  for (int round = 0; round < 400; ++round) {
-    line = "    " + std::string(" ") + YearText(s.earliestYear) + marks.earliest + YearText(s.latestYear) + marks.latest +
-           surname;
-    if (!earliest.empty()) line += "\\" + earliest;
-    if (!latest.empty()) line += "/" + latest;
-    line = cleaner.Settled(line);
-    if (line.size() <= tafel::kSurnameLineWidth) break;
-    // The longer place loses a part; when neither place has anything left to lose (both
-    // empty, or the unknown place), the surname is cut.
+  std::string line = BuiltLine(s, marks, surname, earliest, latest, cleaner);
+  if (line.size() <= tafel::kSurnameLineWidth) return line;
+
+  // Of the places with parts left out, the pair that keeps the most text and fits.
+  const std::vector<std::string> earlier = PartVersions(earliest);
+  const std::vector<std::string> later = PartVersions(latest);
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t i = 0; i < earlier.size(); ++i) {
+    for (std::size_t j = 0; j < later.size(); ++j) pairs.emplace_back(i, j);
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+    return earlier[a.first].size() + later[a.second].size() > earlier[b.first].size() + later[b.second].size();
+  });
+  for (const auto& [i, j] : pairs) {
+    line = BuiltLine(s, marks, surname, earlier[i], later[j], cleaner);
+    if (line.size() <= tafel::kSurnameLineWidth) return line;
+  }
+
+  // Even the first parts are too long: the longer place loses characters, and when neither
+  // place has anything left to lose (both empty, or the unknown place), the surname is cut.
+  earliest = earlier.back();
+  latest = later.back();
+  for (int round = 0; round < 400 && line.size() > tafel::kSurnameLineWidth; ++round) {
     const tafel::SurnameLine& fields = cleaner.Fields();
-    std::string& longer = fields.earliestPlace.size() >= fields.latestPlace.size() ? earliest : latest;
-    std::string& other = &longer == &earliest ? latest : earliest;
+    const bool earliestLonger = fields.earliestPlace.size() >= fields.latestPlace.size();
+    std::string& longer = earliestLonger ? earliest : latest;
+    std::string& other = earliestLonger ? latest : earliest;
     if (!ShortenOnce(longer) && !ShortenOnce(other)) {
       const std::size_t over = line.size() - tafel::kSurnameLineWidth;
       surname = Trim(surname.substr(0, surname.size() > over ? surname.size() - over : 0));
       if (surname.empty()) break;
     }
+    line = BuiltLine(s, marks, surname, earliest, latest, cleaner);
   }
   return line;
 }
