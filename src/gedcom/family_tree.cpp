@@ -1,5 +1,6 @@
 #include "gedcom/family_tree.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "gedcom/gedcom_date.h"
@@ -41,14 +42,18 @@ std::string Text(std::string_view bytes, GedcomEncoding encoding) {
 
 enum class EventKind { kOther, kName, kBirth, kChristening, kBaptism, kDeath, kChange };
 
-EventKind KindOfTag(const std::string& tag) {
-  if (tag == "NAME") return EventKind::kName;
-  if (tag == "BIRT") return EventKind::kBirth;
-  if (tag == "CHR") return EventKind::kChristening;
-  if (tag == "BAPM") return EventKind::kBaptism;
-  if (tag == "DEAT" || tag == "BURI" || tag == "CREM") return EventKind::kDeath;
-  if (tag == "CHAN") return EventKind::kChange;
-  return EventKind::kOther;
+EventKind KindOfTag(Tag tag) {
+  switch (tag) {
+    case Tag::kName: return EventKind::kName;
+    case Tag::kBirth: return EventKind::kBirth;
+    case Tag::kChristening: return EventKind::kChristening;
+    case Tag::kBaptism: return EventKind::kBaptism;
+    case Tag::kDeath:
+    case Tag::kBurial:
+    case Tag::kCremation: return EventKind::kDeath;
+    case Tag::kChange: return EventKind::kChange;
+    default: return EventKind::kOther;
+  }
 }
 
 struct BirthLike {
@@ -69,7 +74,7 @@ struct Person {
   bool firstName = false;
   bool hasDate = false;
   bool hasPlace = false;
-  std::string date;
+  std::optional<GregorianDate> date;
   std::string place;
 
   void Clear() {
@@ -91,7 +96,7 @@ struct SubmitterRecord {
   bool seen = false;
 };
 
-int PartOfTag(const std::string& tag) {
+int PartOfTag(std::string_view tag) {
   static const char* const kParts[7] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};
   for (int k = 0; k < 7; ++k) {
     if (tag == kParts[k]) return k;
@@ -148,6 +153,7 @@ class TreeReader {
   enum class Record { kNone, kHead, kPerson, kSubmitter, kOther };
 
   void StartRecord(const GedcomLine& line);
+  int BirthSlot() const;
   void EndRecord();
   void PersonLine(const GedcomLine& line);
   void EndPersonBlock();
@@ -192,18 +198,23 @@ int TreeReader::SurnameIndex(const std::string& raw) {
   return index;
 }
 
+// Where a block's year goes: 0 birth, 1 christening, 2 baptism; -1 for other blocks.
+int TreeReader::BirthSlot() const {
+  switch (person_.kind) {
+    case EventKind::kBirth: return 0;
+    case EventKind::kChristening: return 1;
+    case EventKind::kBaptism: return 2;
+    default: return -1;
+  }
+}
+
 void TreeReader::EndPersonBlock() {
   Person& p = person_;
-  if (!p.hasDate || p.kind == EventKind::kChange || p.kind == EventKind::kName) return;
-  const int slot = p.kind == EventKind::kBirth ? 0 : p.kind == EventKind::kChristening ? 1
-                 : p.kind == EventKind::kBaptism ? 2 : -1;
-  const bool wantYear = slot >= 0 && p.found[slot].year == 0;
-  if (!wantYear && (p.oldEvent || p.died)) return;
-  const std::optional<GregorianDate> date = ReadDateValue(p.date);
-  if (!date) return;
-  if (IsAtLeastYearsBefore(*date, today_, kLivingYears)) p.oldEvent = true;
-  if (wantYear && date->year > 0 && date->year <= 9999) {
-    p.found[slot].year = date->year;
+  if (!p.hasDate || !p.date) return;
+  if (IsAtLeastYearsBefore(*p.date, today_, kLivingYears)) p.oldEvent = true;
+  const int slot = BirthSlot();
+  if (slot >= 0 && p.found[slot].year == 0 && p.date->year > 0 && p.date->year <= 9999) {
+    p.found[slot].year = p.date->year;
     p.found[slot].place = p.hasPlace ? p.place : std::string();
   }
 }
@@ -212,7 +223,7 @@ void TreeReader::PersonLine(const GedcomLine& line) {
   Person& p = person_;
   if (line.level == 1) {
     EndPersonBlock();
-    p.kind = KindOfTag(line.tag);
+    p.kind = KindOfTag(line.tagId);
     p.hasDate = p.hasPlace = false;
     p.firstName = false;
     if (p.kind == EventKind::kDeath) p.died = true;
@@ -226,14 +237,26 @@ void TreeReader::PersonLine(const GedcomLine& line) {
     return;
   }
   if (line.level != 2) return;
-  if (line.tag == "DATE") {
-    if (!p.hasDate) p.date = line.value;
-    p.hasDate = true;
-  } else if (line.tag == "PLAC") {
-    if (!p.hasPlace) p.place = line.value;
-    p.hasPlace = true;
-  } else if (line.tag == "SURN" && p.firstName && !p.slashSurname && p.surname.empty()) {
-    p.surname.assign(TrimBlanks(line.value));
+  switch (line.tagId) {
+    case Tag::kDate:
+      if (!p.hasDate) {
+        p.hasDate = true;
+        p.date.reset();
+        // A record's change date is no event, and a name has no date of its own; the dates
+        // of other events matter only while the person may be living, or for a birth year.
+        const int slot = BirthSlot();
+        const bool wanted = slot >= 0 ? p.found[slot].year == 0 : !(p.oldEvent || p.died);
+        if (p.kind != EventKind::kChange && p.kind != EventKind::kName && wanted) p.date = ReadDateValue(line.value);
+      }
+      break;
+    case Tag::kPlace:
+      if (!p.hasPlace && BirthSlot() >= 0) p.place.assign(line.value);
+      p.hasPlace = true;
+      break;
+    case Tag::kSurname:
+      if (p.firstName && !p.slashSurname && p.surname.empty()) p.surname.assign(TrimBlanks(line.value));
+      break;
+    default: break;
   }
 }
 
@@ -275,22 +298,22 @@ void TreeReader::EndPerson() {
 
 void TreeReader::HeadLine(const GedcomLine& line) {
   if (line.level == 1) {
-    headTag_ = line.tag;
-    if (line.tag == "SOUR") sourceId_ = line.value;
+    headTag_.assign(line.tag);
+    if (line.tag == "SOUR") sourceId_.assign(line.value);
     if (line.tag == "SUBM") namedSubmitter_ = std::string(TrimBlanks(line.value));
   } else if (line.level == 2 && headTag_ == "SOUR") {
-    if (line.tag == "NAME") sourceName_ = line.value;
-    if (line.tag == "VERS") sourceVersion_ = line.value;
+    if (line.tag == "NAME") sourceName_.assign(line.value);
+    if (line.tag == "VERS") sourceVersion_.assign(line.value);
   }
 }
 
 void TreeReader::SubmitterLine(const GedcomLine& line) {
   SubmitterRecord& s = submitter_;
-  auto first = [](std::string& field, const std::string& value) {
-    if (field.empty()) field = value;
+  auto first = [](std::string& field, std::string_view value) {
+    if (field.empty()) field.assign(value);
   };
   if (line.level == 1) {
-    subTag_ = line.tag;
+    subTag_.assign(line.tag);
     if (line.tag == "NAME") first(s.name, line.value);
     if (line.tag == "ADDR") first(s.addressText, line.value);
     if (line.tag == "PHON") first(s.phone, line.value);
@@ -304,15 +327,15 @@ void TreeReader::SubmitterLine(const GedcomLine& line) {
 
 void TreeReader::StartRecord(const GedcomLine& line) {
   EndRecord();
-  if (line.tag == "INDI") {
+  if (line.tagId == Tag::kPerson) {
     record_ = Record::kPerson;
     person_.Clear();
-  } else if (line.tag == "HEAD") {
+  } else if (line.tagId == Tag::kHead) {
     record_ = Record::kHead;
-  } else if (line.tag == "SUBM") {
+  } else if (line.tagId == Tag::kSubmitter) {
     record_ = Record::kSubmitter;
     submitter_ = SubmitterRecord{};
-    submitter_.xref = line.xref;
+    submitter_.xref.assign(line.xref);
     submitter_.seen = true;
   } else {
     record_ = Record::kOther;
@@ -335,16 +358,16 @@ void TreeReader::EndRecord() {
 FamilyTree TreeReader::Read(const std::string& fileName) {
   tree_.encoding = reader_.Encoding();
   progress_.ReadingStarted(fileName);
-  GedcomLine line;
   bool first = true;
-  while (reader_.Next(line)) {
+  while (const GedcomLine* next = reader_.Next()) {
+    const GedcomLine& line = *next;
     if (line.level == 0) {
       if (first) {
         first = false;
-        if (line.tag != "HEAD") break;  // not a family-tree file: nothing more is read
+        if (line.tagId != Tag::kHead) break;  // not a family-tree file: nothing more is read
         tree_.isGedcom = true;
       }
-      if (line.tag == "TRLR") {
+      if (line.tagId == Tag::kTrailer) {
         EndRecord();
         tree_.complete = true;
         break;

@@ -101,6 +101,20 @@ std::int64_t FrenchNewYear(std::int64_t y) {
 // ---------------------------------------------------------------------------------------------
 // Words
 
+// A word of up to eight characters in capitals, packed into a number, for comparisons without
+// allocating ("Jan", "JAN" and "jan." all give Packed("JAN")); 0 for longer words.
+constexpr std::uint64_t Packed(std::string_view word) {
+  while (!word.empty() && word.back() == '.') word.remove_suffix(1);
+  if (word.empty() || word.size() > 8) return 0;
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    packed |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(c)) << (8 * i);
+  }
+  return packed;
+}
+
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -112,36 +126,56 @@ std::string Upper(std::string_view text) {
 // The month a word names in a calendar, 0 for none. Gregorian and Julian months also by their
 // English names, whole or cut short ("June", "Sept.").
 int MonthOf(std::string_view word, Calendar calendar, Calendar& named) {
-  static constexpr std::array<const char*, 12> kGregorian = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  static constexpr std::array<const char*, 13> kHebrew = {"NSN", "IYR", "SVN", "TMZ", "AAV", "ELL", "TSH",
-                                                          "CSH", "KSL", "TVT", "SHV", "ADR", "ADS"};
-  static constexpr std::array<const char*, 13> kFrench = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
-                                                          "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
-  std::string w = Upper(word);
-  while (!w.empty() && w.back() == '.') w.pop_back();
+  static constexpr std::uint64_t kGregorian[12] = {
+      Packed("JAN"), Packed("FEB"), Packed("MAR"), Packed("APR"), Packed("MAY"), Packed("JUN"),
+      Packed("JUL"), Packed("AUG"), Packed("SEP"), Packed("OCT"), Packed("NOV"), Packed("DEC")};
+  static constexpr std::uint64_t kHebrew[13] = {
+      Packed("NSN"), Packed("IYR"), Packed("SVN"), Packed("TMZ"), Packed("AAV"), Packed("ELL"), Packed("TSH"),
+      Packed("CSH"), Packed("KSL"), Packed("TVT"), Packed("SHV"), Packed("ADR"), Packed("ADS")};
+  static constexpr std::uint64_t kFrench[13] = {
+      Packed("VEND"), Packed("BRUM"), Packed("FRIM"), Packed("NIVO"), Packed("PLUV"), Packed("VENT"), Packed("GERM"),
+      Packed("FLOR"), Packed("PRAI"), Packed("MESS"), Packed("THER"), Packed("FRUC"), Packed("COMP")};
+  if (word.empty() || word[0] < 'A' || (word[0] > 'Z' && word[0] < 'a') || word[0] > 'z') return 0;
+  const std::uint64_t w = Packed(word);
+  if (w == 0) {
+    // Longer than eight letters: only a full month name ("September").
+    if (Upper(word).rfind("SEPTEMBER", 0) == 0 && word.size() <= 10) {
+      named = Calendar::kGregorian;
+      return 9;
+    }
+    return 0;
+  }
+  for (int k = 0; k < 12; ++k) {
+    if (w == kGregorian[k]) {
+      named = Calendar::kGregorian;
+      return k + 1;
+    }
+  }
   if (calendar != Calendar::kFrench) {
-    for (std::size_t k = 0; k < kHebrew.size(); ++k) {
+    for (int k = 0; k < 13; ++k) {
       if (w == kHebrew[k]) {
         named = Calendar::kHebrew;
-        return static_cast<int>(k + 1);
+        return k + 1;
       }
     }
   }
-  for (std::size_t k = 0; k < kFrench.size(); ++k) {
+  for (int k = 0; k < 13; ++k) {
     if (w == kFrench[k]) {
       named = Calendar::kFrench;
-      return static_cast<int>(k + 1);
+      return k + 1;
     }
   }
-  static constexpr std::array<const char*, 12> kNames = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                                         "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-  if (w.size() >= 3) {
-    for (std::size_t k = 0; k < kNames.size(); ++k) {
-      const std::string_view name = kNames[k];
-      if (w == kGregorian[k] || (w.size() <= name.size() && name.substr(0, w.size()) == w)) {
+  // Whole or cut English names: "June", "Sept".
+  static constexpr std::string_view kNames[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  std::string_view bare = word;
+  while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
+  if (bare.size() > 3) {
+    const std::string upper = Upper(bare);
+    for (int k = 0; k < 12; ++k) {
+      if (upper.size() <= kNames[k].size() && kNames[k].substr(0, upper.size()) == upper) {
         named = Calendar::kGregorian;
-        return static_cast<int>(k + 1);
+        return k + 1;
       }
     }
   }
@@ -167,11 +201,20 @@ bool IsBeforeCommonEra(std::string_view word) {
   return w == "B.C." || w == "BC" || w == "BCE" || w == "B.C.E." || w == "(B.C.)";
 }
 
+// The words of a date value; a value of more words than a date has is read up to here.
+constexpr std::size_t kMaxWords = 24;
+struct DateWords {
+  std::string_view word[kMaxWords];
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t k) const { return word[k]; }
+};
+
 // The words of a date value, calendar escapes kept whole ("@#DFRENCH R@" holds a blank).
-std::vector<std::string_view> Words(std::string_view value) {
-  std::vector<std::string_view> words;
+DateWords Words(std::string_view value) {
+  DateWords words;
   std::size_t i = 0;
-  while (i < value.size()) {
+  while (i < value.size() && words.count < kMaxWords) {
     const char c = value[i];
     if (c == ' ' || c == '\t' || c == ',' || c == '\n') {
       ++i;
@@ -186,13 +229,18 @@ std::vector<std::string_view> Words(std::string_view value) {
     } else {
       while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != ',' && value[end] != '\n') ++end;
     }
-    words.push_back(value.substr(i, end - i));
+    words.word[words.count++] = value.substr(i, end - i);
     i = end;
   }
   return words;
 }
 
 bool CalendarOfWord(std::string_view word, Calendar& calendar) {
+  // Most words are numbers, months or qualifiers: only words of these first letters can be one.
+  if (word.size() < 6 || (word[0] != '@' && word[0] != 'G' && word[0] != 'J' && word[0] != 'H' && word[0] != 'F' &&
+                          word[0] != 'g' && word[0] != 'j' && word[0] != 'h' && word[0] != 'f')) {
+    return false;
+  }
   const std::string w = Upper(word);
   if (w == "@#DGREGORIAN@" || w == "GREGORIAN") {
     calendar = Calendar::kGregorian;
@@ -211,12 +259,13 @@ bool CalendarOfWord(std::string_view word, Calendar& calendar) {
 }
 
 bool EndsDate(std::string_view word) {
-  const std::string w = Upper(word);
-  return w == "AND" || w == "TO" || w == "OR" || w == "-";
+  if (word.size() > 3) return false;
+  const std::uint64_t w = Packed(word);
+  return w == Packed("AND") || w == Packed("TO") || w == Packed("OR") || word == "-";
 }
 
 // One date: the words between two range words.
-std::optional<GregorianDate> ReadOneDate(const std::vector<std::string_view>& words, std::size_t from,
+std::optional<GregorianDate> ReadOneDate(const DateWords& words, std::size_t from,
                                          std::size_t to, Calendar calendar) {
   int day = 0;
   int month = 0;
@@ -292,7 +341,7 @@ std::optional<GregorianDate> ReadOneDate(const std::vector<std::string_view>& wo
 }  // namespace
 
 std::optional<GregorianDate> ReadDateValue(std::string_view value) {
-  const std::vector<std::string_view> words = Words(value);
+  const DateWords words = Words(value);
   Calendar calendar = Calendar::kGregorian;  // an escape holds on until the next one
   std::size_t from = 0;
   while (from < words.size()) {

@@ -1,5 +1,6 @@
 #include "gedcom/gedcom_reader.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -82,7 +83,58 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(start, end - start));
 }
 
+constexpr std::uint32_t Packed(const char* text) {
+  std::uint32_t packed = 0;
+  for (int i = 0; i < 4 && text[i] != '\0'; ++i) packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[i])) << (8 * i);
+  return packed;
+}
+
+// Tags are told apart by their bytes packed into a number: one comparison each.
+Tag TagOf(std::string_view tag) {
+  std::uint32_t packed = 0;
+  if (tag.size() == 4) {
+    std::memcpy(&packed, tag.data(), 4);
+    if constexpr (std::endian::native == std::endian::big) packed = __builtin_bswap32(packed);
+  } else if (tag.size() == 3) {
+    for (std::size_t i = 0; i < 3; ++i) packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(tag[i])) << (8 * i);
+  } else {
+    return Tag::kOther;
+  }
+  switch (packed) {
+    case Packed("HEAD"): return Tag::kHead;
+    case Packed("TRLR"): return Tag::kTrailer;
+    case Packed("INDI"): return Tag::kPerson;
+    case Packed("SUBM"): return Tag::kSubmitter;
+    case Packed("CHAR"): return Tag::kCharacterSet;
+    case Packed("CONC"): return Tag::kConcatenation;
+    case Packed("CONT"): return Tag::kContinuation;
+    case Packed("NAME"): return Tag::kName;
+    case Packed("BIRT"): return Tag::kBirth;
+    case Packed("CHR"): return Tag::kChristening;
+    case Packed("BAPM"): return Tag::kBaptism;
+    case Packed("DEAT"): return Tag::kDeath;
+    case Packed("BURI"): return Tag::kBurial;
+    case Packed("CREM"): return Tag::kCremation;
+    case Packed("CHAN"): return Tag::kChange;
+    case Packed("DATE"): return Tag::kDate;
+    case Packed("PLAC"): return Tag::kPlace;
+    case Packed("SURN"): return Tag::kSurname;
+    default: return Tag::kOther;
+  }
+}
+
 }  // namespace
+
+void GedcomLine::Own() {
+  if (!storage.empty() && value.data() >= storage.data() && value.data() <= storage.data() + storage.size()) return;
+  std::string texts;
+  texts.reserve(xref.size() + tag.size() + value.size());
+  texts.append(xref).append(tag).append(value);
+  storage = std::move(texts);
+  xref = std::string_view(storage).substr(0, xref.size());
+  tag = std::string_view(storage).substr(xref.size(), tag.size());
+  value = std::string_view(storage).substr(xref.size() + tag.size());
+}
 
 struct GedcomReader::Source {
   platform::ReadOnlyFile file;
@@ -233,6 +285,8 @@ void GedcomReader::FindEncoding() {
 }
 
 bool GedcomReader::FillBuffer() {
+  // The line waiting for its continuations points into the buffer, which is about to move.
+  if (hasPending_) lines_[pendingIndex_].Own();
   if (position_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
     filled_ -= position_;
@@ -245,6 +299,7 @@ bool GedcomReader::FillBuffer() {
     const std::size_t got = ReadRaw(buffer_.data() + filled_, buffer_.size() - filled_);
     filled_ += got;
     if (got == 0) endOfFile_ = true;
+    bufferHasCarriageReturn_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
     return got > 0;
   }
   // Two bytes of UTF-16 make at most three of UTF-8.
@@ -258,6 +313,7 @@ bool GedcomReader::FillBuffer() {
   Utf16ToUtf8(carry_, encoding_.encoding == GedcomEncoding::kUtf16LittleEndian, got == 0, utf8);
   std::memcpy(buffer_.data() + filled_, utf8.data(), utf8.size());
   filled_ += utf8.size();
+  bufferHasCarriageReturn_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
   if (got == 0) endOfFile_ = true;
   return !utf8.empty();
 }
@@ -286,7 +342,9 @@ bool GedcomReader::NextRawLine(std::string_view& line) {
       end = limit;  // the last line, without a line end, or a line longer than the buffer
     }
     const char other = lineEnd_ == '\n' ? '\r' : '\n';
-    const char* inner = static_cast<const char*>(std::memchr(start, other, static_cast<std::size_t>(end - start)));
+    const char* inner = other == '\r' && !bufferHasCarriageReturn_
+                            ? nullptr
+                            : static_cast<const char*>(std::memchr(start, other, static_cast<std::size_t>(end - start)));
     if (inner != nullptr) {
       if (other == '\r' && inner + 1 == end && end < limit) {  // CR LF
         line = std::string_view(start, static_cast<std::size_t>(inner - start));
@@ -313,23 +371,23 @@ bool GedcomReader::ParseLine(std::string_view raw, GedcomLine& line) {
   std::size_t i = 0;
   const std::size_t n = raw.size();
   while (i < n && IsBlank(raw[i])) ++i;
-  if (raw.find_first_not_of(" \t\x1a", i) == std::string_view::npos) return false;  // nothing there
   int level = 0;
   std::size_t digits = 0;
   while (i < n && raw[i] >= '0' && raw[i] <= '9' && digits < 3) level = level * 10 + (raw[i++] - '0'), ++digits;
   if (digits == 0 || i >= n || !IsBlank(raw[i])) {
-    ++skippedLines_;
+    // Blanks alone, or the end-of-file character, are nothing at all.
+    if (raw.find_first_not_of(" \t\x1a") != std::string_view::npos) ++skippedLines_;
     return false;
   }
   while (i < n && IsBlank(raw[i])) ++i;
-  line.xref.clear();
+  line.xref = {};
   if (i < n && raw[i] == '@') {
     const std::size_t close = raw.find('@', i + 1);
     if (close == std::string_view::npos) {
       ++skippedLines_;
       return false;
     }
-    line.xref.assign(raw.substr(i, close + 1 - i));
+    line.xref = raw.substr(i, close + 1 - i);
     i = close + 1;
     while (i < n && IsBlank(raw[i])) ++i;
   }
@@ -340,9 +398,10 @@ bool GedcomReader::ParseLine(std::string_view raw, GedcomLine& line) {
     return false;
   }
   line.level = level;
-  line.tag.assign(raw.substr(tagStart, i - tagStart));
+  line.tag = raw.substr(tagStart, i - tagStart);
+  line.tagId = TagOf(line.tag);
   if (i < n) ++i;  // the one blank between the tag and its value
-  line.value.assign(raw.substr(i));
+  line.value = raw.substr(i);
   return true;
 }
 
@@ -354,28 +413,34 @@ bool GedcomReader::NextParsedLine(GedcomLine& line) {
   return false;
 }
 
-bool GedcomReader::Next(GedcomLine& line) {
+const GedcomLine* GedcomReader::Next() {
   if (!hasPending_) {
-    if (!NextParsedLine(pending_)) return false;
+    if (!NextParsedLine(lines_[pendingIndex_])) return nullptr;
     hasPending_ = true;
   }
-  while (NextParsedLine(scratch_)) {
-    const bool cont = scratch_.tag == "CONT";
-    if ((cont || scratch_.tag == "CONC") && scratch_.level == pending_.level + 1) {
-      std::string& value = pending_.value;
-      if (value.size() < kMaxValueSize) {
-        if (cont) value.push_back('\n');
-        value.append(scratch_.value, 0, kMaxValueSize - std::min(value.size(), kMaxValueSize));
+  for (;;) {
+    GedcomLine& pending = lines_[pendingIndex_];
+    GedcomLine& next = lines_[1 - pendingIndex_];
+    if (!NextParsedLine(next)) {
+      hasPending_ = false;
+      return &pending;
+    }
+    const bool cont = next.tagId == Tag::kContinuation;
+    if ((cont || next.tagId == Tag::kConcatenation) && next.level == pending.level + 1) {
+      pending.Own();
+      std::string& storage = pending.storage;
+      if (pending.value.size() < kMaxValueSize) {
+        if (cont) storage.push_back('\n');
+        storage.append(next.value.substr(0, kMaxValueSize - std::min(pending.value.size(), kMaxValueSize)));
       }
+      pending.xref = std::string_view(storage).substr(0, pending.xref.size());
+      pending.tag = std::string_view(storage).substr(pending.xref.size(), pending.tag.size());
+      pending.value = std::string_view(storage).substr(pending.xref.size() + pending.tag.size());
       continue;
     }
-    std::swap(line, pending_);
-    std::swap(pending_, scratch_);
-    return true;
+    pendingIndex_ = 1 - pendingIndex_;
+    return &pending;
   }
-  std::swap(line, pending_);
-  hasPending_ = false;
-  return true;
 }
 
 }  // namespace quillet::gedcom

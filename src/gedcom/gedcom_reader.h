@@ -15,14 +15,25 @@
 
 namespace quillet::gedcom {
 
+// The tags the reader tells apart without comparing text; every other tag is kOther.
+enum class Tag : std::uint8_t {
+  kOther, kHead, kTrailer, kPerson, kSubmitter, kCharacterSet, kConcatenation, kContinuation, kName,
+  kBirth, kChristening, kBaptism, kDeath, kBurial, kCremation, kChange, kDate, kPlace, kSurname,
+};
+
 // One line: LEVEL [@XREF@] TAG [VALUE]. A CONT continuation adds "\n" and its text to the
 // value, a CONC continuation its text alone. The value is in the file's character set (UTF-16
-// is read as UTF-8); ToCp437 makes it tafel text.
+// is read as UTF-8); ToCp437 makes it tafel text. The texts stay valid until the next Next.
 struct GedcomLine {
   int level = 0;
-  std::string xref;  // with its @ signs, empty when there is none
-  std::string tag;
-  std::string value;
+  Tag tagId = Tag::kOther;
+  std::string_view xref;  // with its @ signs, empty when there is none
+  std::string_view tag;
+  std::string_view value;
+  std::string storage;    // the texts, when they could not stay in the reader's buffer
+
+  // Makes the texts the line's own (before the buffer they point into is reused).
+  void Own();
 };
 
 class GedcomReader {
@@ -41,8 +52,8 @@ class GedcomReader {
 
   const EncodingFound& Encoding() const { return encoding_; }
 
-  // The next line; false at the end of the file.
-  bool Next(GedcomLine& line);
+  // The next line (valid until the next call); nullptr at the end of the file.
+  const GedcomLine* Next();
 
   // Lines that were not GEDCOM (no level number, or no tag), passed over. Lines that hold only
   // blanks, or only the end-of-file character, are not counted.
@@ -67,11 +78,12 @@ class GedcomReader {
   bool endOfFile_ = false;
   bool skipLineFeed_ = false;
   char lineEnd_ = '\n';
+  bool bufferHasCarriageReturn_ = true;  // whether the buffer may hold a CR
   std::string carry_;         // UTF-16 bytes of a character cut by the end of a block
   std::int64_t skippedLines_ = 0;
   std::int64_t linesRead_ = 0;
-  GedcomLine pending_;
-  GedcomLine scratch_;
+  GedcomLine lines_[2];  // the line waiting for its continuations, and the one after it
+  int pendingIndex_ = 0;
   bool hasPending_ = false;
 };
 

@@ -117,9 +117,11 @@ TEST(GedcomReader, LinesContinuationsAndLineEnds) {
       "\x1a\n";
   GedcomReader reader;
   reader.OpenBytes(file);
-  GedcomLine line;
   std::vector<std::string> seen;
-  while (reader.Next(line)) seen.push_back(std::to_string(line.level) + "|" + line.xref + "|" + line.tag + "|" + line.value);
+  while (const GedcomLine* line = reader.Next()) {
+    seen.push_back(std::to_string(line->level) + "|" + std::string(line->xref) + "|" + std::string(line->tag) + "|" +
+                   std::string(line->value));
+  }
   const std::vector<std::string> expected = {
       "0||HEAD|",
       "1||CHAR|ASCII",
