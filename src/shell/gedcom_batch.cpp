@@ -33,11 +33,14 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
   tafel::BatchTafelProgress progress(console);
   const bool exists = platform::FileExists(tafelName);
   bool collection = false;
+  bool noTafel = tafel::IsProgramOwnFile(tafelName);
   if (exists) {
     platform::TextFileReader file;
     file.OpenOrThrow(tafelName);
-    collection = tafel::ImportTafel(document, file, state.options, state.coding, today, progress).holdsMoreThanOneTafel;
+    const tafel::ImportResult imported = tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
     file.Close();
+    collection = imported.holdsMoreThanOneTafel;
+    noTafel |= tafel::HoldsNoTafel(tafelName, imported);
   } else {
     console.Line("Processing " + platform::EscapeControlBytes(tafelName));
   }
@@ -62,6 +65,11 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
                              match::DefaultMatchingThreads());
   }
   if (!flags.saveAfterBatch) return 0;
+  // Notes, a report or the program's own files are never rewritten as a tafel.
+  if (noTafel) {
+    console.Line(NoTafelNotSavedLine(tafelName));
+    return 1;
+  }
   // A file of several tafels would become one: the others would be lost.
   if (collection) {
     console.Line(CollectionNotSavedLine(tafelName));

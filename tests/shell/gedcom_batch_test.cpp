@@ -89,9 +89,14 @@ TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
     EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
     EXPECT_FALSE(dir.Exists("KIN.TT"));
   }
+  // A file that is no tafel is not written over.
+  dir.Write("NOTES.TXT", "Some notes\r\n");
+  const RunResult notes = RunQuillet(dir.Path(), "NOTES.TXT /GEDCOM=KIN.GED", kToday);
+  EXPECT_EQ(notes.exitStatus, 1);
+  EXPECT_EQ(dir.Read("NOTES.TXT"), "Some notes\r\n");
   // Without a tafel name there is nothing to make.
   const RunResult none = RunQuillet(dir.Path(), "/GEDCOM=KIN.GED", kToday);
-  EXPECT_EQ(none.exitStatus, 0);
+  EXPECT_EQ(none.exitStatus, 1);
   EXPECT_NE(none.out.find("You must specify a Tiny Tafel file to load!"), std::string::npos);
 }
 
