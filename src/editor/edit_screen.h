@@ -32,6 +32,8 @@ struct EditSession {
   bool holdsMoreThanOneTafel = false;
   bool holdsNoTafel = false;
   int surnamesLeftOut = 0;
+  // The GEDCOM file AltG last made the surname lines from, offered again.
+  names::CountedString<255> gedcomFileName;
 };
 
 // Runs the edit screen until the user leaves it. Saving never ends the program: a failed save
