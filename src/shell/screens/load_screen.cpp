@@ -95,7 +95,7 @@ bool FolderIsMissing(const std::string& name) {
 
 // A family-tree file: its name ends in ".GED", in any letter case.
 bool IsGedcomName(const std::string& name) {
-  const std::string_view part = NamePart(name);
+  const std::string part = NamePart(name);
   return part.size() > 4 && names::UpperCase(part.substr(part.size() - 4), names::CaseTable{}) == ".GED";
 }
 
