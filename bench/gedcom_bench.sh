@@ -38,6 +38,6 @@ done | best >"$work/quillet"
 peak=$(cat "$work"/peak-* | sort -n | tail -1)
 wc=$(cat "$work/wc")
 made=$(cat "$work/quillet")
-echo "GEDCOM file: $people people, $(du -m TREE.GED | cut -f1) MB, $(wc -l <TREE.GED) lines; tafel of $(grep -c '^[A-Z ][0-9 ][0-9 ][0-9 ] ' TREE.TT) surname lines"
+echo "GEDCOM file: $people people, $(du -m TREE.GED | cut -f1) MB, $(wc -l <TREE.GED) lines; tafel of $(sed -n 's/^Z \([0-9]*\) .*/\1/p' TREE.TT) surname lines"
 printf "wc -l: %.3f s   quillet TREE /GEDCOM=TREE.GED: %.3f s   ratio %.2f (target 5)   peak memory %d MB (target 64)\n" \
   "$wc" "$made" "$(echo "$made / $wc" | bc -l)" "$((peak / 1024))"

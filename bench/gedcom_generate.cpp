@@ -6,6 +6,7 @@
 //
 //   gedcom_generate FILE [PEOPLE]   (200,000 people by default)
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -32,6 +33,10 @@ const char* const kCounties[] = {"Suffolk County", "Essex County", "Cooke County
                                  "Lancashire", "Yorkshire", "Niedersachsen", "Rheinland", "Małopolska", "Rhône"};
 const char* const kCountries[] = {"USA", "England", "Germany", "Poland", "France", "Norway", "Ireland",
                                   "Netherlands", "Sweden"};
+// Rare surnames are made of three syllables: 8,000 of them, so that a large tree has more
+// surnames than a tafel holds.
+const char* const kSyllables[] = {"Al", "Ber", "Cor", "Dun", "El", "Fen", "Gar", "Hol", "Is", "Jor",
+                                  "Kel", "Lan", "Mor", "Nor", "Os", "Pen", "Quin", "Ros", "Stan", "Tor"};
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 template <std::size_t N>
@@ -84,8 +89,12 @@ int main(int argc, char** argv) {
     const int year = 1600 + static_cast<int>((i * 425) / people) + static_cast<int>(random() % 20);
     // Surnames follow a long tail, as in real trees: a few common, many rare.
     const unsigned pick = random() % 1000;
-    std::string surname = pick < 600 ? kSurnames[pick % surnameCount]
-                                     : std::string(kSurnames[pick % surnameCount]) + "-" + std::to_string(pick % 97);
+    std::string surname = kSurnames[pick % surnameCount];
+    if (pick >= 600) {
+      const unsigned rare = static_cast<unsigned>(random() % 8000);
+      surname = std::string(kSyllables[rare % 20]) + kSyllables[rare / 20 % 20] + kSyllables[rare / 400];
+      for (std::size_t k = 1; k < surname.size(); ++k) surname[k] = static_cast<char>(std::tolower(surname[k]));
+    }
     std::fprintf(out, "0 @I%ld@ INDI\n1 NAME %s /%s/\n2 GIVN %s\n2 SURN %s\n1 SEX %c\n", i, Pick(kGiven, random),
                  surname.c_str(), Pick(kGiven, random), surname.c_str(), random() % 2 ? 'M' : 'F');
     if (random() % 10 < 8) {

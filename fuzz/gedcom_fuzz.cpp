@@ -5,7 +5,8 @@
 // into a loaded tafel), a byte for the size of the line table, the unknown place (a length byte
 // and its characters), then the bytes of the GEDCOM file.
 //
-// What must hold: reading ends (no hang, no crash) on any bytes; the saved file has lines of at
+// What must hold: reading ends (no hang, no crash) on any bytes, and reading it in parts on
+// several threads finds the same; the saved file has lines of at
 // most 40 (header) and 80 characters, none holding a CR, a LF or a Ctrl-Z; the tafel holds no
 // more surname lines than its table; and importing the saved file and saving it again gives the
 // same bytes.
@@ -23,6 +24,13 @@ namespace {
 
 using namespace quillet;
 using fuzz::Check;
+
+std::string Figures(const gedcom::FamilyTree& tree) {
+  return "people " + std::to_string(tree.people) + ", living " + std::to_string(tree.living) + ", without " +
+         std::to_string(tree.withoutSurname) + ", skipped " + std::to_string(tree.skippedLines) + ", surnames " +
+         std::to_string(tree.surnames.size()) + (tree.complete ? ", complete" : "") + ", submitter " +
+         tree.submitter.name;
+}
 
 }  // namespace
 
@@ -46,10 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   names::NameCoding coding;
   const int capacity = tableSize >= 128 ? tafel::kMinLineCapacity + (tableSize - 128) : tafel::kMaxLineCapacity;
 
-  gedcom::GedcomReader reader;
-  reader.OpenBytes(std::string(input.Rest()));
+  const std::string bytes(input.Rest());
   gedcom::GedcomProgress quiet;
-  const gedcom::FamilyTree tree = gedcom::ReadFamilyTree(reader, "TREE.GED", includeLiving, fuzz::Today(), quiet);
+  auto read = [&](const gedcom::ReadingThreads& threads) {
+    gedcom::GedcomReader reader;
+    reader.OpenBytes(bytes);
+    return gedcom::ReadFamilyTree(reader, "TREE.GED", includeLiving, fuzz::Today(), quiet, threads);
+  };
+  const gedcom::FamilyTree tree = read({1, 1});
+  // Read in parts on several threads, the file gives the same tree.
+  const gedcom::FamilyTree inParts = read({1 + tableSize % 4, 16});
+  Check(inParts.people == tree.people && inParts.living == tree.living && inParts.withoutSurname == tree.withoutSurname &&
+            inParts.skippedLines == tree.skippedLines && inParts.complete == tree.complete &&
+            inParts.surnames.size() == tree.surnames.size() && inParts.submitter.name == tree.submitter.name,
+        "reading the file in parts gives another tree", Figures(tree) + " / " + Figures(inParts));
 
   tafel::TafelDocument document(capacity);
   if (intoLoadedTafel) {

@@ -1,6 +1,13 @@
 #include "gedcom/family_tree.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "gedcom/gedcom_date.h"
@@ -142,12 +149,47 @@ Submitter SubmitterOf(const SubmitterRecord& record, GedcomEncoding encoding) {
   return s;
 }
 
+// Of equal years the first met stands, unless it has no place and the later one has.
+void TakeEarliest(TreeSurname& into, int year, const std::string& place) {
+  if (year == 0) return;
+  if (into.earliestYear == 0 || year < into.earliestYear ||
+      (year == into.earliestYear && into.earliestPlace.empty() && !place.empty())) {
+    into.earliestYear = year;
+    into.earliestPlace = place;
+  }
+}
+void TakeLatest(TreeSurname& into, int year, const std::string& place) {
+  if (year == 0) return;
+  if (into.latestYear == 0 || year > into.latestYear ||
+      (year == into.latestYear && into.latestPlace.empty() && !place.empty())) {
+    into.latestYear = year;
+    into.latestPlace = place;
+  }
+}
+
+// What one reader found in its part of the file; the places and the submitter still in the
+// file's bytes.
+struct TreePart {
+  FamilyTree tree;
+  bool hasRecord = false;   // a level-0 line was read
+  Tag firstRecord = Tag::kOther;
+  std::vector<SubmitterRecord> submitters;
+  std::string sourceId, sourceName, sourceVersion;
+  std::string namedSubmitter;  // the submitter the header names
+};
+
+// A file has a submitter or two; more are passed over.
+constexpr std::size_t kMaxSubmitters = 32;
+
 class TreeReader {
  public:
-  TreeReader(GedcomReader& reader, bool includeLiving, const platform::LocalTime& today, GedcomProgress& progress)
-      : reader_(reader), includeLiving_(includeLiving), today_(today), progress_(progress) {}
+  // The first part of a file starts with its header; the others at a record of their own.
+  TreeReader(GedcomReader& reader, bool firstPart, bool includeLiving, const platform::LocalTime& today,
+             GedcomProgress* progress, std::atomic<int>* peopleRead)
+      : reader_(reader), firstPart_(firstPart), includeLiving_(includeLiving), today_(today), progress_(progress),
+        peopleRead_(peopleRead) {}
 
-  FamilyTree Read(const std::string& fileName);
+  TreePart Read();
 
  private:
   enum class Record { kNone, kHead, kPerson, kSubmitter, kOther };
@@ -163,19 +205,18 @@ class TreeReader {
   int SurnameIndex(const std::string& raw);
 
   GedcomReader& reader_;
+  bool firstPart_;
   bool includeLiving_;
   const platform::LocalTime& today_;
-  GedcomProgress& progress_;
-  FamilyTree tree_;
+  GedcomProgress* progress_;
+  std::atomic<int>* peopleRead_;
+  TreePart part_;
+  FamilyTree& tree_ = part_.tree;
   Record record_ = Record::kNone;
   Person person_;
   std::string headTag_;  // the HEAD's level-1 tag being read
-  std::string sourceId_, sourceName_, sourceVersion_;
-  std::string namedSubmitter_;
   std::string subTag_;   // the submitter's level-1 tag being read
   SubmitterRecord submitter_;
-  SubmitterRecord firstSubmitter_;
-  SubmitterRecord chosenSubmitter_;
   std::unordered_map<std::string, int> byRawSurname_;   // bytes as in the file: index, or -1
   std::unordered_map<std::string, int> byTidySurname_;  // CP437
 };
@@ -283,27 +324,18 @@ void TreeReader::EndPerson() {
     }
   }
   if (birth == nullptr) return;
-  // Of equal years the first met stands, unless it has no place and this one has.
-  if (s.earliestYear == 0 || birth->year < s.earliestYear ||
-      (birth->year == s.earliestYear && s.earliestPlace.empty() && !birth->place.empty())) {
-    s.earliestYear = birth->year;
-    s.earliestPlace = birth->place;
-  }
-  if (s.latestYear == 0 || birth->year > s.latestYear ||
-      (birth->year == s.latestYear && s.latestPlace.empty() && !birth->place.empty())) {
-    s.latestYear = birth->year;
-    s.latestPlace = birth->place;
-  }
+  TakeEarliest(s, birth->year, birth->place);
+  TakeLatest(s, birth->year, birth->place);
 }
 
 void TreeReader::HeadLine(const GedcomLine& line) {
   if (line.level == 1) {
     headTag_.assign(line.tag);
-    if (line.tag == "SOUR") sourceId_.assign(line.value);
-    if (line.tag == "SUBM") namedSubmitter_ = std::string(TrimBlanks(line.value));
+    if (line.tag == "SOUR") part_.sourceId.assign(line.value);
+    if (line.tag == "SUBM") part_.namedSubmitter = std::string(TrimBlanks(line.value));
   } else if (line.level == 2 && headTag_ == "SOUR") {
-    if (line.tag == "NAME") sourceName_.assign(line.value);
-    if (line.tag == "VERS") sourceVersion_.assign(line.value);
+    if (line.tag == "NAME") part_.sourceName.assign(line.value);
+    if (line.tag == "VERS") part_.sourceVersion.assign(line.value);
   }
 }
 
@@ -345,31 +377,42 @@ void TreeReader::StartRecord(const GedcomLine& line) {
 void TreeReader::EndRecord() {
   if (record_ == Record::kPerson) {
     EndPerson();
-    if (tree_.people % kProgressEvery == 0) progress_.PeopleRead(tree_.people);
-  } else if (record_ == Record::kSubmitter) {
-    if (!firstSubmitter_.seen) firstSubmitter_ = submitter_;
-    if (!chosenSubmitter_.seen && !namedSubmitter_.empty() && submitter_.xref == namedSubmitter_) {
-      chosenSubmitter_ = submitter_;
-    }
+    if (peopleRead_ != nullptr) peopleRead_->fetch_add(1, std::memory_order_relaxed);
+    if (progress_ != nullptr && tree_.people % kProgressEvery == 0) progress_->PeopleRead(tree_.people);
+  } else if (record_ == Record::kSubmitter && part_.submitters.size() < kMaxSubmitters) {
+    part_.submitters.push_back(submitter_);
   }
   record_ = Record::kNone;
 }
 
-FamilyTree TreeReader::Read(const std::string& fileName) {
+TreePart TreeReader::Read() {
   tree_.encoding = reader_.Encoding();
-  progress_.ReadingStarted(fileName);
-  bool first = true;
+  bool first = firstPart_;
+  tree_.isGedcom = !firstPart_;
+  // Lines that are no GEDCOM count up to where the reading stops (the reader looks one line
+  // further, for continuations).
+  bool stopped = false;
   while (const GedcomLine* next = reader_.Next()) {
     const GedcomLine& line = *next;
     if (line.level == 0) {
+      if (!part_.hasRecord) {
+        part_.hasRecord = true;
+        part_.firstRecord = line.tagId;
+      }
       if (first) {
         first = false;
-        if (line.tagId != Tag::kHead) break;  // not a family-tree file: nothing more is read
+        if (line.tagId != Tag::kHead) {  // not a family-tree file: nothing more is read
+          tree_.skippedLines = line.skippedBefore;
+          stopped = true;
+          break;
+        }
         tree_.isGedcom = true;
       }
       if (line.tagId == Tag::kTrailer) {
         EndRecord();
         tree_.complete = true;
+        tree_.skippedLines = line.skippedBefore;
+        stopped = true;
         break;
       }
       StartRecord(line);
@@ -384,23 +427,77 @@ FamilyTree TreeReader::Read(const std::string& fileName) {
     }
   }
   EndRecord();
-  tree_.skippedLines = reader_.SkippedLines();
-  const GedcomEncoding encoding = tree_.encoding.encoding;
-  for (TreeSurname& s : tree_.surnames) {
+  if (!stopped) tree_.skippedLines = reader_.SkippedLines();
+  return std::move(part_);
+}
+
+// The parts, in file order, as one tree: what a single reader would have found.
+FamilyTree JoinedParts(std::vector<TreePart>& parts) {
+  FamilyTree tree;
+  tree.encoding = parts.front().tree.encoding;
+  // The first part with a record holds the header, when the file is a family tree; the parts
+  // before it hold lines that are no GEDCOM.
+  std::size_t first = 0;
+  while (first + 1 < parts.size() && !parts[first].hasRecord) tree.skippedLines += parts[first++].tree.skippedLines;
+  TreePart& head = parts[first];
+  tree.isGedcom = head.hasRecord && head.firstRecord == Tag::kHead;
+  if (!tree.isGedcom) {
+    if (first == 0) tree.skippedLines = head.tree.skippedLines;  // up to its first record
+    return tree;
+  }
+  std::unordered_map<std::string, std::size_t> bySurname;
+  std::vector<SubmitterRecord> submitters;
+  for (std::size_t k = first; k < parts.size(); ++k) {
+    TreePart& part = parts[k];
+    const int before = tree.people;
+    tree.people += part.tree.people;
+    tree.living += part.tree.living;
+    tree.withoutSurname += part.tree.withoutSurname;
+    tree.skippedLines += part.tree.skippedLines;
+    for (TreeSurname& s : part.tree.surnames) {
+      s.firstPerson += before;
+      auto [at, added] = bySurname.try_emplace(s.surname, tree.surnames.size());
+      if (added) {
+        tree.surnames.push_back(std::move(s));
+        continue;
+      }
+      TreeSurname& into = tree.surnames[at->second];
+      into.people += s.people;
+      TakeEarliest(into, s.earliestYear, s.earliestPlace);
+      TakeLatest(into, s.latestYear, s.latestPlace);
+    }
+    for (SubmitterRecord& record : part.submitters) {
+      if (submitters.size() < kMaxSubmitters) submitters.push_back(std::move(record));
+    }
+    // What follows the TRLR record is no part of the file.
+    if (part.tree.complete) {
+      tree.complete = true;
+      break;
+    }
+  }
+
+  const GedcomEncoding encoding = tree.encoding.encoding;
+  for (TreeSurname& s : tree.surnames) {
     if (!s.earliestPlace.empty()) s.earliestPlace = Text(s.earliestPlace, encoding);
     if (!s.latestPlace.empty()) s.latestPlace = Text(s.latestPlace, encoding);
   }
-  const SubmitterRecord& chosen = chosenSubmitter_.seen ? chosenSubmitter_ : firstSubmitter_;
-  if (chosen.seen) tree_.submitter = SubmitterOf(chosen, encoding);
-  std::string software = Text(sourceName_.empty() ? sourceId_ : sourceName_, encoding);
-  const std::string version = Text(sourceVersion_, encoding);
+  // The submitter the header names, else the first.
+  const SubmitterRecord* chosen = submitters.empty() ? nullptr : &submitters.front();
+  for (const SubmitterRecord& record : submitters) {
+    if (!head.namedSubmitter.empty() && record.xref == head.namedSubmitter) {
+      chosen = &record;
+      break;
+    }
+  }
+  if (chosen != nullptr) tree.submitter = SubmitterOf(*chosen, encoding);
+  std::string software = Text(head.sourceName.empty() ? head.sourceId : head.sourceName, encoding);
+  const std::string version = Text(head.sourceVersion, encoding);
   // Some programs give their version in their name too ("PAF 2.2").
   const bool versionGiven = software.size() >= version.size() &&
                             software.compare(software.size() - version.size(), version.size(), version) == 0;
   if (!software.empty() && !version.empty() && !versionGiven) software += " " + version;
-  tree_.software = software;
-  progress_.ReadingDone(tree_.people);
-  return std::move(tree_);
+  tree.software = software;
+  return tree;
 }
 
 }  // namespace
@@ -420,10 +517,67 @@ std::string_view SurnameOfName(std::string_view name) {
   return TrimBlanks(name.substr(open + 1, close - open - 1));
 }
 
+ReadingThreads DefaultReadingThreads() {
+  ReadingThreads threads;
+  threads.count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return threads;
+}
+
 FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, bool includeLiving,
-                          const platform::LocalTime& today, GedcomProgress& progress) {
-  TreeReader tree(reader, includeLiving, today, progress);
-  return tree.Read(fileName);
+                          const platform::LocalTime& today, GedcomProgress& progress, const ReadingThreads& threads) {
+  progress.ReadingStarted(fileName);
+  const std::uint64_t start = reader.TextStart();
+  const std::uint64_t size = reader.TextEnd() > start ? reader.TextEnd() - start : 0;
+  const std::uint64_t fit = threads.minimumPart == 0 ? 1 : size / threads.minimumPart;
+  const int count = static_cast<int>(std::min<std::uint64_t>(std::max(threads.count, 1), std::max<std::uint64_t>(fit, 1)));
+  std::vector<TreePart> parts;
+  if (count <= 1 || !reader.CanBeReadInParts()) {
+    TreeReader tree(reader, true, includeLiving, today, &progress, nullptr);
+    parts.push_back(tree.Read());
+  } else {
+    // Parts that each start at a record, read at once; the people read so far are told now and then.
+    std::vector<std::uint64_t> bounds = {start};
+    for (int k = 1; k < count; ++k) {
+      const std::uint64_t at = reader.NextRecordStart(start + size * static_cast<std::uint64_t>(k) / count);
+      if (at > bounds.back() && at < reader.TextEnd()) bounds.push_back(at);
+    }
+    bounds.push_back(reader.TextEnd());
+    const std::size_t n = bounds.size() - 1;
+    parts.resize(n);
+    std::vector<std::exception_ptr> failures(n);
+    std::atomic<int> peopleRead{0};
+    std::atomic<std::size_t> finished{0};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<std::thread> workers;
+    for (std::size_t k = 0; k < n; ++k) {
+      workers.emplace_back([&, k] {
+        try {
+          std::unique_ptr<GedcomReader> partReader = reader.PartReader(bounds[k], bounds[k + 1]);
+          TreeReader tree(*partReader, k == 0, includeLiving, today, nullptr, &peopleRead);
+          parts[k] = tree.Read();
+        } catch (...) {
+          failures[k] = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        ++finished;
+        done.notify_one();
+      });
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (!done.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished == n; })) {
+        progress.PeopleRead(peopleRead.load());
+      }
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+  }
+  FamilyTree tree = JoinedParts(parts);
+  progress.ReadingDone(tree.people);
+  return tree;
 }
 
 }  // namespace quillet::gedcom

@@ -75,10 +75,20 @@ class BatchGedcomProgress : public GedcomProgress {
   platform::ProgressSink& sink_;
 };
 
+// How many threads read a large file, each a part of it that starts at a record, and how
+// large a part must be at least. Any count gives the same tree.
+struct ReadingThreads {
+  int count = 1;
+  std::uint64_t minimumPart = std::uint64_t{8} << 20;
+};
+// As many as the machine runs at once, at most 8.
+ReadingThreads DefaultReadingThreads();
+
 // Reads every record of an opened file. Living people are left out (and counted) unless
 // includeLiving; today is the day the living rule counts from.
 FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, bool includeLiving,
-                          const platform::LocalTime& today, GedcomProgress& progress);
+                          const platform::LocalTime& today, GedcomProgress& progress,
+                          const ReadingThreads& threads = DefaultReadingThreads());
 
 // The surname of a NAME value: the text between its slashes, without outer blanks; empty when it
 // has no slashes.

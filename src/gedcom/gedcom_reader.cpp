@@ -123,6 +123,27 @@ Tag TagOf(std::string_view tag) {
   }
 }
 
+// Whether text starts with a line the reader takes for a record's first line: blanks, a level
+// of 0 (up to three digits), blanks, an optional cross-reference, blanks and a tag.
+bool StartsRecord(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && digits < 3 && text[i] >= '0' && text[i] <= '9') {
+    if (text[i++] != '0') return false;
+    ++digits;
+  }
+  if (digits == 0 || i >= text.size() || !IsBlank(text[i])) return false;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == '@') {
+    const std::size_t close = text.find_first_of("@\r\n", i + 1);
+    if (close == std::string_view::npos || text[close] != '@') return false;
+    i = close + 1;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+  }
+  return i < text.size() && text[i] != '\r' && text[i] != '\n';
+}
+
 }  // namespace
 
 void GedcomLine::Own() {
@@ -136,49 +157,101 @@ void GedcomLine::Own() {
   value = std::string_view(storage).substr(xref.size() + tag.size());
 }
 
+// The file or the bytes read; parts of one file on several threads share it (its reads take
+// their position with them).
 struct GedcomReader::Source {
   platform::ReadOnlyFile file;
   std::string bytes;
   bool inMemory = false;
-  std::uint64_t start = 0;   // after a byte-order mark
-  std::uint64_t offset = 0;  // of the next byte to read
+  std::uint64_t size = 0;  // of the file when it was opened
 };
 
-GedcomReader::GedcomReader() : source_(std::make_unique<Source>()), buffer_(kBufferSize) {}
+GedcomReader::GedcomReader() : source_(std::make_shared<Source>()), buffer_(kBufferSize) {}
 GedcomReader::~GedcomReader() = default;
 
-std::size_t GedcomReader::ReadRaw(char* into, std::size_t room) {
-  Source& s = *source_;
-  std::size_t got = 0;
+std::size_t GedcomReader::ReadAt(std::uint64_t offset, char* into, std::size_t room) const {
+  const Source& s = *source_;
   if (s.inMemory) {
-    if (s.offset < s.bytes.size()) got = std::min<std::size_t>(room, s.bytes.size() - s.offset);
-    if (got > 0) std::memcpy(into, s.bytes.data() + s.offset, got);
-  } else {
-    got = s.file.ReadAt(s.offset, into, room);
+    if (offset >= s.bytes.size()) return 0;
+    const std::size_t got = std::min<std::size_t>(room, s.bytes.size() - offset);
+    std::memcpy(into, s.bytes.data() + offset, got);
+    return got;
   }
-  s.offset += got;
+  return s.file.ReadAt(offset, into, room);
+}
+
+std::size_t GedcomReader::ReadRaw(char* into, std::size_t room) {
+  if (offset_ >= limit_) return 0;
+  const std::size_t got = ReadAt(offset_, into, std::min<std::uint64_t>(room, limit_ - offset_));
+  offset_ += got;
   return got;
 }
 
 int GedcomReader::Open(std::string_view dosName) {
-  source_ = std::make_unique<Source>();
+  auto source = std::make_shared<Source>();
   const std::string path = platform::ResolveDosName(dosName);
-  if (int error = source_->file.Open(path, dosName); error != 0) return error;
-  if (source_->file.IsDirectory()) return EISDIR;
-  if (!source_->file.IsPlainFile()) return EINVAL;
+  if (int error = source->file.Open(path, dosName); error != 0) return error;
+  if (source->file.IsDirectory()) return EISDIR;
+  if (!source->file.IsPlainFile()) return EINVAL;
+  source->size = source->file.Size();
+  source_ = std::move(source);
+  limit_ = UINT64_MAX;
   FindEncoding();
   return 0;
 }
 
 void GedcomReader::OpenBytes(std::string bytes) {
-  source_ = std::make_unique<Source>();
-  source_->bytes = std::move(bytes);
-  source_->inMemory = true;
+  auto source = std::make_shared<Source>();
+  source->bytes = std::move(bytes);
+  source->inMemory = true;
+  source->size = source->bytes.size();
+  source_ = std::move(source);
+  limit_ = UINT64_MAX;
   FindEncoding();
 }
 
+std::uint64_t GedcomReader::TextEnd() const { return source_->size; }
+
+bool GedcomReader::CanBeReadInParts() const {
+  return encoding_.encoding != GedcomEncoding::kUtf16LittleEndian &&
+         encoding_.encoding != GedcomEncoding::kUtf16BigEndian;
+}
+
+std::unique_ptr<GedcomReader> GedcomReader::PartReader(std::uint64_t begin, std::uint64_t end) const {
+  auto part = std::make_unique<GedcomReader>();
+  part->source_ = source_;
+  part->encoding_ = encoding_;
+  part->start_ = begin;
+  part->limit_ = end;
+  part->Restart();
+  return part;
+}
+
+std::uint64_t GedcomReader::NextRecordStart(std::uint64_t from) const {
+  const std::uint64_t end = TextEnd();
+  constexpr std::size_t kLook = 1 << 16;
+  std::vector<char> block(kLook + 8);
+  bool afterLineEnd = false;  // the byte before `at` ended a line
+  for (std::uint64_t at = from; at < end;) {
+    const std::size_t got = ReadAt(at, block.data(), kLook + 8);
+    if (got == 0) break;
+    const std::size_t usable = std::min<std::size_t>(got, kLook);
+    for (std::size_t i = 0; i < usable; ++i) {
+      const char c = block[i];
+      if (c == '\n' || c == '\r') {
+        afterLineEnd = true;
+        continue;
+      }
+      if (afterLineEnd && StartsRecord(std::string_view(block.data() + i, got - i))) return at + i;
+      afterLineEnd = false;
+    }
+    at += usable;
+  }
+  return end;
+}
+
 void GedcomReader::Restart() {
-  source_->offset = source_->start;
+  offset_ = start_;
   position_ = filled_ = 0;
   endOfFile_ = false;
   skipLineFeed_ = false;
@@ -192,19 +265,18 @@ void GedcomReader::Restart() {
 void GedcomReader::FindEncoding() {
   encoding_ = EncodingFound{};
   char start[4] = {};
-  source_->offset = 0;
-  const std::size_t got = ReadRaw(start, sizeof start);
+  const std::size_t got = ReadAt(0, start, sizeof start);
   auto startsWith = [&](std::string_view bytes) { return got >= bytes.size() && std::memcmp(start, bytes.data(), bytes.size()) == 0; };
-  source_->start = 0;
+  start_ = 0;
   if (startsWith("\xEF\xBB\xBF")) {
     encoding_ = {GedcomEncoding::kUtf8, EncodingSource::kByteOrderMark, {}};
-    source_->start = 3;
+    start_ = 3;
   } else if (startsWith("\xFF\xFE")) {
     encoding_ = {GedcomEncoding::kUtf16LittleEndian, EncodingSource::kByteOrderMark, {}};
-    source_->start = 2;
+    start_ = 2;
   } else if (startsWith("\xFE\xFF")) {
     encoding_ = {GedcomEncoding::kUtf16BigEndian, EncodingSource::kByteOrderMark, {}};
-    source_->start = 2;
+    start_ = 2;
   } else if (startsWith(std::string_view("0\0", 2))) {
     encoding_ = {GedcomEncoding::kUtf16LittleEndian, EncodingSource::kGuessed, {}};
   } else if (startsWith(std::string_view("\0" "0", 2))) {
@@ -398,6 +470,7 @@ bool GedcomReader::ParseLine(std::string_view raw, GedcomLine& line) {
     return false;
   }
   line.level = level;
+  line.skippedBefore = skippedLines_;
   line.tag = raw.substr(tagStart, i - tagStart);
   line.tagId = TagOf(line.tag);
   if (i < n) ++i;  // the one blank between the tag and its value

@@ -30,6 +30,7 @@ struct GedcomLine {
   std::string_view xref;  // with its @ signs, empty when there is none
   std::string_view tag;
   std::string_view value;
+  std::int64_t skippedBefore = 0;  // lines that were not GEDCOM before this one
   std::string storage;    // the texts, when they could not stay in the reader's buffer
 
   // Makes the texts the line's own (before the buffer they point into is reused).
@@ -55,6 +56,18 @@ class GedcomReader {
   // The next line (valid until the next call); nullptr at the end of the file.
   const GedcomLine* Next();
 
+  // A reader of the same file from byte begin to byte end (the start of a record to the start
+  // of another), in the character set found here, for reading parts of a large file at once
+  // on several threads. Only for 8-bit and UTF-8 files (UTF-16 has no such byte boundaries).
+  std::unique_ptr<GedcomReader> PartReader(std::uint64_t begin, std::uint64_t end) const;
+  bool CanBeReadInParts() const;
+  // Where the bytes of the text start (after a byte-order mark) and end.
+  std::uint64_t TextStart() const { return start_; }
+  std::uint64_t TextEnd() const;
+  // The first byte, at or after from, of a line that starts a record (level 0); TextEnd()
+  // when there is none.
+  std::uint64_t NextRecordStart(std::uint64_t from) const;
+
   // Lines that were not GEDCOM (no level number, or no tag), passed over. Lines that hold only
   // blanks, or only the end-of-file character, are not counted.
   std::int64_t SkippedLines() const { return skippedLines_; }
@@ -70,7 +83,12 @@ class GedcomReader {
   bool ParseLine(std::string_view raw, GedcomLine& line);
   std::size_t ReadRaw(char* into, std::size_t room);
 
-  std::unique_ptr<Source> source_;
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
+
+  std::shared_ptr<const Source> source_;
+  std::uint64_t start_ = 0;   // after a byte-order mark
+  std::uint64_t offset_ = 0;  // of the next byte to read
+  std::uint64_t limit_ = UINT64_MAX;  // the end of the part read
   EncodingFound encoding_;
   std::vector<char> buffer_;  // lines as bytes (UTF-16 already made UTF-8)
   std::size_t position_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "gedcom/gedcom_reader.h"
 #include "gedcom_test_support.h"
 
@@ -151,6 +153,59 @@ TEST(GedcomReader, LongFilesAreReadInBlocks) {
     EXPECT_EQ(tree.people, 20000);
     EXPECT_EQ(tree.surnames.size(), 500u);
     EXPECT_EQ(tree.skippedLines, 0);
+  }
+}
+
+TEST(GedcomReader, PartsReadAtOnceGiveTheTreeOfOneReader) {
+  // People whose surnames, years and places recur across the parts, submitters before and after
+  // them, lines that are no GEDCOM, and records after the TRLR that are no part of the file.
+  std::string records;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string year = std::to_string(1700 + (i * 37) % 300);
+    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME A /N" + std::to_string(i % 70) + "/\n1 BIRT\n2 DATE " + year +
+               "\n" + (i % 3 ? "2 PLAC P" + std::to_string(i % 11) + "\n" : "") + (i % 5 ? "1 DEAT Y\n" : "");
+    if (i % 700 == 0) records += "a line that is no GEDCOM\n";
+    if (i == 1500) records += "0 @S1@ SUBM\n1 NAME First One\n";
+  }
+  records += "0 @S2@ SUBM\n1 NAME Named One\n";
+  const std::string head = "0 HEAD\n1 SOUR Prog\n1 SUBM @S2@\n1 CHAR UTF-8\n";
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += "exported by hand, line " + std::to_string(i) + "\n";
+  const std::string files[] = {head + records + "0 TRLR\nno GEDCOM\n0 @X1@ INDI\n1 NAME B /After/\n1 DEAT Y\n",
+                               head + records,  // cut short
+                               "not GEDCOM\n" + records,
+                               junk + head + records + "0 TRLR\n",  // the header far into the file
+                               junk + records};
+  for (const std::string& bytes : files) {
+    auto read = [&](const ReadingThreads& threads) {
+      GedcomReader reader;
+      reader.OpenBytes(bytes);
+      GedcomProgress quiet;
+      return ReadFamilyTree(reader, "TREE.GED", false, testing::kToday, quiet, threads);
+    };
+    const FamilyTree one = read({1, 1});
+    for (int count : {2, 3, 7}) {
+      SCOPED_TRACE(count);
+      const FamilyTree parts = read({count, 1});
+      EXPECT_EQ(parts.isGedcom, one.isGedcom);
+      EXPECT_EQ(parts.complete, one.complete);
+      EXPECT_EQ(parts.people, one.people);
+      EXPECT_EQ(parts.living, one.living);
+      EXPECT_EQ(parts.withoutSurname, one.withoutSurname);
+      EXPECT_EQ(parts.skippedLines, one.skippedLines);
+      EXPECT_EQ(parts.submitter.name, one.submitter.name);
+      EXPECT_EQ(parts.software, one.software);
+      ASSERT_EQ(parts.surnames.size(), one.surnames.size());
+      for (std::size_t k = 0; k < one.surnames.size(); ++k) {
+        const TreeSurname& a = parts.surnames[k];
+        const TreeSurname& b = one.surnames[k];
+        EXPECT_EQ(std::tie(a.surname, a.people, a.firstPerson, a.earliestYear, a.earliestPlace, a.latestYear, a.latestPlace),
+                  std::tie(b.surname, b.people, b.firstPerson, b.earliestYear, b.earliestPlace, b.latestYear, b.latestPlace));
+      }
+    }
+    if (one.isGedcom) {
+      EXPECT_EQ(one.submitter.name, "Named One");
+    }
   }
 }
 
