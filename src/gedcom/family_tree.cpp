@@ -87,7 +87,10 @@ struct Person {
   void Clear() {
     nameSeen = slashSurname = died = oldEvent = false;
     surname.clear();
-    for (BirthLike& b : found) b = BirthLike{};
+    for (BirthLike& b : found) {
+      b.year = 0;
+      b.place.clear();  // keeps its room for the next person
+    }
     kind = EventKind::kOther;
     firstName = hasDate = hasPlace = false;
   }
@@ -256,7 +259,11 @@ void TreeReader::EndPersonBlock() {
   const int slot = BirthSlot();
   if (slot >= 0 && p.found[slot].year == 0 && p.date->year > 0 && p.date->year <= 9999) {
     p.found[slot].year = p.date->year;
-    p.found[slot].place = p.hasPlace ? p.place : std::string();
+    if (p.hasPlace) {
+      p.found[slot].place = p.place;
+    } else {
+      p.found[slot].place.clear();
+    }
   }
 }
 
@@ -377,8 +384,10 @@ void TreeReader::StartRecord(const GedcomLine& line) {
 void TreeReader::EndRecord() {
   if (record_ == Record::kPerson) {
     EndPerson();
-    if (peopleRead_ != nullptr) peopleRead_->fetch_add(1, std::memory_order_relaxed);
-    if (progress_ != nullptr && tree_.people % kProgressEvery == 0) progress_->PeopleRead(tree_.people);
+    if (tree_.people % kProgressEvery == 0) {
+      if (peopleRead_ != nullptr) peopleRead_->fetch_add(kProgressEvery, std::memory_order_relaxed);
+      if (progress_ != nullptr) progress_->PeopleRead(tree_.people);
+    }
   } else if (record_ == Record::kSubmitter && part_.submitters.size() < kMaxSubmitters) {
     part_.submitters.push_back(submitter_);
   }
