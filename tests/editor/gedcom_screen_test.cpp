@@ -49,6 +49,7 @@ TEST_F(GedcomScreenTest, TheSurnameLinesComeFromTheFile) {
   // After the box the edit screen is back, with the new lines.
   EXPECT_EQ(Trimmed(1), " Quillet v2.00 - Edit Screen");
   EXPECT_EQ(session.gedcomFileName, "FAMILY.GED");
+  EXPECT_TRUE(session.changed);
 }
 
 TEST_F(GedcomScreenTest, NothingChangesWhenTheUserDoesNotGoOn) {
@@ -75,6 +76,7 @@ TEST_F(GedcomScreenTest, NothingChangesWhenTheUserDoesNotGoOn) {
     f.RunAndLeave({});
     EXPECT_NE(f.watched.ScreenWith(c.shown), "");
     EXPECT_EQ(f.Lines(), before);
+    EXPECT_FALSE(f.session.changed);
     EXPECT_EQ(f.Trimmed(1), " Quillet v2.00 - Edit Screen");
   }
 }
