@@ -73,6 +73,16 @@ TEST_F(LoadScreenTest, AGedcomFileOffersToMakeTheTafelOfItsName) {
     EXPECT_EQ(f.flags.gedcomFileName, c.gedcom) << c.typed;
     EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
   }
+  // Named on the command line, the file gets the same question.
+  for (const char* answer : {"y", "n"}) {
+    Screens f;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "FAMILY.GED";
+    f.m.Type(answer);
+    RunLoadScreen(f.session);
+    EXPECT_EQ(f.flags.tafelFileName, *answer == 'y' ? "FAMILY.TT" : "FAMILY.GED");
+    EXPECT_EQ(f.flags.gedcomFileName, *answer == 'y' ? "FAMILY.GED" : "");
+  }
   m.Type("FAMILY.GED\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
   EXPECT_EQ(MessageRow(7), "FAMILY.GED is a GEDCOM file.");

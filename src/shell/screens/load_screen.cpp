@@ -164,6 +164,9 @@ void RunLoadScreen(InteractiveSession& s) {
     }
   } else {
     NameForm(tk, flags.tafelFileName);  // drawn, and the command line's name taken at once
+    // A family-tree file named on the command line: the same offer as for a typed one (declined,
+    // the file is opened as it is).
+    if (IsGedcomName(flags.tafelFileName) && platform::IsPlainFile(flags.tafelFileName)) AcceptGedcomName(s);
   }
   if (!flags.tafelFileName.empty()) s.Options().lastTafelFile = flags.tafelFileName;
   flags.tafelGiven = false;
