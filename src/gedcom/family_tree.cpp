@@ -12,6 +12,7 @@
 
 #include "gedcom/gedcom_date.h"
 #include "platform/files.h"
+#include "platform/processors.h"
 
 namespace quillet::gedcom {
 
@@ -528,7 +529,7 @@ std::string_view SurnameOfName(std::string_view name) {
 
 ReadingThreads DefaultReadingThreads() {
   ReadingThreads threads;
-  threads.count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  threads.count = platform::ThreadsSetting().value_or(std::clamp(platform::AllowedProcessors(), 1, 8));
   return threads;
 }
 

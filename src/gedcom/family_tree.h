@@ -81,7 +81,7 @@ struct ReadingThreads {
   int count = 1;
   std::uint64_t minimumPart = std::uint64_t{8} << 20;
 };
-// As many as the machine runs at once, at most 8.
+// As many as the process may run on, at most 8; QUILLET_THREADS sets the count.
 ReadingThreads DefaultReadingThreads();
 
 // Reads every record of an opened file. Living people are left out (and counted) unless
