@@ -15,27 +15,29 @@
 namespace {
 
 const char* const kSurnames[] = {
-    "Smith",    "Johnson",  "Williams", "Brown",   "Jones",    "Miller",    "Davis",    "Wilson",   "Anderson",
-    "Taylor",   "Thomas",   "Moore",    "Martin",  "Jackson",  "Thompson",  "White",    "Harris",   "Clark",
-    "Lewis",    "Robinson", "Walker",   "Young",   "Allen",    "King",      "Wright",   "Scott",    "Hill",
-    "Green",    "Adams",    "Baker",    "Nelson",  "Carter",   "Mitchell",  "Roberts",  "Turner",   "Phillips",
-    "Campbell", "Parker",   "Evans",    "Edwards", "Collins",  "Stewart",   "Morris",   "Rogers",   "Reed",
-    "Cook",     "Morgan",   "Bell",     "Murphy",  "Bailey",   "Cooper",    "Richardson", "Cox",    "Howard",
-    "Müller",   "Schröder", "Łukasiewicz", "Dvořák", "Søndergård", "García", "Núñez",   "O'Brien",  "van der Berg",
-    "de la Cruz", "MacDonald", "Fitzgerald", "Kowalski", "Nowak", "Lefèvre", "Böhm",    "Åkesson",  "Þórsson",
+    "Smith",       "Johnson",    "Williams",   "Brown",      "Jones",    "Miller",  "Davis",        "Wilson",
+    "Anderson",    "Taylor",     "Thomas",     "Moore",      "Martin",   "Jackson", "Thompson",     "White",
+    "Harris",      "Clark",      "Lewis",      "Robinson",   "Walker",   "Young",   "Allen",        "King",
+    "Wright",      "Scott",      "Hill",       "Green",      "Adams",    "Baker",   "Nelson",       "Carter",
+    "Mitchell",    "Roberts",    "Turner",     "Phillips",   "Campbell", "Parker",  "Evans",        "Edwards",
+    "Collins",     "Stewart",    "Morris",     "Rogers",     "Reed",     "Cook",    "Morgan",       "Bell",
+    "Murphy",      "Bailey",     "Cooper",     "Richardson", "Cox",      "Howard",  "Müller",       "Schröder",
+    "Łukasiewicz", "Dvořák",     "Søndergård", "García",     "Núñez",    "O'Brien", "van der Berg", "de la Cruz",
+    "MacDonald",   "Fitzgerald", "Kowalski",   "Nowak",      "Lefèvre",  "Böhm",    "Åkesson",      "Þórsson",
 };
-const char* const kGiven[] = {"John", "Mary", "William", "Elizabeth", "James", "Sarah", "George", "Anna", "Thomas",
-                              "Margaret", "Henry", "Catherine", "Charles", "Jane", "Joseph", "Emma", "Frederick",
-                              "Louise", "Carl", "Johanna", "Jörg", "Zoë", "André", "Inés"};
-const char* const kTowns[] = {"Boston", "Salem", "Gainesville", "Springfield", "Lancaster", "York", "Bremen",
-                              "Köln", "Kraków", "Lyon", "Bergen", "Cork", "Utrecht", "Göteborg", "Ely", "Dover"};
-const char* const kCounties[] = {"Suffolk County", "Essex County", "Cooke County", "Sangamon County",
-                                 "Lancashire", "Yorkshire", "Niedersachsen", "Rheinland", "Małopolska", "Rhône"};
-const char* const kCountries[] = {"USA", "England", "Germany", "Poland", "France", "Norway", "Ireland",
-                                  "Netherlands", "Sweden"};
+const char* const kGiven[] = {"John",      "Mary",     "William", "Elizabeth", "James",   "Sarah", "George", "Anna",
+                              "Thomas",    "Margaret", "Henry",   "Catherine", "Charles", "Jane",  "Joseph", "Emma",
+                              "Frederick", "Louise",   "Carl",    "Johanna",   "Jörg",    "Zoë",   "André",  "Inés"};
+const char* const kTowns[] = {"Boston",  "Salem",    "Gainesville", "Springfield", "Lancaster", "York",
+                              "Bremen",  "Köln",     "Kraków",      "Lyon",        "Bergen",    "Cork",
+                              "Utrecht", "Göteborg", "Ely",         "Dover"};
+const char* const kCounties[] = {"Suffolk County", "Essex County",  "Cooke County", "Sangamon County", "Lancashire",
+                                 "Yorkshire",      "Niedersachsen", "Rheinland",    "Małopolska",      "Rhône"};
+const char* const kCountries[] = {"USA",    "England", "Germany",     "Poland", "France",
+                                  "Norway", "Ireland", "Netherlands", "Sweden"};
 // Rare surnames are made of three syllables: 8,000 of them, so that a large tree has more
 // surnames than a tafel holds.
-const char* const kSyllables[] = {"Al", "Ber", "Cor", "Dun", "El", "Fen", "Gar", "Hol", "Is", "Jor",
+const char* const kSyllables[] = {"Al",  "Ber", "Cor", "Dun", "El", "Fen", "Gar",  "Hol", "Is",   "Jor",
                                   "Kel", "Lan", "Mor", "Nor", "Os", "Pen", "Quin", "Ros", "Stan", "Tor"};
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -78,10 +80,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::mt19937 random(20);
-  std::fputs("0 HEAD\n1 SOUR GENERATOR\n2 VERS 1.0\n2 NAME Bench Tree\n1 SUBM @SUBM1@\n1 GEDC\n2 VERS 5.5.1\n"
-             "2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n0 @SUBM1@ SUBM\n1 NAME Ann Keeper\n1 ADDR 1 Main Street\n"
-             "2 CONT Springfield\n1 EMAIL ann@example.org\n",
-             out);
+  std::fputs(
+      "0 HEAD\n1 SOUR GENERATOR\n2 VERS 1.0\n2 NAME Bench Tree\n1 SUBM @SUBM1@\n1 GEDC\n2 VERS 5.5.1\n"
+      "2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n0 @SUBM1@ SUBM\n1 NAME Ann Keeper\n1 ADDR 1 Main Street\n"
+      "2 CONT Springfield\n1 EMAIL ann@example.org\n",
+      out);
   // Families of about four, in generations of 25 years from 1600 on.
   const long surnameCount = sizeof kSurnames / sizeof *kSurnames;
   for (long i = 1; i <= people; ++i) {
@@ -107,11 +110,13 @@ int main(int argc, char** argv) {
       std::fprintf(out, "1 DEAT\n2 DATE %s\n2 PLAC %s\n1 BURI\n2 PLAC %s\n", Date(year + 60, random).c_str(),
                    Place(random).c_str(), Place(random).c_str());
     }
-    if (random() % 4 == 0) std::fprintf(out, "1 OCCU Farmer\n2 DATE %d\n1 RESI\n2 PLAC %s\n", year + 30, Place(random).c_str());
+    if (random() % 4 == 0)
+      std::fprintf(out, "1 OCCU Farmer\n2 DATE %d\n1 RESI\n2 PLAC %s\n", year + 30, Place(random).c_str());
     if (random() % 5 == 0) {
-      std::fputs("1 NOTE Went west with the family in the spring and settled near the river, where the\n"
-                 "2 CONC  old mill stood; later moved to town.\n2 CONT Letters kept by a cousin.\n",
-                 out);
+      std::fputs(
+          "1 NOTE Went west with the family in the spring and settled near the river, where the\n"
+          "2 CONC  old mill stood; later moved to town.\n2 CONT Letters kept by a cousin.\n",
+          out);
     }
     std::fprintf(out, "1 FAMC @F%ld@\n1 CHAN\n2 DATE 3 MAR 2019\n3 TIME 10:11:12\n", family);
   }

@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const gedcom::FamilyTree tree = read({1, 1});
   // Read in parts on several threads, the file gives the same tree.
   const gedcom::FamilyTree inParts = read({1 + tableSize % 4, 16});
-  Check(inParts.people == tree.people && inParts.living == tree.living && inParts.withoutSurname == tree.withoutSurname &&
-            inParts.skippedLines == tree.skippedLines && inParts.complete == tree.complete &&
-            inParts.surnames.size() == tree.surnames.size() && inParts.submitter.name == tree.submitter.name,
+  Check(inParts.people == tree.people && inParts.living == tree.living &&
+            inParts.withoutSurname == tree.withoutSurname && inParts.skippedLines == tree.skippedLines &&
+            inParts.complete == tree.complete && inParts.surnames.size() == tree.surnames.size() &&
+            inParts.submitter.name == tree.submitter.name,
         "reading the file in parts gives another tree", Figures(tree) + " / " + Figures(inParts));
 
   tafel::TafelDocument document(capacity);
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tafel::TafelDocument again(capacity);
   fuzz::ImportBytes(again, saved, options, coding);
   const std::string resaved = tafel::RenewedFileBytes(again, fuzz::Today());
-  Check(resaved == saved, "loading the tafel made from the tree changes it", fuzz::Escaped(saved) + "\n--\n" + fuzz::Escaped(resaved));
+  Check(resaved == saved, "loading the tafel made from the tree changes it",
+        fuzz::Escaped(saved) + "\n--\n" + fuzz::Escaped(resaved));
   return 0;
 }

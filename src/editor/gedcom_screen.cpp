@@ -149,7 +149,8 @@ bool TakeGedcomFile(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::
     return false;
   }
   const gedcom::TreeFigures figures = gedcom::PutTreeIntoTafel(tafel, reading.tree, true, options, coding, today);
-  std::vector<std::string> lines = {names::ShortenFromLeft(platform::EscapeControlBytes(fileName), kTextWidth)};
+  std::vector<std::string> lines = {"GEDCOM file: " +
+                                    names::ShortenFromLeft(platform::EscapeControlBytes(fileName), kTextWidth - 13)};
   for (const std::string& line : gedcom::FigureLines(figures)) lines.push_back(line.substr(0, kTextWidth));
   tui::MessageBox box = tui::MakeHelpBox(tk, " Surname Lines Made from GEDCOM ", lines, 7);
   tui::ShowMessageBox(tk, box);

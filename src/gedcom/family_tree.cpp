@@ -72,9 +72,9 @@ struct BirthLike {
 // One INDI record while it is read.
 struct Person {
   bool nameSeen = false;
-  std::string surname;      // bytes as in the file
+  std::string surname;  // bytes as in the file
   bool slashSurname = false;
-  BirthLike found[3];       // birth, christening, baptism
+  BirthLike found[3];  // birth, christening, baptism
   bool died = false;
   bool oldEvent = false;
   // The level-1 block being read.
@@ -175,7 +175,7 @@ void TakeLatest(TreeSurname& into, int year, const std::string& place) {
 // file's bytes.
 struct TreePart {
   FamilyTree tree;
-  bool hasRecord = false;   // a level-0 line was read
+  bool hasRecord = false;  // a level-0 line was read
   Tag firstRecord = Tag::kOther;
   std::vector<SubmitterRecord> submitters;
   std::string sourceId, sourceName, sourceVersion;
@@ -190,7 +190,11 @@ class TreeReader {
   // The first part of a file starts with its header; the others at a record of their own.
   TreeReader(GedcomReader& reader, bool firstPart, bool includeLiving, const platform::LocalTime& today,
              GedcomProgress* progress, std::atomic<int>* peopleRead)
-      : reader_(reader), firstPart_(firstPart), includeLiving_(includeLiving), today_(today), progress_(progress),
+      : reader_(reader),
+        firstPart_(firstPart),
+        includeLiving_(includeLiving),
+        today_(today),
+        progress_(progress),
         peopleRead_(peopleRead) {}
 
   TreePart Read();
@@ -539,7 +543,8 @@ FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, boo
   const std::uint64_t start = reader.TextStart();
   const std::uint64_t size = reader.TextEnd() > start ? reader.TextEnd() - start : 0;
   const std::uint64_t fit = threads.minimumPart == 0 ? 1 : size / threads.minimumPart;
-  const int count = static_cast<int>(std::min<std::uint64_t>(std::max(threads.count, 1), std::max<std::uint64_t>(fit, 1)));
+  const int count =
+      static_cast<int>(std::min<std::uint64_t>(std::max(threads.count, 1), std::max<std::uint64_t>(fit, 1)));
   std::vector<TreePart> parts;
   if (count <= 1 || !reader.CanBeReadInParts()) {
     TreeReader tree(reader, true, includeLiving, today, &progress, nullptr);

@@ -44,8 +44,8 @@ struct FamilyTree {
   bool complete = false;  // it ends with its TRLR record
   std::int64_t skippedLines = 0;
   int people = 0;
-  int living = 0;          // left out as living
-  int withoutSurname = 0;  // left out for want of a surname
+  int living = 0;                     // left out as living
+  int withoutSurname = 0;             // left out for want of a surname
   std::vector<TreeSurname> surnames;  // in the order their first bearer was met
   Submitter submitter;
   std::string software;  // the program that wrote the file and its version: "Gramps 5.1.5"

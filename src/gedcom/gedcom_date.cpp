@@ -126,9 +126,9 @@ std::string Upper(std::string_view text) {
 // The month a word names in a calendar, 0 for none. Gregorian and Julian months also by their
 // English names, whole or cut short ("June", "Sept.").
 int MonthOf(std::string_view word, Calendar calendar, Calendar& named) {
-  static constexpr std::uint64_t kGregorian[12] = {
-      Packed("JAN"), Packed("FEB"), Packed("MAR"), Packed("APR"), Packed("MAY"), Packed("JUN"),
-      Packed("JUL"), Packed("AUG"), Packed("SEP"), Packed("OCT"), Packed("NOV"), Packed("DEC")};
+  static constexpr std::uint64_t kGregorian[12] = {Packed("JAN"), Packed("FEB"), Packed("MAR"), Packed("APR"),
+                                                   Packed("MAY"), Packed("JUN"), Packed("JUL"), Packed("AUG"),
+                                                   Packed("SEP"), Packed("OCT"), Packed("NOV"), Packed("DEC")};
   static constexpr std::uint64_t kHebrew[13] = {
       Packed("NSN"), Packed("IYR"), Packed("SVN"), Packed("TMZ"), Packed("AAV"), Packed("ELL"), Packed("TSH"),
       Packed("CSH"), Packed("KSL"), Packed("TVT"), Packed("SHV"), Packed("ADR"), Packed("ADS")};
@@ -166,8 +166,9 @@ int MonthOf(std::string_view word, Calendar calendar, Calendar& named) {
     }
   }
   // Whole or cut English names: "June", "Sept".
-  static constexpr std::string_view kNames[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static constexpr std::string_view kNames[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                  "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                  "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
   std::string_view bare = word;
   while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
   if (bare.size() > 3) {
@@ -227,7 +228,8 @@ DateWords Words(std::string_view value) {
     } else if (c == '(') {
       end = value.size();  // a phrase: nothing after it is a date
     } else {
-      while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != ',' && value[end] != '\n') ++end;
+      while (end < value.size() && value[end] != ' ' && value[end] != '\t' && value[end] != ',' && value[end] != '\n')
+        ++end;
     }
     words.word[words.count++] = value.substr(i, end - i);
     i = end;
@@ -265,8 +267,7 @@ bool EndsDate(std::string_view word) {
 }
 
 // One date: the words between two range words.
-std::optional<GregorianDate> ReadOneDate(const DateWords& words, std::size_t from,
-                                         std::size_t to, Calendar calendar) {
+std::optional<GregorianDate> ReadOneDate(const DateWords& words, std::size_t from, std::size_t to, Calendar calendar) {
   int day = 0;
   int month = 0;
   int year = 0;

@@ -85,7 +85,8 @@ std::string Trimmed(std::string_view text) {
 
 constexpr std::uint32_t Packed(const char* text) {
   std::uint32_t packed = 0;
-  for (int i = 0; i < 4 && text[i] != '\0'; ++i) packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[i])) << (8 * i);
+  for (int i = 0; i < 4 && text[i] != '\0'; ++i)
+    packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[i])) << (8 * i);
   return packed;
 }
 
@@ -96,7 +97,8 @@ Tag TagOf(std::string_view tag) {
     std::memcpy(&packed, tag.data(), 4);
     if constexpr (std::endian::native == std::endian::big) packed = __builtin_bswap32(packed);
   } else if (tag.size() == 3) {
-    for (std::size_t i = 0; i < 3; ++i) packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(tag[i])) << (8 * i);
+    for (std::size_t i = 0; i < 3; ++i)
+      packed |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(tag[i])) << (8 * i);
   } else {
     return Tag::kOther;
   }
@@ -266,7 +268,9 @@ void GedcomReader::FindEncoding() {
   encoding_ = EncodingFound{};
   char start[4] = {};
   const std::size_t got = ReadAt(0, start, sizeof start);
-  auto startsWith = [&](std::string_view bytes) { return got >= bytes.size() && std::memcmp(start, bytes.data(), bytes.size()) == 0; };
+  auto startsWith = [&](std::string_view bytes) {
+    return got >= bytes.size() && std::memcmp(start, bytes.data(), bytes.size()) == 0;
+  };
   start_ = 0;
   if (startsWith("\xEF\xBB\xBF")) {
     encoding_ = {GedcomEncoding::kUtf8, EncodingSource::kByteOrderMark, {}};
@@ -279,7 +283,9 @@ void GedcomReader::FindEncoding() {
     start_ = 2;
   } else if (startsWith(std::string_view("0\0", 2))) {
     encoding_ = {GedcomEncoding::kUtf16LittleEndian, EncodingSource::kGuessed, {}};
-  } else if (startsWith(std::string_view("\0" "0", 2))) {
+  } else if (startsWith(std::string_view("\0"
+                                         "0",
+                                         2))) {
     encoding_ = {GedcomEncoding::kUtf16BigEndian, EncodingSource::kGuessed, {}};
   }
   if (encoding_.source != EncodingSource::kGuessed || encoding_.encoding != GedcomEncoding::kUtf8) {
@@ -329,7 +335,9 @@ void GedcomReader::FindEncoding() {
     if (n > 0) {
       // A character cut by the end of the block waits for the next one.
       std::size_t back = 0;
-      while (back < 3 && back < block.size() && (static_cast<std::uint8_t>(block[block.size() - 1 - back]) & 0xC0) == 0x80) ++back;
+      while (back < 3 && back < block.size() &&
+             (static_cast<std::uint8_t>(block[block.size() - 1 - back]) & 0xC0) == 0x80)
+        ++back;
       if (back < block.size() && static_cast<std::uint8_t>(block[block.size() - 1 - back]) >= 0xC0) {
         carried = block.substr(block.size() - 1 - back);
         block.resize(block.size() - 1 - back);
@@ -365,8 +373,8 @@ bool GedcomReader::FillBuffer() {
     position_ = 0;
   }
   if (endOfFile_ || filled_ == buffer_.size()) return false;
-  const bool utf16 = encoding_.encoding == GedcomEncoding::kUtf16LittleEndian ||
-                     encoding_.encoding == GedcomEncoding::kUtf16BigEndian;
+  const bool utf16 =
+      encoding_.encoding == GedcomEncoding::kUtf16LittleEndian || encoding_.encoding == GedcomEncoding::kUtf16BigEndian;
   if (!utf16) {
     const std::size_t got = ReadRaw(buffer_.data() + filled_, buffer_.size() - filled_);
     filled_ += got;
@@ -414,9 +422,10 @@ bool GedcomReader::NextRawLine(std::string_view& line) {
       end = limit;  // the last line, without a line end, or a line longer than the buffer
     }
     const char other = lineEnd_ == '\n' ? '\r' : '\n';
-    const char* inner = other == '\r' && !bufferHasCarriageReturn_
-                            ? nullptr
-                            : static_cast<const char*>(std::memchr(start, other, static_cast<std::size_t>(end - start)));
+    const char* inner =
+        other == '\r' && !bufferHasCarriageReturn_
+            ? nullptr
+            : static_cast<const char*>(std::memchr(start, other, static_cast<std::size_t>(end - start)));
     if (inner != nullptr) {
       if (other == '\r' && inner + 1 == end && end < limit) {  // CR LF
         line = std::string_view(start, static_cast<std::size_t>(inner - start));

@@ -17,8 +17,25 @@ namespace quillet::gedcom {
 
 // The tags the reader tells apart without comparing text; every other tag is kOther.
 enum class Tag : std::uint8_t {
-  kOther, kHead, kTrailer, kPerson, kSubmitter, kCharacterSet, kConcatenation, kContinuation, kName,
-  kBirth, kChristening, kBaptism, kDeath, kBurial, kCremation, kChange, kDate, kPlace, kSurname,
+  kOther,
+  kHead,
+  kTrailer,
+  kPerson,
+  kSubmitter,
+  kCharacterSet,
+  kConcatenation,
+  kContinuation,
+  kName,
+  kBirth,
+  kChristening,
+  kBaptism,
+  kDeath,
+  kBurial,
+  kCremation,
+  kChange,
+  kDate,
+  kPlace,
+  kSurname,
 };
 
 // One line: LEVEL [@XREF@] TAG [VALUE]. A CONT continuation adds "\n" and its text to the
@@ -31,7 +48,7 @@ struct GedcomLine {
   std::string_view tag;
   std::string_view value;
   std::int64_t skippedBefore = 0;  // lines that were not GEDCOM before this one
-  std::string storage;    // the texts, when they could not stay in the reader's buffer
+  std::string storage;             // the texts, when they could not stay in the reader's buffer
 
   // Makes the texts the line's own (before the buffer they point into is reused).
   void Own();
@@ -86,8 +103,8 @@ class GedcomReader {
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
 
   std::shared_ptr<const Source> source_;
-  std::uint64_t start_ = 0;   // after a byte-order mark
-  std::uint64_t offset_ = 0;  // of the next byte to read
+  std::uint64_t start_ = 0;           // after a byte-order mark
+  std::uint64_t offset_ = 0;          // of the next byte to read
   std::uint64_t limit_ = UINT64_MAX;  // the end of the part read
   EncodingFound encoding_;
   std::vector<char> buffer_;  // lines as bytes (UTF-16 already made UTF-8)
@@ -97,7 +114,7 @@ class GedcomReader {
   bool skipLineFeed_ = false;
   char lineEnd_ = '\n';
   bool bufferHasCarriageReturn_ = true;  // whether the buffer may hold a CR
-  std::string carry_;         // UTF-16 bytes of a character cut by the end of a block
+  std::string carry_;                    // UTF-16 bytes of a character cut by the end of a block
   std::int64_t skippedLines_ = 0;
   std::int64_t linesRead_ = 0;
   GedcomLine lines_[2];  // the line waiting for its continuations, and the one after it

@@ -46,7 +46,8 @@ std::vector<std::string> PlaceParts(std::string_view place) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = place.find(',', start);
-    std::string part = Trim(place.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    std::string part =
+        Trim(place.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (!part.empty()) parts.push_back(std::move(part));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -82,7 +83,9 @@ bool ShortenOnce(std::string& place) {
 class LineCleaner {
  public:
   LineCleaner(const tafel::SetupOptions& options, const names::NameCoding& coding)
-      : options_(options), coding_(coding), normalise_(tafel::ImportNormaliseOptions(options)),
+      : options_(options),
+        coding_(coding),
+        normalise_(tafel::ImportNormaliseOptions(options)),
         scratch_(tafel::kMinLineCapacity) {}
 
   // What a load makes of the line written to a file (lines are made to fit the 80 characters a
@@ -142,7 +145,8 @@ std::vector<std::string> PartVersions(const std::string& place) {
 
 std::string BuiltLine(const TreeSurname& s, const Marks& marks, const std::string& surname, const std::string& earliest,
                       const std::string& latest, LineCleaner& cleaner) {
-  std::string line = "     " + YearText(s.earliestYear) + marks.earliest + YearText(s.latestYear) + marks.latest + surname;
+  std::string line =
+      "     " + YearText(s.earliestYear) + marks.earliest + YearText(s.latestYear) + marks.latest + surname;
   if (!earliest.empty()) line += "\\" + earliest;
   if (!latest.empty()) line += "/" + latest;
   return cleaner.Settled(line);

@@ -18,14 +18,14 @@ namespace quillet::gedcom {
 
 // What became of a tree: the figures the console and the screen show.
 struct TreeFigures {
-  std::string encoding;          // EncodingDescription
+  std::string encoding;           // EncodingDescription
   std::int64_t skippedLines = 0;  // lines that were not GEDCOM
-  bool complete = true;          // the file ended with its TRLR record
+  bool complete = true;           // the file ended with its TRLR record
   int people = 0;
   int living = 0;
-  int withoutSurname = 0;        // no surname, or one that cleaning leaves empty
-  int surnames = 0;              // surnames the tree holds
-  int surnamesLeftOut = 0;       // of those, left out for want of room
+  int withoutSurname = 0;   // no surname, or one that cleaning leaves empty
+  int surnames = 0;         // surnames the tree holds
+  int surnamesLeftOut = 0;  // of those, left out for want of room
 };
 
 // The figures as lines of text, as the batch run writes them and the screen's box shows them.

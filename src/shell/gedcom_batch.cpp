@@ -37,7 +37,8 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
   if (exists) {
     platform::TextFileReader file;
     file.OpenOrThrow(tafelName);
-    const tafel::ImportResult imported = tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
+    const tafel::ImportResult imported =
+        tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
     file.Close();
     collection = imported.holdsMoreThanOneTafel;
     noTafel |= tafel::HoldsNoTafel(tafelName, imported);

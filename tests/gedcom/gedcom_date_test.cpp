@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "gedcom/gedcom_date.h"
+
+#include <gtest/gtest.h>
 
 namespace quillet::gedcom {
 namespace {
@@ -69,12 +69,9 @@ TEST(GedcomDate, OtherCalendarsGiveTheGregorianDay) {
     GregorianDate day;
   };
   const DayCase cases[] = {
-      {"@#DHEBREW@ 1 TSH 5785", {2024, 10, 3}},
-      {"@#DHEBREW@ 15 NSN 5784", {2024, 4, 23}},
-      {"@#DHEBREW@ 1 ADS 5784", {2024, 3, 11}},
-      {"@#DFRENCH R@ 18 BRUM 8", {1799, 11, 9}},
-      {"@#DFRENCH R@ 15 NIVO 5", {1797, 1, 4}},
-      {"@#DFRENCH R@ 1 VEND 1", {1792, 9, 22}},
+      {"@#DHEBREW@ 1 TSH 5785", {2024, 10, 3}}, {"@#DHEBREW@ 15 NSN 5784", {2024, 4, 23}},
+      {"@#DHEBREW@ 1 ADS 5784", {2024, 3, 11}}, {"@#DFRENCH R@ 18 BRUM 8", {1799, 11, 9}},
+      {"@#DFRENCH R@ 15 NIVO 5", {1797, 1, 4}}, {"@#DFRENCH R@ 1 VEND 1", {1792, 9, 22}},
   };
   for (const DayCase& c : cases) {
     SCOPED_TRACE(c.value);

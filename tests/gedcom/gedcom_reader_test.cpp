@@ -1,8 +1,9 @@
+#include "gedcom/gedcom_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "gedcom/gedcom_reader.h"
 #include "gedcom_test_support.h"
 
 namespace quillet::gedcom {
@@ -84,19 +85,35 @@ TEST(GedcomReader, AnselMarksStandBeforeTheirLetter) {
     std::string cp437;
   };
   const Case cases[] = {
-      {"\xE2" "e", "\x82"},            // é
-      {"\xF0" "c", "\x87"},            // ç
-      {"\xE8" "u", "\x81"},            // ü
-      {"\xE1" "a", "\x85"},            // à
-      {"\xEA" "A", "\x8F"},            // Å
-      {"\xE4" "n", "\xA4"},            // ñ
-      {"\xA1", "L"},                    // Ł has no CP437 code: its letter
-      {"\xB1" "od\xE2z", "lodz"},       // ł, and ź as its letter
-      {"\xC7", "\xE1"},                 // ß
-      {"\xCF", "\xE1"},                 // ß, GEDCOM's code
-      {"\xE9" "C", "C"},                // Č
-      {"\xB2", "o"},                    // ø
-      {"Ab\xE8", "Ab"},                 // a mark at the end marks nothing
+      {"\xE2"
+       "e",
+       "\x82"},  // é
+      {"\xF0"
+       "c",
+       "\x87"},  // ç
+      {"\xE8"
+       "u",
+       "\x81"},  // ü
+      {"\xE1"
+       "a",
+       "\x85"},  // à
+      {"\xEA"
+       "A",
+       "\x8F"},  // Å
+      {"\xE4"
+       "n",
+       "\xA4"},       // ñ
+      {"\xA1", "L"},  // Ł has no CP437 code: its letter
+      {"\xB1"
+       "od\xE2z",
+       "lodz"},          // ł, and ź as its letter
+      {"\xC7", "\xE1"},  // ß
+      {"\xCF", "\xE1"},  // ß, GEDCOM's code
+      {"\xE9"
+       "C",
+       "C"},             // Č
+      {"\xB2", "o"},     // ø
+      {"Ab\xE8", "Ab"},  // a mark at the end marks nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ansel);
@@ -125,10 +142,7 @@ TEST(GedcomReader, LinesContinuationsAndLineEnds) {
                    std::string(line->value));
   }
   const std::vector<std::string> expected = {
-      "0||HEAD|",
-      "1||CHAR|ASCII",
-      "1||NOTE|first half\nsecond",
-      "3||CONC|is no continuation of the note",
+      "0||HEAD|",     "1||CHAR|ASCII", "1||NOTE|first half\nsecond", "3||CONC|is no continuation of the note",
       "1||SOUR|PROG",
   };
   EXPECT_EQ(seen, expected);
@@ -162,8 +176,8 @@ TEST(GedcomReader, PartsReadAtOnceGiveTheTreeOfOneReader) {
   std::string records;
   for (int i = 0; i < 3000; ++i) {
     const std::string year = std::to_string(1700 + (i * 37) % 300);
-    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME A /N" + std::to_string(i % 70) + "/\n1 BIRT\n2 DATE " + year +
-               "\n" + (i % 3 ? "2 PLAC P" + std::to_string(i % 11) + "\n" : "") + (i % 5 ? "1 DEAT Y\n" : "");
+    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME A /N" + std::to_string(i % 70) + "/\n1 BIRT\n2 DATE " +
+               year + "\n" + (i % 3 ? "2 PLAC P" + std::to_string(i % 11) + "\n" : "") + (i % 5 ? "1 DEAT Y\n" : "");
     if (i % 700 == 0) records += "a line that is no GEDCOM\n";
     if (i == 1500) records += "0 @S1@ SUBM\n1 NAME First One\n";
   }
@@ -199,8 +213,9 @@ TEST(GedcomReader, PartsReadAtOnceGiveTheTreeOfOneReader) {
       for (std::size_t k = 0; k < one.surnames.size(); ++k) {
         const TreeSurname& a = parts.surnames[k];
         const TreeSurname& b = one.surnames[k];
-        EXPECT_EQ(std::tie(a.surname, a.people, a.firstPerson, a.earliestYear, a.earliestPlace, a.latestYear, a.latestPlace),
-                  std::tie(b.surname, b.people, b.firstPerson, b.earliestYear, b.earliestPlace, b.latestYear, b.latestPlace));
+        EXPECT_EQ(
+            std::tie(a.surname, a.people, a.firstPerson, a.earliestYear, a.earliestPlace, a.latestYear, a.latestPlace),
+            std::tie(b.surname, b.people, b.firstPerson, b.earliestYear, b.earliestPlace, b.latestYear, b.latestPlace));
       }
     }
     if (one.isGedcom) {

@@ -1,8 +1,9 @@
+#include "gedcom/tafel_from_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "gedcom/tafel_from_tree.h"
 #include "gedcom_test_support.h"
 #include "support/temp_dir.h"
 #include "tafel/import.h"
@@ -103,13 +104,13 @@ TEST(TreeRules, WhoIsLeftOutAsLiving) {
 }
 
 TEST(TreeRules, SurnamesYearsAndPlaces) {
-  const std::string file = Gedcom(
-      Indi(1, "1 NAME John /Smith/ Jr.\n1 NAME Johnny /Smyth/\n1 BIRT\n2 DATE 1850\n2 PLAC Boston\n") +
-      Indi(2, "1 NAME Ann\n2 SURN Smith\n1 CHR\n2 DATE 1820\n2 PLAC Salem\n1 BIRT\n2 PLAC Lynn\n") +
-      Indi(3, "1 NAME Bo /Smith/\n1 BAPM\n2 DATE 1900\n2 PLAC Troy\n1 DEAT Y\n") +
-      Indi(4, "1 NAME Eve /Smith/\n1 BIRT\n2 DATE 1900\n2 PLAC Utica\n1 DEAT Y\n") +
-      Indi(5, "1 NAME Nobody\n1 DEAT Y\n") + Indi(6, "1 NAME Only /  / given\n1 DEAT Y\n") +
-      Indi(7, "1 NAME Carl /Berg/\n1 DEAT Y\n"));
+  const std::string file =
+      Gedcom(Indi(1, "1 NAME John /Smith/ Jr.\n1 NAME Johnny /Smyth/\n1 BIRT\n2 DATE 1850\n2 PLAC Boston\n") +
+             Indi(2, "1 NAME Ann\n2 SURN Smith\n1 CHR\n2 DATE 1820\n2 PLAC Salem\n1 BIRT\n2 PLAC Lynn\n") +
+             Indi(3, "1 NAME Bo /Smith/\n1 BAPM\n2 DATE 1900\n2 PLAC Troy\n1 DEAT Y\n") +
+             Indi(4, "1 NAME Eve /Smith/\n1 BIRT\n2 DATE 1900\n2 PLAC Utica\n1 DEAT Y\n") +
+             Indi(5, "1 NAME Nobody\n1 DEAT Y\n") + Indi(6, "1 NAME Only /  / given\n1 DEAT Y\n") +
+             Indi(7, "1 NAME Carl /Berg/\n1 DEAT Y\n"));
   const FamilyTree tree = TreeOf(file);
   EXPECT_EQ(tree.people, 7);
   EXPECT_EQ(tree.withoutSurname, 2);
@@ -119,7 +120,7 @@ TEST(TreeRules, SurnamesYearsAndPlaces) {
   EXPECT_EQ(smith.people, 4);
   EXPECT_EQ(smith.earliestYear, 1820);  // the christening, with its own place
   EXPECT_EQ(smith.earliestPlace, "Salem");
-  EXPECT_EQ(smith.latestYear, 1900);    // of two equal years the first met
+  EXPECT_EQ(smith.latestYear, 1900);  // of two equal years the first met
   EXPECT_EQ(smith.latestPlace, "Troy");
   const TreeSurname& berg = tree.surnames[1];
   EXPECT_EQ(berg.earliestYear, 0);
@@ -170,15 +171,16 @@ TEST(TreeRules, MoreSurnamesThanTheTableHolds) {
 }
 
 TEST(TreeRules, LinesAreCleanedAsImportCleansThem) {
-  const std::string file = Gedcom(
-      Indi(1, "1 NAME A /van Dyke (?)/\n1 BIRT\n2 DATE 1820\n2 PLAC K\xC3\xB6ln\n1 DEAT Y\n") +
-      Indi(2, "1 NAME A /VAN DYKE/\n1 BIRT\n2 DATE 1790\n1 DEAT Y\n") +
-      Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n"));
+  const std::string file =
+      Gedcom(Indi(1, "1 NAME A /van Dyke (?)/\n1 BIRT\n2 DATE 1820\n2 PLAC K\xC3\xB6ln\n1 DEAT Y\n") +
+             Indi(2, "1 NAME A /VAN DYKE/\n1 BIRT\n2 DATE 1790\n1 DEAT Y\n") +
+             Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n"));
   // The settings of a new configuration: capitals, cleaned surnames, plain letters, UNKNOWN.
   // Spellings that clean to one surname are one line.
   const Made tms = MakeTafel(file, tafel::DefaultSetupOptions());
-  EXPECT_EQ(SurnameLines(tms.document), (std::vector<std::string>{"V532 1790 1820 VANDYKE\\UNKNOWN/Koln",
-                                                                  "M460 0850 0850 MULLER\\Back slash place/Back slash place"}));
+  EXPECT_EQ(SurnameLines(tms.document),
+            (std::vector<std::string>{"V532 1790 1820 VANDYKE\\UNKNOWN/Koln",
+                                      "M460 0850 0850 MULLER\\Back slash place/Back slash place"}));
   const Made plain = MakeTafel(file, PlainOptions());
   EXPECT_EQ(SurnameLines(plain.document),
             (std::vector<std::string>{"M460 0850 0850 M\x81ller\\Back slash place/Back slash place",
@@ -186,16 +188,18 @@ TEST(TreeRules, LinesAreCleanedAsImportCleansThem) {
 }
 
 TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
-  const std::string file = Gedcom(Indi(
-      1, "1 NAME A /Richardson-Worthington/\n1 BIRT\n2 DATE 1850\n2 PLAC Gainesville, Cooke County, Texas, USA\n"
-         "1 DEAT Y\n") + Indi(2, "1 NAME A /Richardson-Worthington/\n1 BIRT\n2 DATE 1900\n"
-                                "2 PLAC Saint Petersburg, Pinellas County, Florida, United States of America\n1 DEAT Y\n"));
+  const std::string file = Gedcom(
+      Indi(1,
+           "1 NAME A /Richardson-Worthington/\n1 BIRT\n2 DATE 1850\n2 PLAC Gainesville, Cooke County, Texas, USA\n"
+           "1 DEAT Y\n") +
+      Indi(2,
+           "1 NAME A /Richardson-Worthington/\n1 BIRT\n2 DATE 1900\n"
+           "2 PLAC Saint Petersburg, Pinellas County, Florida, United States of America\n1 DEAT Y\n"));
   const Made made = MakeTafel(file, PlainOptions());
   const std::vector<std::string> lines = SurnameLines(made.document);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_LE(lines[0].size(), 80u);
-  EXPECT_EQ(lines[0],
-            "R263 1850 1900 Richardson-Worthington\\Gainesville, Texas, USA/Saint Petersburg");
+  EXPECT_EQ(lines[0], "R263 1850 1900 Richardson-Worthington\\Gainesville, Texas, USA/Saint Petersburg");
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 20), "Gainesville, TX, USA");
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 19), "Gainesville, USA");
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 15), "Gainesville");
@@ -222,8 +226,8 @@ TEST(TreeRules, AnExistingTafelKeepsItsHeaderAndMarks) {
   PutTreeIntoTafel(document, TreeOf(gedcom), true, options, coding, kToday);
   EXPECT_EQ(HeaderLines(document), (std::vector<std::string>{"N Ann Keeper", "A 1 Old Road", "T 555-1",
                                                              "S E-mail: a@b.org", "F Prog", "R My remark"}));
-  EXPECT_EQ(SurnameLines(document), (std::vector<std::string>{"S530 1820*1820:SMYTH\\Lynn/Lynn",
-                                                              "B620           BERG\\UNKNOWN/UNKNOWN"}));
+  EXPECT_EQ(SurnameLines(document),
+            (std::vector<std::string>{"S530 1820*1820:SMYTH\\Lynn/Lynn", "B620           BERG\\UNKNOWN/UNKNOWN"}));
   ExpectReimportUnchanged(document, options, coding);
 }
 

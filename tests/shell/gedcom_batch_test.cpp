@@ -50,7 +50,8 @@ TEST(GedcomBatch, ANewTafel) {
 TEST(GedcomBatch, AnExistingTafelAndNoSave) {
   TempDir dir;
   dir.Write("FAMILY.GED", kTree);
-  const std::string old = "N Old Keeper\r\nS CompuServe 1234\r\nZ 1 Quillet v2.00\r\nS530 1700*1750.SMITH\r\nW 05 Jan 1994\r\n";
+  const std::string old =
+      "N Old Keeper\r\nS CompuServe 1234\r\nZ 1 Quillet v2.00\r\nS530 1700*1750.SMITH\r\nW 05 Jan 1994\r\n";
   dir.Write("KIN.TT", old);
   const RunResult nosave = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED /NOSAVE", kToday);
   EXPECT_EQ(nosave.exitStatus, 0) << nosave.err;
@@ -61,8 +62,9 @@ TEST(GedcomBatch, AnExistingTafelAndNoSave) {
 
   const RunResult run = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED", kToday);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(dir.Read("KIN.TT"), "N Old Keeper\r\nS CompuServe 1234\r\nF Gramps 5.1.5\r\nZ 1 Quillet v2.00\r\n"
-                                "S530 1850*1850.SMITH\\Boston/Boston\r\nW 02 Jan 2027\r\n");
+  EXPECT_EQ(dir.Read("KIN.TT"),
+            "N Old Keeper\r\nS CompuServe 1234\r\nF Gramps 5.1.5\r\nZ 1 Quillet v2.00\r\n"
+            "S530 1850*1850.SMITH\\Boston/Boston\r\nW 02 Jan 2027\r\n");
 }
 
 TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
@@ -76,8 +78,9 @@ TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
   const Case cases[] = {
       {"KIN /GEDCOM=MISSING.GED", "Cannot open the GEDCOM file MISSING.GED: No such file or directory.\n"},
       {"KIN /GEDCOM=TAFEL.GED", "TAFEL.GED is not a GEDCOM file: it does not start with a 0 HEAD record.\n"},
-      {"KIN.GED /GEDCOM=KIN.GED", "The tafel KIN.GED would be written over the GEDCOM file itself: give the tafel "
-                                  "another name.\n"},
+      {"KIN.GED /GEDCOM=KIN.GED",
+       "The tafel KIN.GED would be written over the GEDCOM file itself: give the tafel "
+       "another name.\n"},
       {"'K*' /GEDCOM=KIN.GED", "A GEDCOM file makes one tafel: K* names a group of files.\n"},
   };
   for (const Case& c : cases) {
