@@ -546,7 +546,7 @@ FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, boo
   const int count =
       static_cast<int>(std::min<std::uint64_t>(std::max(threads.count, 1), std::max<std::uint64_t>(fit, 1)));
   std::vector<TreePart> parts;
-  if (count <= 1 || !reader.CanBeReadInParts()) {
+  if (count <= 1 || !reader.CanBeReadInParts() || !reader.StartsWithHeader()) {
     TreeReader tree(reader, true, includeLiving, today, &progress, nullptr);
     parts.push_back(tree.Read());
   } else {

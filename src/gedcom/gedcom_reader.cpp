@@ -16,8 +16,9 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 // A value with its continuations is kept up to this size; the rest of a longer note is passed
 // over (no value the tafel takes is anywhere near it).
 constexpr std::size_t kMaxValueSize = std::size_t{1} << 16;
-// The header is looked at for its CHAR line up to this many lines.
+// The header is looked at for its CHAR line up to this many lines, in this many bytes.
 constexpr int kMaxHeaderLines = 2000;
+constexpr std::uint64_t kMaxHeaderBytes = std::uint64_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -229,6 +230,14 @@ std::unique_ptr<GedcomReader> GedcomReader::PartReader(std::uint64_t begin, std:
   return part;
 }
 
+bool GedcomReader::StartsWithHeader() const {
+  std::unique_ptr<GedcomReader> probe = PartReader(start_, std::min(TextEnd(), start_ + kMaxHeaderBytes));
+  while (const GedcomLine* line = probe->Next()) {
+    if (line->level == 0) return line->tagId == Tag::kHead;
+  }
+  return false;
+}
+
 std::uint64_t GedcomReader::NextRecordStart(std::uint64_t from) const {
   const std::uint64_t end = TextEnd();
   constexpr std::size_t kLook = 1 << 16;
@@ -300,7 +309,7 @@ void GedcomReader::FindEncoding() {
   bool inHeader = false;
   std::string declared;
   bool hasDeclaration = false;
-  for (int n = 0; n < kMaxHeaderLines && NextParsedLine(line); ++n) {
+  for (int n = 0; n < kMaxHeaderLines && offset_ - start_ <= kMaxHeaderBytes && NextParsedLine(line); ++n) {
     if (line.level == 0) {
       if (inHeader || line.tag != "HEAD") break;
       inHeader = true;

@@ -78,6 +78,9 @@ class GedcomReader {
   // on several threads. Only for 8-bit and UTF-8 files (UTF-16 has no such byte boundaries).
   std::unique_ptr<GedcomReader> PartReader(std::uint64_t begin, std::uint64_t end) const;
   bool CanBeReadInParts() const;
+  // Whether the first record, within the first megabyte, is a HEAD record: a file that is no
+  // family tree is then not read in parts only to be refused.
+  bool StartsWithHeader() const;
   // Where the bytes of the text start (after a byte-order mark) and end.
   std::uint64_t TextStart() const { return start_; }
   std::uint64_t TextEnd() const;
