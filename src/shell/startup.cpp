@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
+#include "shell/gedcom_batch.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
 #include "tafel/setup_options.h"
@@ -67,6 +68,7 @@ int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) 
   }
   state.editlist = match::LoadEditlist();
 
+  if (!state.flags.gedcomFileName.empty()) return RunGedcomBatch(state, console);
   if (state.flags.batchMode) return RunBatch(state, console);
   return screens.interactive(state);  // the interactive road
 }

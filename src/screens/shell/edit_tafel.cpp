@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "screens/editor/edit_screen.h"
+#include "screens/editor/gedcom_screen.h"
 #include "screens/shell/load_screen.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
@@ -129,6 +130,15 @@ void EditTafel(InteractiveSession& s) {
     tafel::NewTafel(document, platform::CurrentLocalTime());
   } else if (!ImportChosenTafel(s, document, edit)) {
     return;
+  }
+  // A GEDCOM file chosen on the load screen makes the surname lines.
+  if (!chosen->gedcomFileName.empty()) {
+    const std::string& gedcomName = chosen->gedcomFileName;
+    if (editor::TakeGedcomFile(s.tk, document, s.Options(), s.run.coding, gedcomName)) {
+      edit.newTafel = false;
+      edit.gedcomFileName = gedcomName;
+      editor::MarkChanged(edit);
+    }
   }
   try {
     editor::RunEditScreen(edit);

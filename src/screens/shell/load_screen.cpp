@@ -54,10 +54,28 @@ bool FolderIsMissing(const std::string& name) {
   return !platform::IsDirectory(cut == 0 ? name.substr(0, 1) : name.substr(0, cut));
 }
 
-// Whether the typed name can be taken; may change it (".TT" added, emptied for a folder) and sets
-// create when the user agreed to create a file that does not exist.
-bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
-  create = false;
+// A family-tree file: its name ends in ".GED", in any letter case.
+bool IsGedcomName(std::string_view name) {
+  const std::string_view part = tui::NameWithoutFolders(name);
+  return part.size() > 4 && names::UpperCase(part.substr(part.size() - 4), names::CaseTable{}) == ".GED";
+}
+
+// A GEDCOM file named: the tafel of the same name with ".TT" is made from it, when the user
+// agrees (an existing one keeps its header lines). The name becomes the tafel's.
+bool AcceptGedcomName(tui::Toolkit& tk, std::string& name, LoadChoice& choice) {
+  const std::string tafelName = name.substr(0, name.size() - 4) + ".TT";
+  const std::string question = "Make " + names::ShortenFromLeft(tafelName, 30) + " from it? (Y/N)";
+  if (tui::UpperKey(AskOnRows7And8(tk, name, " is a GEDCOM file.", question)) != 'Y') return false;
+  choice.gedcomFileName = name;
+  name = tafelName;
+  choice.createNew = !platform::IsPlainFile(name);
+  return true;
+}
+
+// Whether the typed name can be taken; may change it (".TT" added, emptied for a folder, a
+// GEDCOM file's tafel) and sets in choice whether the file is to be created and from what.
+bool AcceptName(tui::Toolkit& tk, std::string& name, LoadChoice& choice) {
+  choice = LoadChoice{};
   // Such a file could not be named again: on the command line it is a wildcard.
   if (platform::HasWildcard(name)) {
     tui::ShowFileNameBox(tk, " That's not a Filename! ", name, " holds a * or a ?!",
@@ -70,6 +88,7 @@ bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
     AskOnRows7And8(tk, folder, " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
     return false;
   }
+  if (IsGedcomName(name) && platform::IsPlainFile(name)) return AcceptGedcomName(tk, name, choice);
   tui::AddExtensionUnlessAFile(name, ".TT");
   if (tui::NameWithoutFolders(name) == ".TT") return false;
   if (platform::IsPlainFile(name)) return true;
@@ -79,7 +98,7 @@ bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
   }
   const tui::KeyCode answer = AskOnRows7And8(tk, name, " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
-  create = true;
+  choice.createNew = true;
   return true;
 }
 
@@ -88,20 +107,24 @@ bool AcceptName(tui::Toolkit& tk, std::string& name, bool& create) {
 std::optional<LoadChoice> LoadScreen::Run(InteractiveSession& s) const {
   tui::Toolkit& tk = s.tk;
   DrawLoadScreen(tk);
-  bool create = false;
-  const auto accept = [&create](tui::Toolkit& t, std::string& name) { return AcceptName(t, name, create); };
+  LoadChoice choice;
+  const auto accept = [&choice](tui::Toolkit& t, std::string& name) { return AcceptName(t, name, choice); };
   const tui::FileNameField field{.column = 2, .row = 6, .mask = "*.TT", .accept = accept, .showTakenName = false};
   std::string name;
   if (given) {
     field.Draw(tk, *given);  // drawn, and the command line's name taken at once
     name = *given;
+    // A family-tree file named on the command line: the same offer as for a typed one (declined,
+    // the file is opened as it is).
+    if (IsGedcomName(name) && platform::IsPlainFile(name)) AcceptGedcomName(tk, name, choice);
   } else {
     tui::FileName typed(s.Options().lastTafelFile.str());
     if (!field.Run(tk, typed)) return std::nullopt;
     name = typed.str();
   }
   s.Options().lastTafelFile = name;
-  return LoadChoice{.fileName = name, .createNew = create};
+  choice.fileName = name;
+  return choice;
 }
 
 }  // namespace quillet::shell

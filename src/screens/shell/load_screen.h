@@ -11,10 +11,12 @@
 namespace quillet::shell {
 
 // The tafel the load screen chose: a file to load, or one to create (the user agreed to create a
-// file that does not exist).
+// file that does not exist), and the family-tree (GEDCOM) file its surname lines are to be made
+// from, when one was named and the user agreed.
 struct LoadChoice {
   std::string fileName;
   bool createNew = false;
+  std::string gedcomFileName;
 };
 
 struct LoadScreen {
