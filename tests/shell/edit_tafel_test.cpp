@@ -159,7 +159,7 @@ TEST_F(EditTafelTest, AGedcomFileTypedOnTheLoadScreenMakesTheTafel) {
   EditTafel(session);
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("FAMILY.TT"),
-            "N Ann Keeper\r\nZ 1 Quillet v2.00\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+            "N Ann Keeper\r\nZ 1 " + kMark + "\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
   EXPECT_TRUE(flags.gedcomFileName.empty());
 }
 

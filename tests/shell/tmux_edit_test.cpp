@@ -134,7 +134,7 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
   tmux.SendKeys("M-g");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - GEDCOM Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - GEDCOM Screen")) << tmux.Screen();
   tmux.SendKeys("-l PENHALLW.GED");
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Take living people in too? (Y/N)")) << tmux.Screen();
@@ -147,9 +147,9 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   EXPECT_NE(box.find("Left out as living: 2"), std::string::npos) << box;
   EXPECT_NE(box.find("Surnames: 6"), std::string::npos) << box;
   tmux.SendKeys("x");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Screen")) << tmux.Screen();
   tmux.SendKeys("F10");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 6 Quillet v2.00\r\n") != std::string::npos; }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 6 " + kMark + "\r\n") != std::string::npos; }))
       << demo.Saved();
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
@@ -167,7 +167,7 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
   tmux.SendKeys("n");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
