@@ -59,7 +59,7 @@ std::vector<platform::KeyEvent> KeyAlphabet() {
   scan({59, 60, 61, 62, 63, 64, 65, 66, 67, 68}, 2);   // F1 to F10
   scan({72, 80, 75, 77, 71, 79, 73, 81}, 4);           // cursor keys, Home, End, PgUp, PgDn
   scan({82, 83, 15, 115, 116, 117, 119});              // Ins, Del, Shift+Tab, Ctrl+cursor
-  scan({35, 50, 25, 31, 32, 46, 48}, 2);               // AltH, AltM, AltP, AltS, AltD, AltC, AltB
+  scan({35, 50, 25, 31, 32, 46, 48, 34}, 2);           // AltH, AltM, AltP, AltS, AltD, AltC, AltB, AltG
   return keys;
 }
 
@@ -83,8 +83,11 @@ class RandomKeys : public platform::KeySource {
     if (title != lastTitle_) {
       lastTitle_ = title;
       onScreen_(title);
-      if (title.find("Load Screen") != std::string::npos) Type(Pick({"SMITH\r", "JONES\r", "NEWTAFEL\rY", ""}));
+      if (title.find("Load Screen") != std::string::npos) {
+        Type(Pick({"SMITH\r", "JONES\r", "NEWTAFEL\rY", "TREE.GED\rY", ""}));
+      }
       if (title.find("Matching Report Screen") != std::string::npos) Type(Pick({"COLL.TXT\r\r", "*.TT\r\rY", ""}));
+      if (title.find("GEDCOM Screen") != std::string::npos) Type(Pick({"TREE.GED\r", "TREE.GED\ry", ""}));
     }
     if (!pending_.empty()) {
       const platform::KeyEvent key = pending_.front();
@@ -124,6 +127,14 @@ const char* const kSmith =
 const char* const kCollection =
     "N Bob Brown\r\nZ 2\r\nS530 1790 1840 SMITH\\Ashby/Ashby\r\nJ520 1700 1900 JONES\\SC/SC\r\nW 02 Feb 1992\r\n"
     "N Cy Cole\r\nZ 1\r\nB600 1800 1860 BERRY\\Ashby/Hull\r\nW 03 Mar 1993\r\n";
+
+// A small family tree, for the GEDCOM screen (AltG) and the load screen's offer.
+const char* const kTree =
+    "0 HEAD\n1 CHAR UTF-8\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Ann Tree\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1820\n2 PLAC Ashby, Kent\n1 DEAT\n2 DATE 1880\n"
+    "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 BIRT\n2 DATE ABT 1825\n2 PLAC Hull\n1 BURI\n"
+    "0 @I3@ INDI\n1 NAME Ann /Smith/\n1 CHR\n2 DATE 14 FEB 1850\n2 PLAC Saint Wenna's Chapel, Wickerby, Lower Fennmarch\n1 DEAT\n"
+    "0 TRLR\n";
 
 const char* const kPrinted = "printed.prn";  // every print job, appended
 
@@ -172,6 +183,7 @@ TEST(RandomKeys, NoCrashNoWindowLeftAndSavedTafelsLoadAgain) {
     dir.Write("SMITH.TT", kSmith);
     dir.Write("JONES.TT", "N Jo Jones\r\nJ520 1850 1900 JONES\r\n");
     dir.Write("COLL.TXT", kCollection);
+    dir.Write("TREE.GED", kTree);
     // Whatever port a print goes to, it goes into a file of this folder.
     for (int port = 0; port <= 9; ++port) {
       const std::string name = port == 0 ? "QUILLET_PRN" : "QUILLET_LPT" + std::to_string(port);
