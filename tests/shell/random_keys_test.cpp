@@ -175,6 +175,9 @@ void ExpectSavedTafelsLoadUnchanged(const fs::path& folder, const RunState& stat
 
 TEST(RandomKeys, NoCrashNoWindowLeftAndSavedTafelsLoadAgain) {
   setenv("QUILLET_NOW", "1994-01-05T10:00", 1);
+  // Matching and GEDCOM reading on two threads: the threaded road, without starting a thread for
+  // every processor at each of the many runs.
+  setenv("QUILLET_THREADS", "2", 1);
   const char* data = std::getenv("QUILLET_TEST_DATA");
   for (const std::uint32_t seed : kSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -221,6 +224,7 @@ TEST(RandomKeys, NoCrashNoWindowLeftAndSavedTafelsLoadAgain) {
     }
     ExpectSavedTafelsLoadUnchanged(dir.Path(), state, seed, checked);
   }
+  unsetenv("QUILLET_THREADS");
   for (int port = 0; port <= 9; ++port) unsetenv(port == 0 ? "QUILLET_PRN" : ("QUILLET_LPT" + std::to_string(port)).c_str());
 }
 
