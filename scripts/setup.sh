@@ -19,6 +19,8 @@ if [ "${1:-test}" != run ]; then
     "locales:UTF-8 in the terminal tests"
     "clang:the fuzz targets"
     "libclang-rt-dev:the fuzz targets (libFuzzer and the sanitizers for clang)"
+    "dpkg-dev:the test of the Debian package (dpkg-shlibdeps)"
+    "lintian:the test of the Debian package"
   )
 fi
 missing=()
