@@ -40,7 +40,8 @@ int Run(const std::vector<std::string>& parameters) {
   RunState state;
   // The case table changes what is saved, so it is the user's own setting, read from the
   // working folder only (an installed sample is not a setting).
-  state.coding.caseTable = names::LoadCaseTable();
+  bool caseTableInUtf8 = false;
+  state.coding.caseTable = names::LoadCaseTable(names::kCaseTableFileName, &caseTableInUtf8);
 
   switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
     case CommandLineRequest::kShowHelp:
@@ -67,9 +68,14 @@ int Run(const std::vector<std::string>& parameters) {
     state.options = tafel::ReadConfiguration();
   }
   state.coding.convertAccents = state.options.convertAccents;
-  state.editlist = match::LoadEditlist();
+  bool editlistInUtf8 = false;
+  state.editlist = match::LoadEditlist(match::kEditlistFileName, &editlistInUtf8);
 
-  if (state.flags.batchMode) return RunBatch(state, console);
+  if (state.flags.batchMode) {
+    if (caseTableInUtf8) console.Line(platform::ReadAsUtf8Line(names::kCaseTableFileName));
+    if (editlistInUtf8) console.Line(platform::ReadAsUtf8Line(match::kEditlistFileName));
+    return RunBatch(state, console);
+  }
   return RunInteractive(state);  // the interactive road
 }
 

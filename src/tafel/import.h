@@ -28,6 +28,9 @@ struct ImportResult {
   // saved back as it was read: the other people's tafels would be lost. (A second N line in
   // the header, before any surname line, is only an excess header line.)
   bool holdsMoreThanOneTafel = false;
+  // The file is UTF-8 text (platform::LooksLikeUtf8): it was converted to CP437 as it was read,
+  // and is saved in CP437.
+  bool readAsUtf8 = false;
   bool TableFull() const { return surnamesLeftOut > 0; }
 };
 
