@@ -140,10 +140,16 @@ TEST(ImportTafel, Utf8TafelsAreReadIntoCp437) {
   EXPECT_EQ(read.document.lines[1].str(), "N J\x81rgen M\x81ller");
   EXPECT_EQ(read.document.lines[17].str(), "R " + std::string(38, '\x82'));
 
-  const Imported dos = Import("N M\x81ller \xC3\xA9\r\nR box \xC9\xCD\xBB\r\n", keep);
-  EXPECT_FALSE(dos.result.readAsUtf8);
-  EXPECT_EQ(dos.document.lines[1].str(), "N M\x81ller \xC3\xA9");
-  EXPECT_EQ(dos.progress.find("utf8"), std::string::npos);
+  // DOS-era tafels: accents, box characters, and one accent after a byte that could start a
+  // UTF-8 character.
+  for (const std::string& bytes : {std::string("N Fran\x87ois Lef\x8Avre\r\nR \xDA\xC4\xC4\xBF \xB3 \xC0\xC4\xD9\r\n"
+                                               "L160 1820 1880 LEF\x90VRE\\Qu\x82""bec/Montr\x82""al\r\n"),
+                                   std::string("N M\x81ller \xC3\xA9\r\nR box \xC9\xCD\xBB\r\n")}) {
+    const Imported dos = Import(bytes, keep);
+    EXPECT_FALSE(dos.result.readAsUtf8) << bytes;
+    EXPECT_EQ(dos.document.lines[1].str(), bytes.substr(0, bytes.find('\r')));
+    EXPECT_EQ(dos.progress.find("utf8"), std::string::npos);
+  }
 }
 
 TEST(ImportTafel, ReportsProgressForEveryLine) {
