@@ -43,7 +43,7 @@ int Run(const std::vector<std::string>& parameters) {
   bool caseTableInUtf8 = false;
   state.coding.caseTable = names::LoadCaseTable(names::kCaseTableFileName, &caseTableInUtf8);
 
-  switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
+  switch (ParseCommandLine(parameters, state.flags)) {
     case CommandLineRequest::kShowHelp:
       ShowCommandLineHelp(state.flags.forceMono);
       return 0;
@@ -58,7 +58,7 @@ int Run(const std::vector<std::string>& parameters) {
   if (!state.flags.batchMode) state.flags.reportDirectory.clear();
   if (state.flags.batchMode && !state.flags.tafelGiven) {
     WriteMissingTafelMessage(console);
-    return 0;
+    return 1;  // nothing was done: a script must be able to tell
   }
 
   {
