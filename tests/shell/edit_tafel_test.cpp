@@ -50,6 +50,7 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EXPECT_EQ(At(3, 20, 30), "Importing surname lines...");
   EXPECT_EQ(At(33, 20, 40), "(3 of 3 surname lines imported)");
   EXPECT_EQ(At(3, 21, 30), "Sorting surname lines...");
+  EXPECT_EQ(At(33, 21, 40), "");  // not UTF-8
   EXPECT_EQ(Trimmed(m.Row(25)), "");  // the legend rows are blanked during the import
   // The box, as shown while its key is awaited.
   EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 21), " More Than One Tafel ");
@@ -67,6 +68,16 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EditTafel(f.session);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
   EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
+}
+
+// The load screen's summary says when the file was read as UTF-8.
+TEST_F(EditTafelTest, AFileInUtf8IsSaidToBeSoOnTheLoadScreen) {
+  dir.Write("SMITH.TT", std::string("N Ann M\xC3\xBCller\r\n") + kCollection);
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the collection's box
+  EXPECT_EQ(At(33, 19, 40), "(file contains 8 total lines)");
+  EXPECT_EQ(At(33, 21, 40), "(read as UTF-8 and converted to CP437)");
 }
 
 TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
