@@ -41,8 +41,14 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   MatchingProgress& progress, const LineComparer& comparer,
                                   const MatchingThreads& threads) {
   const std::string spec(options.match.matchFileSpec.str());
-  const std::vector<std::string> files = OtherFileNames(spec);
+  std::vector<std::string> files = OtherFileNames(spec);
   if (platform::HasWildcard(spec) && files.empty()) return {};
+  std::vector<std::string> notPlainFiles;
+  std::erase_if(files, [&](const std::string& file) {
+    if (!platform::IsSpecialFile(file)) return false;
+    notPlainFiles.push_back(file);
+    return true;
+  });
 
   ReportFile report{std::string(options.match.reportFileName.str())};
 
@@ -54,11 +60,16 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
   const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer};
 
-  const MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
-                                      ? RunOnThreads(context, files, threads, progress, report)
-                                      : RunOnOneThread(context, files, progress, engine.scratch, report);
+  MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
+                                ? RunOnThreads(context, files, threads, progress, report)
+                                : RunOnOneThread(context, files, progress, engine.scratch, report);
   report.Close();
+  outcome.notPlainFiles = std::move(notPlainFiles);
   return outcome;
+}
+
+std::string NotPlainFileLine(std::string_view fileName) {
+  return platform::EscapeControlBytes(fileName) + " is not a plain file: skipped";
 }
 
 }  // namespace quillet::match
