@@ -45,8 +45,6 @@ void CollectionReader::Close() {
   filled_ = 0;
   position_ = 0;
   afterCarriageReturn_ = false;
-  nextCarriageReturn_ = kUnknown;
-  nextLineFeed_ = kUnknown;
   encodingKnown_ = utf8_ = false;
   lineBytes_ = kCollectionLineCapacity;
 }
@@ -69,8 +67,6 @@ std::string_view CollectionReader::Utf8LineInCp437(std::string_view line) {
 bool CollectionReader::Refill() {
   position_ = 0;
   filled_ = 0;
-  nextCarriageReturn_ = kUnknown;
-  nextLineFeed_ = kUnknown;
   if (source_ != nullptr) {
     if (piece_->end != CollectionPiece::End::Continues) return false;
     piece_ = &source_->NextPiece();
@@ -82,14 +78,6 @@ bool CollectionReader::Refill() {
   filled_ = file_.Read(buffer_.data(), buffer_.size());
   BlockRead();
   return filled_ > 0;
-}
-
-std::size_t CollectionReader::Next(char c, std::size_t& known) {
-  if (known == kUnknown || known < position_) {
-    const void* found = std::memchr(data_ + position_, c, filled_ - position_);
-    known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : filled_;
-  }
-  return known;
 }
 
 std::string_view CollectionReader::ReadBytesOfLine() {
@@ -105,7 +93,10 @@ std::string_view CollectionReader::ReadBytesOfLine() {
       if (!Refill()) return carried_;
     }
     const std::size_t start = position_;
-    const std::size_t stop = std::min(Next('\r', nextCarriageReturn_), Next('\n', nextLineFeed_));
+    // One pass over the line for either end.
+    const std::size_t found =
+        names::FindFirstOfEither(std::string_view(data_ + start, filled_ - start), '\r', '\n');
+    const std::size_t stop = found == std::string_view::npos ? filled_ : start + found;
     const std::size_t length = stop - start;
     const std::string_view piece(data_ + start, std::min(length, lineBytes_));
     if (length != 0) afterCarriageReturn_ = false;
