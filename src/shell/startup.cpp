@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
+#include "shell/gedcom_batch.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
@@ -71,11 +72,13 @@ int Run(const std::vector<std::string>& parameters) {
   bool editlistInUtf8 = false;
   state.editlist = match::LoadEditlist(match::kEditlistFileName, &editlistInUtf8);
 
-  if (state.flags.batchMode) {
+  const bool gedcomRun = !state.flags.gedcomFileName.empty();
+  if (gedcomRun || state.flags.batchMode) {
     if (caseTableInUtf8) console.Line(platform::ReadAsUtf8Line(names::kCaseTableFileName));
     if (editlistInUtf8) console.Line(platform::ReadAsUtf8Line(match::kEditlistFileName));
-    return RunBatch(state, console);
   }
+  if (gedcomRun) return RunGedcomBatch(state, console);
+  if (state.flags.batchMode) return RunBatch(state, console);
   return RunInteractive(state);  // the interactive road
 }
 
