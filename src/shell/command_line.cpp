@@ -60,6 +60,8 @@ std::string WildcardDirectory(const std::string& pattern) {
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags) {
   static constexpr std::string_view kReportDir = "/REPORTDIR=";
+  static constexpr std::string_view kGedcom = "/GEDCOM=";
+  std::string firstName;  // the tafel a family-tree file makes, which need not exist
   for (const std::string& p : parameters) {
     if (IsHelpSwitch(p)) return CommandLineRequest::kShowHelp;
     if (p == "--version") return CommandLineRequest::kShowVersion;
@@ -79,11 +81,28 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
       flags.reportDirectory = p.substr(kReportDir.size());
       char last = flags.reportDirectory.back();
       if (last != '\\' && last != '/' && last != ':') flags.reportDirectory += '\\';
+    } else if (p.size() > kGedcom.size() && SameIgnoringCase(p.substr(0, kGedcom.size()), "/GEDCOM=")) {
+      flags.gedcomFileName = p.substr(kGedcom.size());
+      flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/LIVING")) {
+      flags.includeLiving = true;
     } else if (p.empty() || (p[0] == '/' && p.find('/', 1) == std::string::npos)) {
       // Unknown switches are ignored ("/REPORTDIR=" with nothing after it too).
-    } else if (!flags.tafelGiven) {
-      TakeTafelName(p, flags);
+    } else {
+      if (firstName.empty()) firstName = p;
+      if (!flags.tafelGiven) TakeTafelName(p, flags);
     }
+  }
+  if (!flags.gedcomFileName.empty()) {
+    // One tafel, made whether or not it exists; a wildcard is kept as typed, to be refused.
+    flags.tafelFileName = firstName;
+    if (!firstName.empty() && !platform::HasWildcard(firstName) && firstName.find('.') == std::string::npos &&
+        !platform::IsPlainFile(firstName)) {
+      flags.tafelFileName += ".TT";
+    }
+    flags.tafelGiven = !firstName.empty();
+    flags.wildcardPattern.clear();
+    flags.wildcardGroup.clear();
   }
   return CommandLineRequest::kRun;
 }

@@ -148,6 +148,20 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
   }
 }
 
+TEST_F(EditTafelTest, AGedcomFileTypedOnTheLoadScreenMakesTheTafel) {
+  // FAMILY.GED typed, Y to make FAMILY.TT, N to living people, the box, then leaving with a save.
+  dir.Write("FAMILY.GED",
+            "0 HEAD\n1 CHAR UTF-8\n0 @S1@ SUBM\n1 NAME Ann Keeper\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n1 DEAT Y\n0 TRLR\n");
+  m.Type("FAMILY.GED\r");
+  m.Press({'Y', 'N', 'x', tui::KeyEsc, 'Y', 'Y'});
+  EditTafel(session);
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(dir.Read("FAMILY.TT"),
+            "N Ann Keeper\r\nZ 1 Quillet v2.00\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_TRUE(flags.gedcomFileName.empty());
+}
+
 TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   dir.Write("SMITH.TT", kTafel);
   const std::string rescued =
