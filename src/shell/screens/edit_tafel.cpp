@@ -155,7 +155,9 @@ void EditTafel(InteractiveSession& s) {
     if (!edit.changed) {
       gone.afterword += tafel::UnchangedTafelReport(document);
     } else {
-      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut};
+      // Another program's changes to the file are not in the rescue either.
+      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut,
+                                 platform::FileChangedSince(edit.onDisk, platform::ReadFileState(document.fileName))};
       gone.afterword += tafel::UnsavedTafelReport(
           document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()), held);
     }
