@@ -146,11 +146,13 @@ Editlist EditlistFromLines(std::span<const std::string> lines) {
   return list;
 }
 
-Editlist LoadEditlist(std::string_view dosName) {
+Editlist LoadEditlist(std::string_view dosName, bool* readAsUtf8) {
   platform::TextFileReader reader;
   const int error = reader.Open(dosName);
   if (error == ENOENT || error == ENOTDIR) return Editlist{};
   if (error != 0) throw platform::FatalFileError(std::string(dosName), error);
+  const bool utf8 = reader.DetectUtf8();
+  if (readAsUtf8 != nullptr) *readAsUtf8 = utf8;
   std::vector<std::string> lines;
   std::string line;
   int nonEmpty = 0;

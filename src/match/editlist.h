@@ -32,8 +32,9 @@ struct Editlist {
 Editlist EditlistFromLines(std::span<const std::string> lines);
 
 // Reads EDITLIST.TXT (or the file given). A missing file gives an empty list; a file that
-// exists but cannot be read throws platform::FatalFileError.
-Editlist LoadEditlist(std::string_view dosName = kEditlistFileName);
+// exists but cannot be read throws platform::FatalFileError. A file in UTF-8 is read into CP437
+// (readAsUtf8, when given, says so); it is written back in CP437.
+Editlist LoadEditlist(std::string_view dosName = kEditlistFileName, bool* readAsUtf8 = nullptr);
 
 // The bytes of EDITLIST.TXT: every non-empty slot as one line ending in CR LF, in slot order.
 std::string EditlistFileBytes(const Editlist& list);

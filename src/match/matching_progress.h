@@ -33,6 +33,8 @@ class MatchingProgress {
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}
+  // After FileDone, when the file was UTF-8 text, read into CP437.
+  virtual void FileReadAsUtf8(std::string_view /*fileName*/) {}
   // Asked once per line read (after the comparison of a surname line), or in a run on several
   // threads between pieces and at least every 50 ms; true stops the run after that line or
   // piece (the report keeps what was written).
@@ -44,7 +46,8 @@ class MatchingProgress {
 
 // The console lines of a batch run, one per other file:
 //   Matching with COLLECT.TXT... TT's processed: 212   Matches found: 9 Done!
-// with the counts rewritten in place after each tafel.
+// with the counts rewritten in place after each tafel, and after it, for a file in UTF-8:
+//   COLLECT.TXT read as UTF-8 and converted to CP437
 class BatchMatchingProgress : public MatchingProgress {
  public:
   explicit BatchMatchingProgress(platform::ProgressSink& sink) : sink_(sink) {}
@@ -52,6 +55,7 @@ class BatchMatchingProgress : public MatchingProgress {
   void FileStarted(std::string_view fileName) override;
   void TafelDone(const MatchCounters& counters) override;
   void FileDone(const MatchCounters& counters) override;
+  void FileReadAsUtf8(std::string_view fileName) override;
   bool FollowsEachLine() const override { return false; }
 
  private:

@@ -43,8 +43,10 @@ void TakeTafelName(const std::string& parameter, RunFlags& flags) {
     flags.tafelGiven = true;
     return;
   }
-  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is.
-  if (parameter.find('.') == std::string::npos && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
+  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is. Only a dot in
+  // the name itself makes an extension: "./SMITH" and "../tafels/SMITH" are SMITH.TT there.
+  const bool hasExtension = !platform::FileNamePart(parameter, platform::kExtensionPart).empty();
+  if (!hasExtension && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
   if (platform::FileExists(flags.tafelFileName)) flags.tafelGiven = true;
 }
 

@@ -40,7 +40,8 @@ int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) 
   RunState state;
   // The case table changes what is saved, so it is the user's own setting, read from the
   // working folder only (an installed sample is not a setting).
-  state.coding.caseTable = names::LoadCaseTable();
+  bool caseTableInUtf8 = false;
+  state.coding.caseTable = names::LoadCaseTable(names::kCaseTableFileName, &caseTableInUtf8);
 
   switch (ParseCommandLine(parameters, state.flags)) {
     case CommandLineRequest::kShowHelp:
@@ -66,9 +67,15 @@ int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) 
     platform::ScopedSaveSignals signals;
     state.options = tafel::ReadConfiguration();
   }
-  state.editlist = match::LoadEditlist();
+  bool editlistInUtf8 = false;
+  state.editlist = match::LoadEditlist(match::kEditlistFileName, &editlistInUtf8);
 
-  if (!state.flags.gedcomFileName.empty()) return RunGedcomBatch(state, console);
+  const bool gedcomRun = !state.flags.gedcomFileName.empty();
+  if (gedcomRun || state.flags.batchMode) {
+    if (caseTableInUtf8) console.Line(platform::ReadAsUtf8Line(names::kCaseTableFileName));
+    if (editlistInUtf8) console.Line(platform::ReadAsUtf8Line(match::kEditlistFileName));
+  }
+  if (gedcomRun) return RunGedcomBatch(state, console);
   if (state.flags.batchMode) return RunBatch(state, console);
   return screens.interactive(state);  // the interactive road
 }

@@ -91,7 +91,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   progress.ImportStarted(file.FileName());
   document.lines.Clear();
   document.fileName = file.FileName();
-  file.Rewind();
+  result.readAsUtf8 = file.DetectUtf8();
 
   std::string line;
   bool nameSeen = false;           // a name line with a name
@@ -113,6 +113,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   }
   result.holdsNameLine = nameSeen;
   progress.HeaderPassDone(result.linesRead);
+  if (result.readAsUtf8) progress.ReadAsUtf8(file.FileName());
   FillHeaderLetters(document);
 
   // Indented header lines are surname lines here: only trailing blanks are removed.

@@ -31,6 +31,9 @@ struct ImportResult {
   bool holdsMoreThanOneTafel = false;
   // The file holds a name line with a name ("N " and text).
   bool holdsNameLine = false;
+  // The file is UTF-8 text (platform::LooksLikeUtf8): it was converted to CP437 as it was read,
+  // and is saved in CP437.
+  bool readAsUtf8 = false;
   bool TableFull() const { return surnamesLeftOut > 0; }
 };
 

@@ -161,6 +161,26 @@ TEST(EditlistFile, ReadsSixtyNonEmptyLinesCutToFortyCharacters) {
   EXPECT_EQ(LoadEditlist("COPY.TXT").entries, list.entries);
 }
 
+// An Editlist typed in UTF-8 holds CP437 entries, cut at 40 characters, and is written back in
+// CP437.
+TEST(EditlistFile, Utf8FilesAreReadIntoCp437AndWrittenBackInCp437) {
+  testing::TempDir dir;
+  testing::ScopedChdir here(dir.Path());
+  std::string long40;
+  for (int i = 0; i < 45; ++i) long40 += "\xC3\x89";
+  dir.Write("EDITLIST.TXT", "M\xC3\x9CNCHEN=MUNICH\r\n\xC5\x81\xC3\x93""D\xC5\xB9\r\n" + long40 + "\r\n");
+  bool utf8 = false;
+  const Editlist list = LoadEditlist(kEditlistFileName, &utf8);
+  EXPECT_TRUE(utf8);
+  EXPECT_EQ(list.entries[0].str(), "M\x9aNCHEN=MUNICH");
+  EXPECT_EQ(list.entries[1].str(), "LODZ");
+  EXPECT_EQ(list.entries[2].str(), std::string(40, '\x90'));
+  SaveEditlist(list, kEditlistFileName);
+  EXPECT_EQ(dir.Read("EDITLIST.TXT"), "M\x9aNCHEN=MUNICH\r\nLODZ\r\n" + std::string(40, '\x90') + "\r\n");
+  LoadEditlist(kEditlistFileName, &utf8);
+  EXPECT_FALSE(utf8);
+}
+
 TEST(EditlistFile, MissingFileGivesAnEmptyListAndBinaryBytesDoNotHurt) {
   testing::TempDir dir;
   testing::ScopedChdir here(dir.Path());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "names/soundex.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/pending_files.h"
 #include "reference_comparison.h"
@@ -261,6 +262,51 @@ TEST_F(MatchingReportTest, FindsTafelsWhateverTheLineEndsAndLayout) {
   EXPECT_EQ(report.find("remark 20"), std::string::npos);
   EXPECT_EQ(report.find("Dropped"), std::string::npos);
   EXPECT_EQ(report.find("No Counter"), std::string::npos);
+}
+
+// A collection in UTF-8 gives the report its CP437 twin gives, on one thread and on several
+// (pieces then cut inside characters): its lines are read into CP437, characters CP437 lacks
+// becoming plain letters, before they are taken apart, and a long line keeps 255 characters.
+// The console says that the file was read as UTF-8.
+TEST_F(MatchingReportTest, AUtf8CollectionGivesTheReportOfItsCp437Twin) {
+  std::string cp437, utf8;
+  const auto add = [&](const std::string& cp437Line, const std::string& utf8Line) {
+    cp437 += cp437Line + "\r\n";
+    utf8 += utf8Line + "\r\n";
+  };
+  const auto both = [&](const std::string& line) { add(line, platform::Cp437ToUtf8(line)); };
+  std::string longPlace;
+  for (int i = 0; i < 300; ++i) longPlace += "\x82";
+  for (int t = 0; t < 40; ++t) {
+    both("N J\x81rgen M\x81ller " + std::to_string(t));
+    both("A Stra\xE1" "e " + std::to_string(t) + ", M\x81nchen");
+    both("R \xC9\xCD\xCD\xBB Ahnen \xBA");
+    add("R L\xA2""dz", "R \xC5\x81\xC3\xB3""d\xC5\xBA");
+    both("Z 3");
+    both("M460 1850 1900 M\x9aLLER,M\x99LLER\\M\x81nchen/K\x94ln");
+    add("S530 1850 1900 SMITH\\L\xA2""dz", "S530 1850 1900 SMITH\\\xC5\x81\xC3\xB3""d\xC5\xBA");
+    both(("S530 1850 1900 SMITH\\" + longPlace).substr(0, 255));
+    both("W 01 Jan 1994");
+  }
+  tafel::SetupOptions options = MatchSettings("COLL.TXT");
+  options.match.matchBySoundex = true;
+  options.match.includeUnprocessed = true;
+  const tafel::TafelDocument user = UserTafel({"M460 1850 1850 M\x9aLLER", "S530 1850 1850 SMITH"});
+  for (const MatchingThreads threads : {MatchingThreads{}, MatchingThreads{3, 64}, MatchingThreads{3, 1000}}) {
+    SCOPED_TRACE(threads.pieceBytes);
+    const std::size_t logged = log_.Text().size();
+    dir_.Write("COLL.TXT", cp437);
+    RunMatchingReport(user, options, kCoding, Editlist{}, log_.Progress(), {}, threads);
+    const std::string twin = dir_.Read("MATCH.REP");
+    EXPECT_NE(twin.find("M\x9aLLER"), std::string::npos);
+    EXPECT_EQ(log_.Text().find("read as UTF-8", logged), std::string::npos);
+
+    dir_.Write("COLL.TXT", utf8);
+    RunMatchingReport(user, options, kCoding, Editlist{}, log_.Progress(), {}, threads);
+    EXPECT_EQ(dir_.Read("MATCH.REP"), twin);
+    EXPECT_NE(log_.Text().find("Done!\nCOLL.TXT read as UTF-8 and converted to CP437\n", logged), std::string::npos)
+        << log_.Text();
+  }
 }
 
 // Other people's lines end at CRs and LFs, but a Ctrl-Z inside one would end the report for the

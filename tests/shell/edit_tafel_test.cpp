@@ -54,6 +54,7 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EXPECT_EQ(At(3, 20, 30), "Importing surname lines...");
   EXPECT_EQ(At(33, 20, 40), "(3 of 3 surname lines imported)");
   EXPECT_EQ(At(3, 21, 30), "Sorting surname lines...");
+  EXPECT_EQ(At(33, 21, 40), "");  // not UTF-8
   EXPECT_EQ(Trimmed(m.Row(25)), "");  // the legend rows are blanked during the import
   // The box, as shown while its key is awaited.
   EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 21), " More Than One Tafel ");
@@ -71,6 +72,16 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EditTafel(f.session);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
   EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
+}
+
+// The load screen's summary says when the file was read as UTF-8.
+TEST_F(EditTafelTest, AFileInUtf8IsSaidToBeSoOnTheLoadScreen) {
+  dir.Write("SMITH.TT", std::string("N Ann M\xC3\xBCller\r\n") + kCollection);
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the collection's box
+  EXPECT_EQ(At(33, 19, 40), "(file contains 8 total lines)");
+  EXPECT_EQ(At(33, 21, 40), "(read as UTF-8 and converted to CP437)");
 }
 
 TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
@@ -292,9 +303,29 @@ TEST_F(EditTafelTest, ASaveAsksBeforeWritingOverAnotherProgramsChanges) {
   }
 }
 
-// What a sudden end says and keeps: nothing for a tafel without changes; for a collection or a
-// file with more surname lines than the editor holds, a rescue file that is said to hold only
-// part; for a tafel that has no file, no word of an original.
+// The scripted keys; once they have run out, another program writes the tafel's file (when
+// given bytes) and the signal comes.
+struct OtherWriterThenSignal : platform::KeySource {
+  OtherWriterThenSignal(platform::ScriptedKeys& keys, std::string bytes, int sig)
+      : script(keys), written(std::move(bytes)), signal(sig) {}
+  platform::KeyEvent WaitKey() override {
+    if (script.Remaining() == 0) {
+      if (!written.empty()) quillet::testing::WriteFileBytes("SMITH.TT", written);
+      throw platform::TerminalSignalled(signal);
+    }
+    return script.WaitKey();
+  }
+  bool KeyWaiting() override { return script.KeyWaiting(); }
+
+  platform::ScriptedKeys& script;
+  std::string written;
+  int signal;
+};
+
+// What a sudden end says and keeps: nothing for a tafel without changes; for a collection, a
+// file with more surname lines than the editor holds or one another program changed meanwhile,
+// a rescue file that is said to hold only part; for a tafel that has no file, no word of an
+// original.
 TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
   struct Case {
     const char* name;
@@ -303,6 +334,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
     std::vector<tui::KeyCode> keys;
     std::string afterword;
     bool rescued;
+    std::string otherWrites{};  // what another program writes over the file before the signal
   } cases[] = {
       {"no change", kTafel, 3521, {tui::KeyDown, tui::KeyAltS},
        "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n", false},
@@ -318,6 +350,11 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
        "had: 1 surname lines of SMITH.TT did not fit in the editor, and renaming the new file over SMITH.TT "
        "would lose the rest.\nSMITH.TT itself was not touched.\n",
        true},
+      {"changed by another program", kTafel, 3521, {tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel},
+       "The unsaved changes to SMITH.TT are kept in SMITH.TT.unsaved\nThat file holds only what the editor "
+       "had: another program changed SMITH.TT since it was loaded or saved, and renaming the new file over "
+       "SMITH.TT would lose that program's changes.\nSMITH.TT itself was not touched.\n",
+       true, kOtherWriters},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +362,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
     f.dir.Write("SMITH.TT", c.file);
     f.flags.lineCapacity = c.capacity;
     for (tui::KeyCode key : c.keys) f.m.Press(key);
-    quillet::testing::KeysThenSignal stop(f.m.keys, SIGTERM);
+    OtherWriterThenSignal stop(f.m.keys, c.otherWrites, SIGTERM);
     f.m.tk.keys = &stop;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
@@ -336,7 +373,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
       EXPECT_EQ(signalled.afterword, c.afterword);
     }
     EXPECT_EQ(f.dir.Exists("SMITH.TT.unsaved"), c.rescued);
-    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.file);
+    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.otherWrites.empty() ? c.file : c.otherWrites);
   }
 
   // A new tafel, named and never saved.

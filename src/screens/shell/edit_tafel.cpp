@@ -39,6 +39,9 @@ class LoadScreenProgress : public tafel::TafelProgress {
   void HeaderPassDone(int linesRead) override {
     tui::WriteAt(tk_, 33, 19, c_.LightGray, c_.Blue, "(file contains " + IntToStr(linesRead) + " total lines)      ");
   }
+  void ReadAsUtf8(const std::string&) override {
+    tui::WriteAt(tk_, 33, 21, c_.LightGray, c_.Blue, "(read as UTF-8 and converted to CP437)");
+  }
   void SurnamePassStarted() override { tui::WriteAt(tk_, 3, 20, c_.White, c_.Blue, "Importing surname lines..."); }
   void SurnameLineRead(int number, int candidates) override {
     tui::WriteAt(tk_, 33, 20, c_.LightCyan, c_.Blue,
@@ -148,7 +151,9 @@ void EditTafel(InteractiveSession& s) {
     if (!edit.changed) {
       gone.afterword += tafel::UnchangedTafelReport(document);
     } else {
-      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut};
+      // Another program's changes to the file are not in the rescue either.
+      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut,
+                                 platform::FileChangedSince(edit.onDisk, platform::ReadFileState(document.fileName))};
       gone.afterword += tafel::UnsavedTafelReport(
           document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()), held);
     }
