@@ -40,7 +40,7 @@ void ExpectItFindsItsDocuments(const std::string& binary) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("6");
-  const auto shows = [&](const char* text) { return tmux.Screen().find(text) != std::string::npos; };
+  const auto shows = [&](const std::string& text) { return tmux.Screen().find(text) != std::string::npos; };
   ASSERT_TRUE(tmux.WaitUntil([&] { return shows("ABOUT QUILLET v" + kVersionText) || shows("could not be found"); }))
       << tmux.Screen();
   EXPECT_TRUE(shows("ABOUT QUILLET v" + kVersionText)) << tmux.Screen();
