@@ -94,7 +94,7 @@ double Drive(int lines, const Script& keys, unsigned seed = 1994, int runs = 1) 
     for (KeyCode key : script) push(key);
     for (KeyCode key : {tui::KeyEsc, KeyCode('Y'), KeyCode('N')}) push(key);
     const auto start = std::chrono::steady_clock::now();
-    editor::RunEditScreen(session);
+    editor::EditScreen{session}.Run();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (input.Remaining() != 0) std::fprintf(stderr, "edit_bench: %zu keys were not read\n", input.Remaining());
     return took.count();

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     match::MatchingSession session{tk, document, options, coding, editlist, viewer};
     const auto start = std::chrono::steady_clock::now();
     const int shownBefore = display.showCount;
-    match::RunMatchingScreen(session);
+    match::MatchingScreen{session}.Run();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto value = [&](int row) {
       std::string text = platform::RowText(tk.screen, row).substr(17);

@@ -90,14 +90,14 @@ struct EditScreenFixture {
   void RunAndLeave(std::initializer_list<tui::KeyCode> keys) {
     m.Press(keys);
     m.Press({tui::KeyEsc, 'Y', 'N'});
-    RunEditScreen(session);
+    EditScreen{session}.Run();
   }
   // Runs the screen on the keys until it asks for one more; waiting is the screen as the user
   // then sees it (a box, a question).
   void RunUntilWaiting(std::initializer_list<tui::KeyCode> keys) {
     m.Press(keys);
     try {
-      RunEditScreen(session);
+      EditScreen{session}.Run();
     } catch (const platform::ScriptedKeysExhausted&) {
     }
     if (!watched.screens.empty()) waiting = watched.screens.back();

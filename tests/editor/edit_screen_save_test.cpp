@@ -37,18 +37,19 @@ TEST_F(EditScreenSaveTest, F10AndLeavingSaveAsTheUserChose) {
     const char* what;
     std::vector<KeyCode> keys;  // to the end of the screen
     bool saved;
+    EditExit exit;
   } cases[] = {
-      {"F10, then leaving without saving", {KeyF10, KeyEsc, 'Y', 'N'}, true},
-      {"Esc and any key but Y stays", {KeyEsc, 'x', KeyEsc, 'Y', 'N'}, false},
-      {"Esc, Y, then any key but Y leaves unsaved", {KeyEsc, 'y', 'n'}, false},
-      {"Esc, Y, Y saves and leaves", {KeyEsc, 'Y', 'y'}, true},
+      {"F10, then leaving without saving", {KeyF10, KeyEsc, 'Y', 'N'}, true, EditExit::kWithoutSaving},
+      {"Esc and any key but Y stays", {KeyEsc, 'x', KeyEsc, 'Y', 'N'}, false, EditExit::kWithoutSaving},
+      {"Esc, Y, then any key but Y leaves unsaved", {KeyEsc, 'y', 'n'}, false, EditExit::kWithoutSaving},
+      {"Esc, Y, Y saves and leaves", {KeyEsc, 'Y', 'y'}, true, EditExit::kSaved},
   };
   for (const Case& c : cases) {
     std::filesystem::remove("SMITH.TT");
     EditScreenFixture f;
     f.AddSurnames({"S530 1800 1850 SMITH", "J520 1801 1851 JONES"});  // two lines are not sorted
     for (KeyCode key : c.keys) f.m.Press(key);
-    RunEditScreen(f.session);
+    EXPECT_EQ(EditScreen{f.session}.Run(), c.exit) << c.what;
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     EXPECT_EQ(ReadFileBytes("SMITH.TT"), c.saved ? kSaved : "") << c.what;
     EXPECT_EQ(f.watched.CountScreensWith("<<<  Saving tiny tafel to disk.  >>>") > 0, c.saved) << c.what;
@@ -76,7 +77,7 @@ TEST_F(EditScreenSaveTest, WhatLoadingLeftOutIsAskedAboutOnceMore) {
     f.session.holdsMoreThanOneTafel = c.moreThanOneTafel;
     f.session.surnamesLeftOut = c.leftOut;
     for (KeyCode key : c.keys) f.m.Press(key);
-    RunEditScreen(f.session);
+    EditScreen{f.session}.Run();
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     const int questions = f.watched.CountScreensWith("Write this tafel over SMITH.TT all the same? (Y/N)");
     EXPECT_EQ(questions, c.questions) << c.what;
@@ -121,7 +122,7 @@ TEST(EditScreenFailedSave, AReadOnlyFolderKeepsTheTafelAndSaysWhy) {
     f.AddSurnames({"S530 1800 1850 SMITH", "J520 1801 1851 JONES"});
     // Delete JONES, F10 (fails), leave saving (fails, stays), leave without saving.
     f.m.Press({KeyEnd, KeyUp, KeyDel, KeyF10, 'x', KeyEsc, 'Y', 'Y', 'x', KeyEsc, 'Y', 'N'});
-    RunEditScreen(f.session);
+    EditScreen{f.session}.Run();
     quillet::testing::WriteFileBytes(results.Path() / "box", f.watched.ScreenWith(" Not Saved "));
     quillet::testing::WriteFileBytes(results.Path() / "tafel", tafel::TafelFileBytes(f.doc));
     if (f.m.keys.Remaining() != 0) return 100;

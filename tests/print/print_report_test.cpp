@@ -15,7 +15,7 @@ namespace {
 
 using tui::KeyEnter;
 
-struct ReportPrint {
+struct ReportToFile {
   quillet::testing::TempDir dir;
   tui::MemoryToolkit m;
   testing::ScreensAtKeys shown{m};
@@ -26,13 +26,13 @@ struct ReportPrint {
 };
 
 TEST(PrintMatchingReportTest, EveryLineWithTheMarginAndPageBreaks) {
-  ReportPrint p;
+  ReportToFile p;
   p.options.printLinesPerPage = 3;
   p.options.printLeftMargin = 4;
   p.options.printerString = "27 15";
   p.dir.Write("RESULT.REP", "Report\r\n\r\nSMITH\r\nJONES\r\n\r\nEnd\r\n" + std::string(300, 'x') + "\r\n");
   p.m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
-  PrintMatchingReport(p.m.tk, p.options, p.dir / "result.rep", p.printers);
+  EXPECT_EQ((ReportPrint{p.options, p.dir / "result.rep", &p.printers}.Run(p.m.tk)), PrintEnding::kPrinted);
   EXPECT_EQ(p.m.keys.Remaining(), 0u);
   const std::string m = "    ";
   EXPECT_EQ(p.Printed(), "\x1b\x0f" + m + "Report\r\n" + m + "\r\n" + m + "SMITH\r\n\f" + m + "JONES\r\n" + m +
@@ -47,9 +47,9 @@ TEST(PrintMatchingReportTest, EveryLineWithTheMarginAndPageBreaks) {
 }
 
 TEST(PrintMatchingReportTest, AReportThatCannotBeReadPrintsNothing) {
-  ReportPrint p;
+  ReportToFile p;
   p.m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
-  PrintMatchingReport(p.m.tk, p.options, "MISSING.REP", p.printers);
+  EXPECT_EQ((ReportPrint{p.options, "MISSING.REP", &p.printers}.Run(p.m.tk)), PrintEnding::kNotStarted);
   EXPECT_EQ(p.m.keys.Remaining(), 0u);
   EXPECT_EQ(p.shown.TextAt(3, 3, 10, 8), " Error! ");
   EXPECT_EQ(p.shown.TextAt(3, 3, 11, 38), "The report MISSING.REP cannot be read:");

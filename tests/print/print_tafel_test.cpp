@@ -75,7 +75,7 @@ struct PrintToFile {
   // Enter at the three questions (keeping the settings), a key after "Done!".
   void Print(tafel::TafelDocument& tafel) {
     m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
-    PrintTafel(m.tk, tafel, options, printers);
+    EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), PrintEnding::kPrinted);
     EXPECT_EQ(m.keys.Remaining(), 0u);
   }
 };
@@ -157,7 +157,7 @@ TEST(PrintTafelTest, EscAtAQuestionPrintsNothing) {
     for (int k = 0; k < question; ++k) p.m.Press(KeyEnter);
     p.m.Press(KeyEsc);
     tafel::TafelDocument tafel = MakeTafel({}, {SurnameLine(1), SurnameLine(0), SurnameLine(2)});
-    PrintTafel(p.m.tk, tafel, p.options, p.printers);
+    EXPECT_EQ((TafelPrint{tafel, p.options, &p.printers}.Run(p.m.tk)), PrintEnding::kNotStarted) << question;
     EXPECT_FALSE(p.dir.Exists("printer.prn")) << question;
     EXPECT_EQ(tafel.lines[21].str(), SurnameLine(1)) << "the tafel is not even sorted";
   }
@@ -173,7 +173,7 @@ TEST(PrintTafelTest, EscInTheErrorBoxAtTheStartPrintsNothing) {
   options.printerString = "27 15";
   m.Press({KeyEnter, KeyEnter, KeyEnter, KeyEsc});
   tafel::TafelDocument tafel = MakeTafel({}, {SurnameLine(1), SurnameLine(0), SurnameLine(2)});
-  PrintTafel(m.tk, tafel, options, printers);
+  EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), PrintEnding::kNotStarted);
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(printer.openedPort, 2);
   EXPECT_EQ(printer.printed, "");
@@ -199,7 +199,8 @@ TEST(PrintTafelTest, AFailedLineIsLeftOutAndEscStopsTheJobWithoutAFormFeed) {
     m.Press({KeyEnter, KeyEnter, KeyEnter, c.key});
     if (c.printedAll) m.Press('x');  // after "Done!"
     tafel::TafelDocument tafel = MakeTafel({}, SurnameLines(2));
-    PrintTafel(m.tk, tafel, options, printers);
+    EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), c.printedAll ? PrintEnding::kPrinted : PrintEnding::kStopped)
+        << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
     const std::vector<std::string> lines = CounterToDateLines(tafel);
     if (c.printedAll) {
@@ -224,7 +225,7 @@ TEST(PrintTafelTest, APrinterThatCannotBeOpenedLeavesTheTafelAsItWas) {
   m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
   tafel::TafelDocument tafel = MakeTafel({}, {SurnameLine(1), SurnameLine(0), SurnameLine(2)});
   const tafel::TafelDocument before = tafel;
-  PrintTafel(m.tk, tafel, options, printers);
+  EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), PrintEnding::kNotStarted);
   EXPECT_EQ(m.keys.Remaining(), 0u) << "no Done! after a failure";
   const std::string headline = ("Cannot print on LPT1 (" + settings[1] + "):").substr(0, 76);
   EXPECT_EQ(shown.TextAt(3, 3, 10, 15), " Printer Error ");
@@ -262,7 +263,7 @@ TEST(PrintTafelTest, APrintThatHangsShowsTheBusyBoxAndEscStopsIt) {
     platform::SystemPrinters printers{std::array<std::string, 10>{c.setting}};
     tafel::TafelDocument tafel = MakeTafel({{1, "N Ann Smith"}}, SurnameLines(c.surnames));
     m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
-    PrintTafel(m.tk, tafel, options, printers);
+    EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), PrintEnding::kStopped);
     EXPECT_TRUE(esc.given);
     EXPECT_EQ(m.keys.Remaining(), 1u) << "the Esc went no further";
     EXPECT_EQ(platform::ScreenText(m.tk.screen).find("Done!"), std::string::npos);
@@ -281,7 +282,7 @@ TEST(PrintTafelTest, EscDuringALongPrintToAFileStopsIt) {
   p.dir.Write("printer.prn", "earlier job\r\n");
   tafel::TafelDocument tafel = MakeTafel({{1, "N Ann Smith"}}, SurnameLines(1000));
   p.m.Press({KeyEnter, KeyEnter, KeyEnter, KeyEsc, 'x'});
-  PrintTafel(p.m.tk, tafel, p.options, p.printers);
+  EXPECT_EQ((TafelPrint{tafel, p.options, &p.printers}.Run(p.m.tk)), PrintEnding::kStopped);
   EXPECT_EQ(p.m.keys.Remaining(), 1u);
   EXPECT_EQ(p.Printed(), "earlier job\r\n");
   EXPECT_EQ(platform::ScreenText(p.m.tk.screen).find("Done!"), std::string::npos);

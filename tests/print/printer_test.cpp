@@ -213,7 +213,7 @@ struct SpoolerCommand {
     platform::SystemPrinters printers(std::array<std::string, 10>{setting});
     tafel::TafelDocument tafel(30);
     tafel::NewTafel(tafel, platform::LocalTime{});
-    PrintTafel(m.tk, tafel, options, printers);
+    TafelPrint{tafel, options, &printers}.Run(m.tk);
     return tafel;
   }
 };

@@ -48,10 +48,10 @@ constexpr int kSaveMessageMs = 500;
 const char* const kLegend1 = "F1=Help    F10=Save TT   AltH=Header  AltM=Match Report  AltP=Print";
 const char* const kLegend2 = "AltS=Sort  INS=Add Line  DEL=Delete   ENTER=Edit Line    ESC=Exit";
 
-struct EditScreen {
+struct EditState {
   EditSession& s;
   tui::ScrollList list{.count = 1, .rows = kListRows};
-  bool exit = false;
+  std::optional<EditExit> exit{};  // set when the user has left
 
   tafel::TafelDocument& Doc() { return s.tafel; }
   tui::Toolkit& Tk() { return s.tk; }
@@ -67,7 +67,7 @@ void DrawScrollArrows(tui::Toolkit& tk) {
 }
 
 // Row `row` (1 to 21) of the list, showing the line of slot; cleared below the last line.
-void DrawListRow(EditScreen& e, int row, int slot) {
+void DrawListRow(EditState& e, int row, int slot) {
   tui::Toolkit& tk = e.Tk();
   const auto& c = tk.scheme;
   const int y = kListTop + row - 1;
@@ -105,7 +105,7 @@ std::string SectionTitle(const tafel::TafelDocument& doc, int slot) {
   return " Surname Line " + IntToStr(slot - kCounterSlot) + " of " + IntToStr(doc.SurnameCount()) + " ";
 }
 
-void Redraw(EditScreen& e) {
+void Redraw(EditState& e) {
   tui::Toolkit& tk = e.Tk();
   const auto& c = tk.scheme;
   tui::SetListCount(e.list, e.Doc().lineCount);
@@ -233,7 +233,7 @@ class SaveAnnouncement : public tafel::TafelProgress {
 };
 
 // Saving would write over the file what loading left out of it: asked once more.
-bool SaveLosingWhatWasLeftOut(EditScreen& e) {
+bool SaveLosingWhatWasLeftOut(EditState& e) {
   // The name shortened so that the question stays within its 79 columns.
   const std::string question =
       "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 37) + " all the same? (Y/N)";
@@ -256,7 +256,7 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
 
 // Another program wrote the file since it was loaded or saved (a second editor, a copy over
 // it): asked before it is written over. No keeps the tafel here, to be saved after a look.
-bool SaveOverOtherChanges(EditScreen& e) {
+bool SaveOverOtherChanges(EditState& e) {
   const std::string& name = e.Doc().fileName;
   if (!platform::FileChangedSince(e.s.onDisk, platform::ReadFileState(name))) return true;
   return tui::AskOnLegendRows(e.Tk(), "Another program changed " + names::ShortenFromLeft(name, 24) + " since it was loaded or saved.",
@@ -264,7 +264,7 @@ bool SaveOverOtherChanges(EditScreen& e) {
 }
 
 // Saves the tafel over its file; false (after telling the user) when it was not saved.
-bool SaveHere(EditScreen& e) {
+bool SaveHere(EditState& e) {
   if (!SaveOverOtherChanges(e) || !SaveLosingWhatWasLeftOut(e)) return false;
   SaveAnnouncement announcement(e.Tk());
   const platform::SaveOutcome saved = tafel::SaveTafel(e.Doc(), platform::CurrentLocalTime(), announcement);
@@ -289,7 +289,7 @@ bool SaveHere(EditScreen& e) {
 // program during a form), so that the rescue knows of the change.
 class ChangeWatch {
  public:
-  explicit ChangeWatch(EditScreen& e) : e_(e) {
+  explicit ChangeWatch(EditState& e) : e_(e) {
     const tafel::TafelDocument& doc = e.Doc();
     before_.reserve(static_cast<std::size_t>(doc.lineCount));
     for (int slot = 1; slot <= doc.lineCount; ++slot) before_.emplace_back(doc.lines[slot].str());
@@ -309,18 +309,18 @@ class ChangeWatch {
     }
     return false;
   }
-  EditScreen& e_;
+  EditState& e_;
   std::vector<std::string> before_;
 };
 
 template <typename Command>
-void Changing(EditScreen& e, Command&& command) {
+void Changing(EditState& e, Command&& command) {
   ChangeWatch watch(e);
   command();
 }
 
 // The form of the line in the current slot, by the line's shape alone, wherever it stands.
-void RunLineForm(EditScreen& e) {
+void RunLineForm(EditState& e) {
   EditSession& s = e.s;
   const int slot = e.list.current;
   switch (tafel::LineKind(e.Doc(), slot)) {
@@ -343,7 +343,7 @@ void RunLineForm(EditScreen& e) {
 
 // A surname line the form left without a surname is taken out (the next load would drop it, and
 // the Z line would count a line that is not there); the others stay as the form left them.
-void DropEmptySurnameLine(EditScreen& e, int slot) {
+void DropEmptySurnameLine(EditState& e, int slot) {
   tafel::TafelDocument& doc = e.Doc();
   if (slot <= kCounterSlot || slot >= doc.lineCount) return;
   // Only end blanks go (a line of blanks goes whole): a line without a soundex code starts with
@@ -353,7 +353,7 @@ void DropEmptySurnameLine(EditScreen& e, int slot) {
   tafel::UpdateCounterLine(doc);
 }
 
-void EditCurrentLine(EditScreen& e) {
+void EditCurrentLine(EditState& e) {
   const int slot = e.list.current;
   const bool surnameSlot = slot > kCounterSlot && slot < e.Doc().lineCount;
   {
@@ -366,7 +366,7 @@ void EditCurrentLine(EditScreen& e) {
 
 // A new surname line before the highlighted one (or before the W line), on the surname form;
 // taken back when the form leaves it without a surname.
-void InsertSurnameLine(EditScreen& e) {
+void InsertSurnameLine(EditState& e) {
   tafel::TafelDocument& doc = e.Doc();
   const int slot = e.list.current;
   const int capacity = doc.lines.Capacity();
@@ -389,7 +389,7 @@ void InsertSurnameLine(EditScreen& e) {
 }
 
 // Removes a surname line; a filled header line is erased back to its letter.
-void DeleteOrErase(EditScreen& e) {
+void DeleteOrErase(EditState& e) {
   tafel::TafelDocument& doc = e.Doc();
   const int slot = e.list.current;
   if (slot > kCounterSlot && slot != doc.lineCount) {
@@ -458,16 +458,20 @@ void RunOtherScreen(tui::Toolkit& tk, const std::function<void()>& screen) {
 
 // Esc: back to the main menu, saving first when the user wants it. A save that fails keeps the
 // user here, with the tafel as it is.
-void AskToLeave(EditScreen& e) {
+void AskToLeave(EditState& e) {
   if (tui::AskOnLegendRows(e.Tk(), "", "Go back to the Main Menu now? (Y/N)") != 'Y') return;
-  if (tui::AskOnLegendRows(e.Tk(), "", "Save this Tiny Tafel to disk? (Y/N)") == 'Y' && !SaveHere(e)) {
+  if (tui::AskOnLegendRows(e.Tk(), "", "Save this Tiny Tafel to disk? (Y/N)") != 'Y') {
+    e.exit = EditExit::kWithoutSaving;
+    return;
+  }
+  if (!SaveHere(e)) {
     Redraw(e);
     return;
   }
-  e.exit = true;
+  e.exit = EditExit::kSaved;
 }
 
-void HandleKey(EditScreen& e, tui::KeyCode key) {
+void HandleKey(EditState& e, tui::KeyCode key) {
   EditSession& s = e.s;
   if (tui::MoveInList(e.list, key)) {
     Redraw(e);
@@ -504,11 +508,11 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
     case tui::KeyAltM:
       RunOtherScreen(s.tk, [&s] {
         match::MatchingSession matching{s.tk, s.tafel, s.options, s.coding, s.editlist, s.viewer};
-        match::RunMatchingScreen(matching);
+        match::MatchingScreen{matching}.Run();
       });
       break;
     case tui::KeyAltP:
-      RunOtherScreen(s.tk, [&s] { print::PrintTafel(s.tk, s.tafel, s.options); });
+      RunOtherScreen(s.tk, [&s] { print::TafelPrint{s.tafel, s.options}.Run(s.tk); });
       Redraw(e);
       break;
     case tui::KeyAltS:
@@ -525,16 +529,16 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
 
 }  // namespace
 
-void RunEditScreen(EditSession& session) {
+EditExit EditScreen::Run() const {
   tui::Toolkit& tk = session.tk;
   tui::DrawScreenFrame(tk, tui::ScreenTitle("Edit Screen"), kLegend1, kLegend2);
   DrawScrollArrows(tk);
-  if (session.tafel.fileName.empty()) return;
+  if (session.tafel.fileName.empty()) return EditExit::kNothingToEdit;
   tui::CursorHidden(tk);
-  EditScreen e{session};
+  EditState e{session};
   Redraw(e);
   if (session.tafel.lines[1] == "N") {  // a tafel without a name starts on the name form
-    Changing(e, [&session] { EditNameLine(session); });
+    Changing(e, [this] { EditNameLine(session); });
     Redraw(e);
   }
   if (session.newTafel) {
@@ -544,6 +548,7 @@ void RunEditScreen(EditSession& session) {
   while (!e.exit) {
     HandleKey(e, tui::ReadKey(tk));
   }
+  return *e.exit;
 }
 
 }  // namespace quillet::editor

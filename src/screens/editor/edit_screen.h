@@ -50,8 +50,20 @@ struct EditSession {
 // keeps it in a rescue file.
 inline void MarkChanged(EditSession& session) { session.changed = true; }
 
-// Runs the edit screen until the user leaves it. Saving never ends the program: a failed save
-// is reported on the screen and the tafel stays as it is, to be saved again.
-void RunEditScreen(EditSession& session);
+// How the user left the edit screen.
+enum class EditExit {
+  kNothingToEdit,  // no tafel was loaded: the screen's frame only, and back at once
+  kSaved,          // Esc, and the tafel saved on the way out
+  kWithoutSaving,  // Esc, and no save asked for (what was saved before with F10 stays saved)
+};
+
+// The edit screen on the session's tafel. Running it shows the screen and handles its keys until
+// the user leaves. Saving never ends the program: a failed save is reported on the screen and
+// the tafel stays as it is, to be saved again, with the user still on the screen.
+struct EditScreen {
+  EditSession& session;
+
+  EditExit Run() const;
+};
 
 }  // namespace quillet::editor

@@ -1,5 +1,6 @@
 #include "screens/match/matching_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "screens/match/matching_file_names.h"
@@ -63,13 +64,7 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
         OverTheScreen(tk, [&] { tui::ViewDocument(tk, s.viewer, report); });
         break;
       case tui::KeyF10:
-        OverTheScreen(tk, [&] {
-          if (s.printers != nullptr) {
-            print::PrintMatchingReport(tk, s.options, report, *s.printers);
-          } else {
-            print::PrintMatchingReport(tk, s.options, report);
-          }
-        });
+        OverTheScreen(tk, [&] { print::ReportPrint{s.options, report, s.printers}.Run(tk); });
         break;
       case tui::KeyEsc:
         return;
@@ -81,20 +76,23 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
 
 }  // namespace
 
-void RunMatchingScreen(MatchingSession& s) {
+std::optional<std::string> MatchingScreen::Run() const {
+  MatchingSession& s = session;
   tafel::MatchOptions& match = s.options.match;
-  if (!AskMatchFileSpec(s.tk, match)) return;
-  if (!AskReportFileName(s.tk, match, s.tafel.fileName)) return;
-  if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return;
+  if (!AskMatchFileSpec(s.tk, match)) return std::nullopt;
+  if (!AskReportFileName(s.tk, match, s.tafel.fileName)) return std::nullopt;
+  if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return std::nullopt;
   MatchingOutcome outcome;
   try {
     outcome = RunReportWithPanel(s);
   } catch (const platform::FatalFileError& error) {
     ShowRunFailure(s.tk, error);
-    return;
+    return std::nullopt;
   }
-  if (!outcome.reportCreated || outcome.aborted) return;  // a wildcard that found no file, or Esc
+  if (!outcome.reportCreated || outcome.aborted) return std::nullopt;  // a wildcard that found no file, or Esc
   OfferReport(s, outcome);
+  if (outcome.counters.matchesFound == 0) return std::nullopt;  // the empty report is gone
+  return std::string(match.reportFileName.str());
 }
 
 }  // namespace quillet::match

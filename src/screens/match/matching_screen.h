@@ -4,6 +4,9 @@
 // the report file and each criterion, runs the report with a progress panel, and offers to view
 // or print the report.
 
+#include <optional>
+#include <string>
+
 #include "match/editlist.h"
 #include "match/matching_report.h"
 #include "names/soundex.h"
@@ -33,10 +36,16 @@ struct MatchingSession {
   platform::PrinterPorts* printers = nullptr;
 };
 
-// Runs the screen; returns to the edit screen on Esc at any step or after the result step. The
-// caller saves the screen before and puts it back after. A report that cannot be written or a
-// file that cannot be read is told in a message box: the screen returns, and the tafel being
-// edited is untouched.
-void RunMatchingScreen(MatchingSession& session);
+// The screen on the session. Running it returns to the edit screen on Esc at any step or after
+// the result step, with the name of the report it made, when that report holds matches and is
+// kept; nothing when the user left before the run, stopped it, or no report was kept (no file to
+// match with, no match found). The caller saves the screen before and puts it back after. A
+// report that cannot be written or a file that cannot be read is told in a message box: the
+// screen returns nothing, and the tafel being edited is untouched.
+struct MatchingScreen {
+  MatchingSession& session;
+
+  std::optional<std::string> Run() const;
+};
 
 }  // namespace quillet::match

@@ -21,19 +21,20 @@ void ShowReportError(tui::Toolkit& tk, const std::string& reportFileName, int er
 
 }  // namespace
 
-void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const std::string& reportFileName,
-                         platform::PrinterPorts& printers) {
+PrintEnding ReportPrint::Run(tui::Toolkit& tk) const {
+  platform::SystemPrinters system;
+  platform::PrinterPorts& ports = printers != nullptr ? *printers : system;
   const tui::ColourScheme& s = tk.scheme;
   DrawScreenFrame(tk, tui::ScreenTitle("Print Matching Report"), "", "ESC=Exit");
-  if (!AskPrintSettings(tk, options, "Send report to printer on port number? ")) return;
+  if (!AskPrintSettings(tk, options, "Send report to printer on port number? ")) return PrintEnding::kNotStarted;
   // The report is opened before the printer, so a report that cannot be read costs no job.
   platform::TextFileReader report;
   if (const int code = report.Open(reportFileName); code != 0) {
     ShowReportError(tk, reportFileName, code);
-    return;
+    return PrintEnding::kNotStarted;
   }
   PrintJob job;
-  if (!OpenPrinter(tk, job, options, printers)) return;
+  if (!OpenPrinter(tk, job, options, ports)) return PrintEnding::kNotStarted;
 
   CursorHidden(tk);
   WriteAt(tk, 2, 13, s.LightGray, s.Blue, "Sending output to printer...");
@@ -46,19 +47,15 @@ void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const s
     job.abortRequested = true;
     ClosePrinter(tk, job);
     ShowReportError(tk, reportFileName, error.errorCode);
-    return;
+    return PrintEnding::kStopped;
   }
   report.Close();
-  if (!FinishPrintJob(tk, job)) return;
+  if (!FinishPrintJob(tk, job)) return PrintEnding::kStopped;
 
   const tui::ScopedWindow done(tk, 1, 24, 80, 25, s.legendFg, s.legendBg, tui::kFrameBlank);
   WriteAt(tk, 2, 25, s.legendFg + tui::colourBlink, s.legendBg, "Done! - Press any key.");
   tui::ReadKey(tk);
-}
-
-void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const std::string& reportFileName) {
-  platform::SystemPrinters printers;
-  PrintMatchingReport(tk, options, reportFileName, printers);
+  return PrintEnding::kPrinted;
 }
 
 }  // namespace quillet::print

@@ -26,13 +26,14 @@ std::string PrintedLine(std::string_view line) {
 
 }  // namespace
 
-void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptions& options,
-                platform::PrinterPorts& printers) {
+PrintEnding TafelPrint::Run(tui::Toolkit& tk) const {
+  platform::SystemPrinters system;
+  platform::PrinterPorts& ports = printers != nullptr ? *printers : system;
   const tui::ColourScheme& s = tk.scheme;
   DrawScreenFrame(tk, tui::ScreenTitle("Print Tiny Tafel"), "", "ESC=Exit");
-  if (!AskPrintSettings(tk, options, "Send tiny tafel to printer on port number? ")) return;
+  if (!AskPrintSettings(tk, options, "Send tiny tafel to printer on port number? ")) return PrintEnding::kNotStarted;
   PrintJob job;
-  if (!OpenPrinter(tk, job, options, printers)) return;
+  if (!OpenPrinter(tk, job, options, ports)) return PrintEnding::kNotStarted;
 
   CursorHidden(tk);
   WriteAt(tk, 2, 13, s.LightGray, s.Blue, "Sorting surname lines...");
@@ -48,16 +49,12 @@ void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptio
     const std::string line = PrintedLine(tafel.lines[slot]);
     if (!line.empty()) PrintPageLine(tk, job, options, line);
   }
-  if (!FinishPrintJob(tk, job)) return;
+  if (!FinishPrintJob(tk, job)) return PrintEnding::kStopped;
 
   ClearArea(tk, 1, 24, 80, 25, s.legendFg, s.legendBg);
   WriteAt(tk, 2, 25, s.legendFg + tui::colourBlink, s.legendBg, "Done! - Press any key.");
   tui::ReadKey(tk);
-}
-
-void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptions& options) {
-  platform::SystemPrinters printers;
-  PrintTafel(tk, tafel, options, printers);
+  return PrintEnding::kPrinted;
 }
 
 }  // namespace quillet::print

@@ -21,23 +21,41 @@ namespace quillet::print {
 // was left with Esc.
 bool AskPrintSettings(tui::Toolkit& tk, tafel::SetupOptions& options, std::string_view firstPrompt);
 
+// How a print screen ended.
+enum class PrintEnding {
+  // Nothing was sent: Esc at a question, a printer that could not be opened (a box said why)
+  // or Esc in its " Printer Error " box, a report that cannot be read.
+  kNotStarted,
+  // The job began and was stopped: Esc between its lines or in the " Printer Error " box, a
+  // failure told in a box, a report that could not be read to its end. Nothing of it is
+  // printed where the destination can still cancel it (a spooler never receives it).
+  kStopped,
+  kPrinted,  // the whole job went out, and the user was told so
+};
+
 // The print screen of the tafel: its W and Z lines are renewed and its surname lines sorted
 // first, as saving does; then every line that is not empty is printed (header, Z and W lines
 // with their first 40 characters, the others with 80; a header line with nothing after its
 // letter counts as empty), with the printer codes, the left margin, the page breaks and a form
 // feed at the end. Lines longer than they print stay whole in the tafel.
-void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptions& options,
-                platform::PrinterPorts& printers);
-// The same on the system's printers (platform::SystemPrinters).
-void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptions& options);
+struct TafelPrint {
+  tafel::TafelDocument& tafel;
+  tafel::SetupOptions& options;
+  platform::PrinterPorts* printers = nullptr;  // the system's printers unless others are given
+
+  PrintEnding Run(tui::Toolkit& tk) const;
+};
 
 // The print screen of a report file (a DOS-style name): every line as it is in the file (up to
 // 255 characters, empty lines too), with the printer codes, the left margin, the page breaks
 // and a form feed at the end. A report that cannot be read is told in a message box and
 // nothing of it is printed.
-void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const std::string& reportFileName,
-                         platform::PrinterPorts& printers);
-// The same on the system's printers (platform::SystemPrinters).
-void PrintMatchingReport(tui::Toolkit& tk, tafel::SetupOptions& options, const std::string& reportFileName);
+struct ReportPrint {
+  tafel::SetupOptions& options;
+  std::string reportFileName;
+  platform::PrinterPorts* printers = nullptr;  // the system's printers unless others are given
+
+  PrintEnding Run(tui::Toolkit& tk) const;
+};
 
 }  // namespace quillet::print

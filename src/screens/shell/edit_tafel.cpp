@@ -144,7 +144,7 @@ void EditTafel(InteractiveSession& s) {
     }
   }
   try {
-    editor::RunEditScreen(edit);
+    editor::EditScreen{edit}.Run();
   } catch (platform::TerminalGone& gone) {
     // The terminal is gone or the program was asked to stop while the tafel was open: what
     // the user did to it is kept in a rescue file before the program ends.

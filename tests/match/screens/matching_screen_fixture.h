@@ -87,7 +87,7 @@ struct MatchingScreenFixture {
     keys.held += codes.size();
   }
 
-  void RunScreen() { RunMatchingScreen(session); }
+  std::optional<std::string> RunScreen() { return MatchingScreen{session}.Run(); }
 
   // A row as drawn, without its trailing blanks.
   std::string Trimmed(int row) const { return TrimRight(m.Row(row)); }

@@ -280,7 +280,7 @@ TEST_F(MatchingScreenTest, EscAtAQuestionLeavesWithTheAnswersGivenSoFar) {
   options.match.matchFileSpec = "COLL.TXT";
   m.Type("\r\rsy");
   m.Press(KeyEsc);
-  RunScreen();
+  EXPECT_EQ(RunScreen(), std::nullopt);  // no report made
   EXPECT_TRUE(options.match.matchBySoundex);
   EXPECT_TRUE(options.match.compareYears);
   EXPECT_FALSE(dir.Exists("MATCH.REP"));
@@ -323,7 +323,7 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   // View and leave the viewer; print on port 0 with the margin and page length kept, and
   // answer its Done!; a key that does nothing; Esc.
   AfterRun({KeyEnter, KeyEsc, KeyF10, KeyEnter, KeyEnter, KeyEnter, 'x', 'x', KeyEsc});
-  RunScreen();
+  EXPECT_EQ(RunScreen(), std::optional<std::string>("MATCH.REP"));  // the report kept
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("printer.prn"), dir.Read("MATCH.REP") + "\f");
   EXPECT_TRUE(m.tk.windows.empty());  // the screen given back
@@ -366,7 +366,7 @@ TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   m.Type("\r\ry");  // overwrite it
   for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
   AfterRun({KeySpace});
-  RunScreen();
+  EXPECT_EQ(RunScreen(), std::nullopt);  // the empty report is not kept
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(Trimmed(25), " Done!   No matches were found.  Press any key.");
   EXPECT_FALSE(dir.Exists("MATCH.REP"));
