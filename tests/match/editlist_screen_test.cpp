@@ -18,27 +18,28 @@ namespace {
 using namespace quillet::tui;
 using Keys = std::vector<KeyCode>;
 
-struct EditlistScreen {
+struct ListOnScreen {
   MemoryToolkit m;
   Editlist list;
 
-  explicit EditlistScreen(std::vector<std::string> entries = {}) {
+  explicit ListOnScreen(std::vector<std::string> entries = {}) {
     for (std::size_t k = 0; k < entries.size(); ++k) list.entries[k] = entries[k];
   }
   void Queue(const Keys& keys, const std::string& typed = "") {
     for (KeyCode k : keys) m.Press(k);
     m.Type(typed);
   }
-  // Runs the screen on the keys queued, then Esc.
-  void Run() {
+  // Runs the screen on the keys queued, then Esc; whether the entries changed.
+  bool Run() {
     m.Press(KeyEsc);
-    RunEditlistScreen(m.tk, list);
+    const bool changed = EditlistScreen{list}.Run(m.tk);
     EXPECT_EQ(m.keys.Remaining(), 0u);
+    return changed;
   }
   // Runs the screen until it waits for a key the script does not have, and keeps what it
   // showed then (a window that closed as the run was given up is still on it).
   void RunUntilItWaits() {
-    EXPECT_THROW(RunEditlistScreen(m.tk, list), platform::ScriptedKeysExhausted);
+    EXPECT_THROW(EditlistScreen{list}.Run(m.tk), platform::ScriptedKeysExhausted);
     m.tk.screen = m.display.shown;
   }
 
@@ -72,7 +73,7 @@ std::string ListRow(int slot, const std::string& entry) {
 }
 
 TEST(EditlistScreenTest, ShowsTheSortedSlotsWithTheirKindOfEntry) {
-  EditlistScreen s({"NORTH CAROLINA=NC", "", "CO"});
+  ListOnScreen s({"NORTH CAROLINA=NC", "", "CO"});
   s.RunUntilItWaits();
   const MemoryToolkit& m = s.m;
   // The bar: the number and kind in LightGray, the entry in the bar colour; the track from row 10
@@ -105,7 +106,7 @@ TEST(EditlistScreenTest, BarPagingAndScrollMarker) {
       {{KeyEnd, KeyHome}, 1, 1, 10},
   };
   for (const Case& c : cases) {
-    EditlistScreen s;
+    ListOnScreen s;
     s.Queue(c.keys);
     s.RunUntilItWaits();
     SCOPED_TRACE(c.keys.size());
@@ -137,17 +138,17 @@ TEST(EditlistScreenTest, LineEditorRefusesEntriesThatWouldRepeatForEver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EditlistScreen waits;
+    ListOnScreen waits;
     waits.Queue({KeyEnter}, c.typed);
     waits.Queue({c.end});
     if (c.refused) {
       waits.RunUntilItWaits();
       EXPECT_SHOWN(waits.m, 3, 10, " Invalid Line! ");
       // DEL erases the line and ends the editing.
-      EditlistScreen erased;
+      ListOnScreen erased;
       erased.Queue({KeyEnter}, c.typed);
       erased.Queue({c.end, KeyDel});
-      erased.Run();
+      EXPECT_FALSE(erased.Run()) << "nothing was kept";
       EXPECT_EQ(erased.list.entries[0], "");
     } else {
       waits.Run();
@@ -158,14 +159,14 @@ TEST(EditlistScreenTest, LineEditorRefusesEntriesThatWouldRepeatForEver) {
 }
 
 TEST(EditlistScreenTest, InvalidLineBoxAndEditingAgain) {
-  EditlistScreen box;
+  ListOnScreen box;
   box.Queue({KeyEnter}, "USA=USA");
   box.Queue({KeyEnter});
   box.RunUntilItWaits();
   EXPECT_SCREEN(box.m.tk.screen, "editlist_invalid_line_box");
 
   // Any other key goes back to the form with the text as it was.
-  EditlistScreen again;
+  ListOnScreen again;
   again.Queue({KeyEnter}, "USA=USA");
   again.Queue({KeyEnter, 'x', KeyBackspace, KeyBackspace, KeyBackspace}, "US");
   again.Queue({KeyEnter});
@@ -173,7 +174,7 @@ TEST(EditlistScreenTest, InvalidLineBoxAndEditingAgain) {
   EXPECT_EQ(again.list.entries[0], "USA=US");
 
   // The editor's window and field, and an entry that cannot grow past 40 characters.
-  EditlistScreen editor;
+  ListOnScreen editor;
   editor.Queue({KeyEnter}, std::string(45, 'a'));
   editor.RunUntilItWaits();
   EXPECT_SCREEN(editor.m.tk.screen, "editlist_line_editor");
@@ -183,35 +184,35 @@ TEST(EditlistScreenTest, InvalidLineBoxAndEditingAgain) {
 
 TEST(EditlistScreenTest, EraseLeavesAHoleUntilTheListIsSorted) {
   const std::vector<std::string> five = {"A", "B", "C", "D", "E"};
-  EditlistScreen erased(five);
+  ListOnScreen erased(five);
   erased.Queue({KeyDown, KeyDown, KeyDel});
   erased.RunUntilItWaits();
   EXPECT_EQ(erased.m.TextAt(1, 11, 79), ListRow(3, ""));
   EXPECT_EQ(erased.m.TextAt(1, 12, 79), ListRow(4, "D"));
 
-  EditlistScreen sorted(five);
+  ListOnScreen sorted(five);
   sorted.Queue({KeyDown, KeyDown, KeyDel, KeyAltS});
   sorted.RunUntilItWaits();
   EXPECT_EQ(sorted.m.TextAt(1, 11, 79), ListRow(3, "D"));  // the bar stays on slot 3
   EXPECT_EQ(sorted.BarSlot(), 3);
   EXPECT_EQ(sorted.m.TextAt(1, 13, 79), ListRow(5, ""));
 
-  EditlistScreen left(five);
+  ListOnScreen left(five);
   left.Queue({KeyDown, KeyDown, KeyDel});
-  left.Run();
+  EXPECT_TRUE(left.Run());
   const std::vector<std::string> expected = {"A", "B", "D", "E", ""};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(left.list.entries[k], expected[k]) << k;
 }
 
 TEST(EditlistScreenTest, HelpHasTwoPagesAndPutsTheScreenBack) {
-  EditlistScreen before;
+  ListOnScreen before;
   before.Queue({KeyDown});
   before.RunUntilItWaits();
 
-  EditlistScreen page1;
+  ListOnScreen page1;
   page1.Queue({KeyDown, KeyF1});
   page1.RunUntilItWaits();
-  EditlistScreen page2;
+  ListOnScreen page2;
   page2.Queue({KeyDown, KeyF1, ' '});
   page2.RunUntilItWaits();
   struct Page {
@@ -231,7 +232,7 @@ TEST(EditlistScreenTest, HelpHasTwoPagesAndPutsTheScreenBack) {
   EXPECT_NE(page1.m.Text().find("H352 1877*1986*HUTSON\\Barnwell County, SC/Dorchester County, SC"), std::string::npos);
   EXPECT_NE(page2.m.Text().find("GEORGIA=GA"), std::string::npos);
 
-  EditlistScreen after;
+  ListOnScreen after;
   after.Queue({KeyDown, KeyF1, ' ', ' '});
   after.RunUntilItWaits();
   EXPECT_EQ(after.m.Text(), before.m.Text());
@@ -241,10 +242,10 @@ TEST(EditlistScreenTest, HelpHasTwoPagesAndPutsTheScreenBack) {
 // An entry that passes the rule but whose replacement finds its own result again is taken, and
 // matching applies it without repeating for ever.
 TEST(EditlistScreenTest, SelfRepeatingReplacementIsTakenAndEnds) {
-  EditlistScreen s;
+  ListOnScreen s;
   s.Queue({KeyEnter}, "CO=COUNTY");
   s.Queue({KeyEnter});
-  s.Run();
+  EXPECT_TRUE(s.Run());
   ASSERT_EQ(s.list.entries[0], "CO=COUNTY");
   UseEditlistForMatching(s.list);
   for (const char* place : {"BARNWELL CO SC", "BARNWELL COUNTY SC"}) {

@@ -21,7 +21,7 @@ struct Finder {
   // Runs the screen on the keys queued so far followed by Esc.
   void Run() {
     m.Press(KeyEsc);
-    RunSoundexFinder(m.tk, coding);
+    SoundexFinder{coding}.Run(m.tk);
     EXPECT_EQ(m.keys.Remaining(), 0u);
   }
   std::string Result() const {

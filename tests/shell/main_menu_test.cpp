@@ -23,7 +23,7 @@ struct MainMenuTest : ::testing::Test, ScreensFixture {
 TEST_F(MainMenuTest, EscEndsAtOnceFromTheDrawnMenu) {
   flags.lineCapacity = 3474;
   m.Press(KeyEsc);
-  RunMainMenu(session);
+  MainMenu{session}.Run();
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_SCREEN(m.display.shown, "main_menu");  // 3453 surname lines: the capacity less the header slots
   EXPECT_EQ(BarRow(), 1);
@@ -47,7 +47,7 @@ TEST_F(MainMenuTest, BarComesBackOnTheEntryThatStartedASubScreen) {
     Screens f;
     for (KeyCode k : c.keys) f.m.Press(k);
     f.m.Press(KeyEsc);
-    RunMainMenu(f.session);
+    MainMenu{f.session}.Run();
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     int bar = 0;
     for (int row = 11; row <= 16; ++row)
@@ -59,9 +59,27 @@ TEST_F(MainMenuTest, BarComesBackOnTheEntryThatStartedASubScreen) {
 
 TEST_F(MainMenuTest, InformationMenuShowsItsDocuments) {
   m.Press({'5', '4'});  // TMS.DOC, then the viewer waits
-  EXPECT_THROW(RunMainMenu(session), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(MainMenu{session}.Run(), platform::ScriptedKeysExhausted);
   EXPECT_EQ(Trimmed(m.Row(1)), " Viewing, TMS.DOC");
   EXPECT_NE(m.Row(3).find("THE TAFEL MATCHING SYSTEM (TMS)"), std::string::npos);
+}
+
+TEST(InfoMenuTest, GivesTheDocumentLastViewed) {
+  const struct {
+    const char* what;
+    std::vector<KeyCode> keys;
+    std::optional<int> viewed;
+  } cases[] = {
+      {"Esc at once", {KeyEsc}, std::nullopt},
+      {"two documents, then Esc", {'4', KeyEsc, '2', KeyEsc, KeyEsc}, 2},
+  };
+  for (const auto& c : cases) {
+    Screens f;
+    for (KeyCode k : c.keys) f.m.Press(k);
+    EXPECT_EQ(InfoMenu{f.session}.Run(), c.viewed) << c.what;
+    EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
+    EXPECT_TRUE(f.m.tk.windows.empty()) << c.what;
+  }
 }
 
 TEST_F(MainMenuTest, DocumentsInTheWorkingFolderWinAndMissingOnesSayWhich) {
@@ -82,7 +100,7 @@ TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
   flags.tafelFileName = "SMITH.TT";
   m.Press({KeyEsc, 'Y', 'N'});  // the edit screen, left without saving
   m.Press(KeyEsc);              // then the menu
-  RunMainMenu(session);
+  MainMenu{session}.Run();
   EXPECT_FALSE(session.CommandLineTafelWaits());  // opened once, then the menu
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
   EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " " + kMark + " - Main Menu");

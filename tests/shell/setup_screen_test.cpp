@@ -31,7 +31,7 @@ const FieldPlace kFields[] = {{2, 4},  {2, 5},  {2, 6},  {2, 7},   {2, 8},   {2,
 // Runs the screen until it waits for a key the script does not have, and keeps what it showed
 // then (a box that closed as the run was given up is still on it).
 void RunUntilItWaits(Screens& f) {
-  EXPECT_THROW(RunSetupScreen(f.session), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(SetupScreen{f.session.Options()}.Run(f.m.tk), platform::ScriptedKeysExhausted);
   f.m.tk.screen = f.m.display.shown;
 }
 
@@ -44,7 +44,7 @@ struct SetupScreenTest : ::testing::Test, ScreensFixture {
   }
   void RunUntilItWaits() { shell::RunUntilItWaits(*this); }
   void Run() {
-    RunSetupScreen(session);
+    EXPECT_TRUE(SetupScreen{session.Options()}.Run(m.tk).ok());
     EXPECT_EQ(m.keys.Remaining(), 0u);
   }
   // The field drawn in the setup screen's active colours (0 when none is).
@@ -242,7 +242,7 @@ TEST(SetupScreenFolder, AFolderThatCannotBeWrittenIsReportedWithTheSystemsError)
   s.m.Press({KeyEsc});
   const int status = quillet::testing::RunUnprivileged([&] {
     try {
-      RunSetupScreen(s.session);
+      SetupScreen{s.session.Options()}.Run(s.m.tk);
     } catch (const platform::ScriptedKeysExhausted&) {  // the box waits for its key
       quillet::testing::WriteFileBytes(results.Path() / "screen", platform::ScreenText(s.m.display.shown));
     }

@@ -24,13 +24,14 @@ struct DefaultHeaderTest : ::testing::Test {
   TempDir dir;
   ScopedChdir here{dir.Path()};
   SetupOptions options = DefaultSetupOptions();
+  std::optional<HeaderAction> carriedOut;  // by the menu last run
 
   // Runs the menu on a fresh toolkit with the keys; returns the screen shown at the last key.
   platform::ScreenBuffer Menu(TafelDocument& tafel, std::initializer_list<tui::KeyCode> keys) {
     tui::MemoryToolkit m;
     tui::DrawScreenFrame(m.tk, "Edit", "legend one", "legend two");
     m.Press(keys);
-    DefaultHeaderMenu(m.tk, tafel, options);
+    carriedOut = DefaultHeaderMenu{tafel, options}.Run(m.tk);
     EXPECT_EQ(m.keys.Remaining(), 0u);
     EXPECT_EQ(m.Row(25).substr(0, 11), " legend two");  // the legend is back afterwards
     EXPECT_TRUE(m.tk.windows.empty());
@@ -47,6 +48,7 @@ TEST_F(DefaultHeaderTest, StoreThenRetrieveIntoANewTafel) {
   stored.lines[4] = "A " + std::string(45, 'x');  // cut to 40 when stored
   stored.lines[16] = "F FamilyScribe 4.1";
   Menu(stored, {'2'});
+  EXPECT_EQ(carriedOut, HeaderAction::kStore);
   EXPECT_EQ(options.defaultHeader[3].str(), "A " + std::string(38, 'x'));
   EXPECT_EQ(options.defaultHeader[4].str(), "A");  // bare letters are stored too
 
@@ -58,6 +60,7 @@ TEST_F(DefaultHeaderTest, StoreThenRetrieveIntoANewTafel) {
   fresh.lines[5] = "A Some other street";
   options = fromFile;
   Menu(fresh, {'1'});
+  EXPECT_EQ(carriedOut, HeaderAction::kRetrieve);
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
     EXPECT_EQ(fresh.lines[slot].str(), stored.lines[slot].str().substr(0, 40)) << slot;
   }
@@ -82,6 +85,7 @@ TEST_F(DefaultHeaderTest, ViewShowsTheStoredLines) {
   TafelDocument tafel;
   NewTafel(tafel, kToday);
   const platform::ScreenBuffer shown = Menu(tafel, {'3', 'x'});
+  EXPECT_EQ(carriedOut, HeaderAction::kView);
   EXPECT_EQ(platform::RowText(shown, 3).substr(0, 18), "\xDA\xC4 Default Header ");
   EXPECT_EQ(platform::RowText(shown, 4).substr(0, 18), "\xB3 N Ada Penhallow ");
   EXPECT_EQ(platform::RowText(shown, 5), "\xB3" + std::string(78, ' ') + "\xB3");  // an empty stored line
@@ -99,6 +103,7 @@ TEST_F(DefaultHeaderTest, EscLeavesTheConfigurationFileUntouched) {
   tafel.lines[1] = "N Ann Smith";
   // No file: none is made. A file: its bytes stay, even those after the record.
   Menu(tafel, {tui::KeyEsc});
+  EXPECT_EQ(carriedOut, std::nullopt);
   EXPECT_FALSE(dir.Exists("QUILLET.CFG"));
   dir.Write("QUILLET.CFG", "short and odd");
   const platform::ScreenBuffer shown = Menu(tafel, {tui::KeyDown, tui::KeyEsc});

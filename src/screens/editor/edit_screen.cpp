@@ -497,7 +497,7 @@ void HandleKey(EditState& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltH:
-      Changing(e, [&s] { tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options); });
+      Changing(e, [&s] { tafel::DefaultHeaderMenu{s.tafel, s.options}.Run(s.tk); });
       Redraw(e);
       break;
     case tui::KeyAltG:

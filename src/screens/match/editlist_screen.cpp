@@ -177,7 +177,9 @@ void ShowHelp(tui::Toolkit& tk) {
 
 }  // namespace
 
-void RunEditlistScreen(tui::Toolkit& tk, Editlist& editlist) {
+bool EditlistScreen::Run(tui::Toolkit& tk) const {
+  SortEditlist(editlist);
+  const Editlist before = editlist;
   DrawScreen(tk);
   tui::CursorHidden(tk);
   tui::ScrollList view;
@@ -216,6 +218,7 @@ void RunEditlistScreen(tui::Toolkit& tk, Editlist& editlist) {
     }
   }
   SortEditlist(editlist);
+  return EditlistFileBytes(editlist) != EditlistFileBytes(before);
 }
 
 }  // namespace quillet::match

@@ -8,8 +8,13 @@
 
 namespace quillet::match {
 
-// Runs the screen until Esc; every change is made in the list at once, and the list is left
-// sorted. EDITLIST.TXT is written when the program ends, not here.
-void RunEditlistScreen(tui::Toolkit& tk, Editlist& editlist);
+// The screen on the run's Editlist. Running it shows the list until Esc; every change is made in
+// the list at once, and the list is left sorted. It returns whether the entries differ from what
+// they were before (the order aside). EDITLIST.TXT is written when the program ends, not here.
+struct EditlistScreen {
+  Editlist& editlist;
+
+  bool Run(tui::Toolkit& tk) const;
+};
 
 }  // namespace quillet::match

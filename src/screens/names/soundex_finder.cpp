@@ -50,7 +50,7 @@ void DrawFinderScreen(tui::Toolkit& tk) {
 
 }  // namespace
 
-void RunSoundexFinder(tui::Toolkit& tk, const NameCoding& coding) {
+void SoundexFinder::Run(tui::Toolkit& tk) const {
   const auto& c = tk.scheme;
   DrawFinderScreen(tk);
   // As many characters as the coder looks at.

@@ -8,7 +8,12 @@
 
 namespace quillet::names {
 
-// Runs the screen until Esc; it changes nothing and keeps nothing.
-void RunSoundexFinder(tui::Toolkit& tk, const NameCoding& coding);
+// The finder with the run's coder. Running it shows the code of each name typed until Esc; it
+// changes nothing and keeps nothing, so there is nothing to return.
+struct SoundexFinder {
+  const NameCoding& coding;
+
+  void Run(tui::Toolkit& tk) const;
+};
 
 }  // namespace quillet::names

@@ -40,7 +40,7 @@ std::vector<std::string> RunInteractiveScreens(tui::Toolkit& tk, RunState& state
   InteractiveSession session(tk, state);
   session.dataFolder = dataFolder;
   try {
-    RunMainMenu(session);
+    MainMenu{session}.Run();
   } catch (platform::TerminalGone& gone) {
     // The terminal went, or the program was asked to stop: the Editlist and the settings are
     // kept as at an orderly end, as far as they can be, before the program ends.

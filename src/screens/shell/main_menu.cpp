@@ -42,21 +42,23 @@ void ViewShippedDocument(InteractiveSession& s, const char* name) {
   tui::ViewDocument(s.tk, s.viewer, name, FindDataFile(name, s.dataFolder));
 }
 
-void RunInfoMenu(InteractiveSession& s) {
-  int selection = 1;
+std::optional<int> InfoMenu::Run() const {
+  InteractiveSession& s = session;
+  std::optional<int> viewed;
   for (;;) {
     tui::DrawScreenFrame(s.tk, tui::ScreenTitle(kMenuName), "", kMenuLegend);
     tui::PickMenu menu;
     tui::InitPickMenu(s.tk, menu);
     for (const InfoEntry& e : kInfoEntries) menu.entries[menu.entryCount++] = e.text;
-    const std::optional<int> chosen = menu.Run(s.tk, selection);
-    if (!chosen) return;
-    selection = *chosen;
-    ViewShippedDocument(s, kInfoEntries[selection - 1].document);
+    const std::optional<int> chosen = menu.Run(s.tk, viewed.value_or(1));
+    if (!chosen) return viewed;
+    viewed = *chosen;
+    ViewShippedDocument(s, kInfoEntries[*viewed - 1].document);
   }
 }
 
-void RunMainMenu(InteractiveSession& s) {
+void MainMenu::Run() const {
+  InteractiveSession& s = session;
   for (;;) {
     int choice = kEditTafel;
     if (!s.CommandLineTafelWaits()) {
@@ -76,16 +78,16 @@ void RunMainMenu(InteractiveSession& s) {
         EditTafel(s);
         break;
       case kFindSoundex:
-        names::RunSoundexFinder(s.tk, s.run.coding);
+        names::SoundexFinder{s.run.coding}.Run(s.tk);
         break;
       case kEditEditlist:
-        match::RunEditlistScreen(s.tk, s.run.editlist);
+        match::EditlistScreen{s.run.editlist}.Run(s.tk);
         break;
       case kProgramSetup:
-        RunSetupScreen(s);
+        SetupScreen{s.Options()}.Run(s.tk);
         break;
       case kInformation:
-        RunInfoMenu(s);
+        InfoMenu{s}.Run();
         break;
       case kAbout:
         ViewShippedDocument(s, "ABOUT.DOC");

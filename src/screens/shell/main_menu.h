@@ -2,15 +2,29 @@
 
 // The main menu, hub of an interactive run, and the information menu of documents.
 
+#include <optional>
+
 #include "screens/shell/interactive_session.h"
 
 namespace quillet::shell {
 
-// Runs the main menu until Esc. With a tafel named on the command line, opens it at once the
-// first time round.
-void RunMainMenu(InteractiveSession& session);
-// The five information documents; Esc returns to the main menu.
-void RunInfoMenu(InteractiveSession& session);
+// The main menu on the session. Running it opens the screen of each entry chosen and comes back
+// to the menu, with the bar on that entry, until Esc; the screens keep what they change in the
+// session. With a tafel named on the command line it opens that tafel at once the first time
+// round.
+struct MainMenu {
+  InteractiveSession& session;
+
+  void Run() const;
+};
+
+// The five information documents, each in the viewer; Running it returns to the main menu on Esc
+// and gives the number of the document last viewed (1 to 5), nothing when none was.
+struct InfoMenu {
+  InteractiveSession& session;
+
+  std::optional<int> Run() const;
+};
 // A shipped document (working folder first, then the data folder) in the viewer.
 void ViewShippedDocument(InteractiveSession& session, const char* name);
 

@@ -186,12 +186,10 @@ void ShowNotSaved(tui::Toolkit& tk, int errorCode) {
 
 }  // namespace
 
-void RunSetupScreen(InteractiveSession& session) {
-  tui::Toolkit& tk = session.tk;
-  tafel::SetupOptions& options = session.Options();
+platform::SaveOutcome SetupScreen::Run(tui::Toolkit& tk) const {
   DrawSetupScreen(tk);
   tui::InputForm form = SetupForm(tk, options);
-  form.keyHook = [&tk, &options](tui::InputForm&, tui::KeyCode& key, int& field) {
+  form.keyHook = [&tk, &options = options](tui::InputForm&, tui::KeyCode& key, int& field) {
     if (key == tui::KeyCtrlT) {
       tafel::SetTmsCompatibleOptions(options);
       return tui::HookAction::reloadAll;
@@ -206,6 +204,7 @@ void RunSetupScreen(InteractiveSession& session) {
   // and the soundex coder read the options themselves.
   const platform::SaveOutcome written = tafel::WriteConfiguration(options, tafel::MissingConfiguration::kSkip);
   if (!written.ok()) ShowNotSaved(tk, written.errorCode);
+  return written;
 }
 
 }  // namespace quillet::shell

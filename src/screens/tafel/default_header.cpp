@@ -12,8 +12,6 @@
 namespace quillet::tafel {
 namespace {
 
-enum Choice { kRetrieve = 1, kStore, kView };
-
 const char* const kEntries[] = {
     " Retrieve the default header into this TT. ",
     " Store this header as the new default one. ",
@@ -59,7 +57,7 @@ void ShowLinesLeftOut(tui::Toolkit& tk, int leftOut) {
 
 }  // namespace
 
-void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& options) {
+std::optional<HeaderAction> DefaultHeaderMenu::Run(tui::Toolkit& tk) const {
   const auto& c = tk.scheme;
   // The edit screen's legend is hidden while the menu runs.
   const tui::ScopedWindow legend(tk, 1, 24, 80, 25, c.legendFg, c.legendBg, tui::kFrameBlank);
@@ -67,26 +65,28 @@ void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& opt
   tui::PickMenu menu;
   tui::InitPickMenu(tk, menu);
   for (const char* entry : kEntries) menu.entries[menu.entryCount++] = entry;
-  const std::optional<int> choice = menu.Run(tk, kRetrieve);
-  if (!choice) return;
+  const std::optional<int> choice = menu.Run(tk, static_cast<int>(HeaderAction::kRetrieve));
+  if (!choice) return std::nullopt;
 
-  switch (*choice) {
-    case kRetrieve:
+  const auto action = static_cast<HeaderAction>(*choice);
+  switch (action) {
+    case HeaderAction::kRetrieve:
       if (const int leftOut = RetrieveHeader(tafel, options, tui::CaseTableOf(tk)); leftOut > 0) {
         ShowLinesLeftOut(tk, leftOut);
       }
       break;
-    case kStore:
+    case HeaderAction::kStore:
       // Bare letters are stored too: retrieving the header clears the slots that were bare.
       for (int slot = 1; slot <= kHeaderSlots; ++slot) {
         options.defaultHeader[static_cast<std::size_t>(slot - 1)] = tafel.lines[slot].str();
       }
       break;
-    case kView:
+    case HeaderAction::kView:
       ViewStoredHeader(tk, options);
       break;
   }
   WriteConfiguration(options, MissingConfiguration::kCreate);
+  return action;
 }
 
 }  // namespace quillet::tafel
