@@ -22,7 +22,7 @@ struct EditTafelTest : ::testing::Test, ScreensFixture {
   void Open(const std::string& name) {
     flags.tafelGiven = true;
     flags.tafelFileName = name;
-    EditTafel(session);
+    EditTafel{session}.Run();
   }
   std::string At(int col, int row, int length) { return Trimmed(m.TextAt(col, row, length)); }
 };
@@ -48,7 +48,7 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   dir.Write("SMITH.TT", kCollection);
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
-  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the box waits for its key
+  EXPECT_THROW(EditTafel{session}.Run(), platform::ScriptedKeysExhausted);  // the box waits for its key
   EXPECT_EQ(At(3, 19, 30), "Importing header lines...");
   EXPECT_EQ(At(33, 19, 40), "(file contains 7 total lines)");
   EXPECT_EQ(At(3, 20, 30), "Importing surname lines...");
@@ -69,7 +69,7 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   f.flags.tafelGiven = true;
   f.flags.tafelFileName = "SMITH.TT";
   f.m.Press({'x', tui::KeyF10, 'N', tui::KeyEsc, 'Y', 'N'});
-  EditTafel(f.session);
+  EditTafel{f.session}.Run();
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
   EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
 }
@@ -79,7 +79,7 @@ TEST_F(EditTafelTest, AFileInUtf8IsSaidToBeSoOnTheLoadScreen) {
   dir.Write("SMITH.TT", std::string("N Ann M\xC3\xBCller\r\n") + kCollection);
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
-  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the collection's box
+  EXPECT_THROW(EditTafel{session}.Run(), platform::ScriptedKeysExhausted);  // the collection's box
   EXPECT_EQ(At(33, 19, 40), "(file contains 8 total lines)");
   EXPECT_EQ(At(33, 21, 40), "(read as UTF-8 and converted to CP437)");
 }
@@ -95,7 +95,7 @@ TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
     // The box's key; the name form, which a tafel without a name starts on, left, and its
     // reminder; F10 declined; leaving with a save declined again, then leaving without one.
     f.m.Press({'x', tui::KeyEsc, ' ', tui::KeyF10, 'N', tui::KeyEsc, 'Y', 'Y', 'N', tui::KeyEsc, 'Y', 'N'});
-    EditTafel(f.session);
+    EditTafel{f.session}.Run();
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Read(name), notes);
   }
@@ -103,7 +103,7 @@ TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
   f.dir.Write("NOTES.TXT", notes);
   f.flags.tafelGiven = true;
   f.flags.tafelFileName = "NOTES.TXT";
-  EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(EditTafel{f.session}.Run(), platform::ScriptedKeysExhausted);
   EXPECT_EQ(platform::RowText(f.m.display.shown, 10).substr(2, 15), " No Tiny Tafel ");
 
   // Agreed to, the save writes it as a tafel.
@@ -112,7 +112,7 @@ TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
   g.flags.tafelGiven = true;
   g.flags.tafelFileName = "NOTES.TXT";
   g.m.Press({'x', tui::KeyEsc, ' ', tui::KeyF10, 'Y', tui::KeyEsc, 'Y', 'N'});
-  EditTafel(g.session);
+  EditTafel{g.session}.Run();
   EXPECT_EQ(g.m.keys.Remaining(), 0u);
   EXPECT_NE(g.dir.Read("NOTES.TXT").find("Z 2 " + kMark), std::string::npos) << g.dir.Read("NOTES.TXT");
 }
@@ -135,7 +135,7 @@ TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
     f.flags.lineCapacity = c.capacity;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
-    EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);  // waiting for the key
+    EXPECT_THROW(EditTafel{f.session}.Run(), platform::ScriptedKeysExhausted);  // waiting for the key
     EXPECT_EQ(Trimmed(f.m.TextAt(4, 22, 75)), c.message);
     f.m.Press(tui::KeyEsc);
   }
@@ -150,7 +150,7 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
     f.m.Press('Y');
     f.m.Type("Ann Smith\r");
     f.m.Press({'x', tui::KeyEsc, 'Y', static_cast<tui::KeyCode>(save ? 'Y' : 'N')});
-    EditTafel(f.session);
+    EXPECT_EQ(EditTafel{f.session}.Run(), save ? editor::EditExit::kSaved : editor::EditExit::kWithoutSaving);
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Exists("NEW.TT"), save);
     if (save) {
@@ -167,7 +167,7 @@ TEST_F(EditTafelTest, AGedcomFileTypedOnTheLoadScreenMakesTheTafel) {
             "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n1 DEAT Y\n0 TRLR\n");
   m.Type("FAMILY.GED\r");
   m.Press({'Y', 'N', 'x', tui::KeyEsc, 'Y', 'Y'});
-  EditTafel(session);
+  EXPECT_EQ(EditTafel{session}.Run(), editor::EditExit::kSaved);
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("FAMILY.TT"),
             "N Ann Keeper\r\nZ 1 " + kMark + "\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
@@ -188,7 +188,7 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
     f.flags.tafelFileName = "SMITH.TT";
     f.m.Press({tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel});  // JONES goes
     try {
-      EditTafel(f.session);
+      EditTafel{f.session}.Run();
       ADD_FAILURE() << "the hang-up did not come through";
     } catch (const platform::TerminalSignalled& signalled) {
       EXPECT_EQ(signalled.signal, SIGHUP);
@@ -213,7 +213,7 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   f.m.Press({tui::KeyDel, 'x', tui::KeyF10});  // Del on the N line only shows its box
   std::string afterword;
   try {
-    EditTafel(f.session);
+    EditTafel{f.session}.Run();
   } catch (const platform::TerminalSignalled& signalled) {
     afterword = signalled.afterword;
   }
@@ -262,7 +262,7 @@ TEST_F(EditTafelTest, ASaveAsksBeforeWritingOverAnotherProgramsChanges) {
     f.m.tk.keys = &keys;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
-    EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);  // at the question
+    EXPECT_THROW(EditTafel{f.session}.Run(), platform::ScriptedKeysExhausted);  // at the question
     EXPECT_EQ(Trimmed(platform::RowText(f.m.display.shown, 24)),
               std::string(8, ' ') + "Another program changed SMITH.TT since it was loaded or saved.");
     EXPECT_EQ(Trimmed(platform::RowText(f.m.display.shown, 25)), std::string(24, ' ') + "Write this tafel over it? (Y/N)");
@@ -297,7 +297,7 @@ TEST_F(EditTafelTest, ASaveAsksBeforeWritingOverAnotherProgramsChanges) {
     f.m.tk.keys = &keys;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
-    EditTafel(f.session);
+    EditTafel{f.session}.Run();
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Read("SMITH.TT"), c.left);
   }
@@ -367,7 +367,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
     try {
-      EditTafel(f.session);
+      EditTafel{f.session}.Run();
       ADD_FAILURE() << "the signal did not come through";
     } catch (const platform::TerminalSignalled& signalled) {
       EXPECT_EQ(signalled.afterword, c.afterword);
@@ -385,7 +385,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
   quillet::testing::KeysThenSignal stop(f.m.keys, SIGTERM);
   f.m.tk.keys = &stop;
   try {
-    EditTafel(f.session);
+    EditTafel{f.session}.Run();
   } catch (const platform::TerminalSignalled& signalled) {
     EXPECT_EQ(signalled.afterword,
               "The unsaved tafel NEW.TT is kept in NEW.TT.unsaved\nNEW.TT is not on the disk (never saved, or "
@@ -407,7 +407,7 @@ TEST_F(EditTafelTest, ASignalDuringAHangingPrintKeepsTheEdits) {
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
   try {
-    EditTafel(session);
+    EditTafel{session}.Run();
     ADD_FAILURE() << "the signal did not come through";
   } catch (const platform::TerminalSignalled& signalled) {
     EXPECT_EQ(signalled.signal, SIGTERM);

@@ -13,7 +13,7 @@ TEST(TitleScreen, BorderLogoAndPromptInBothColourSets) {
   for (bool colour : {true, false}) {
     tui::MemoryToolkit m(colour);
     m.Press(tui::KeyEnter);
-    ShowTitleScreen(m.tk);
+    TitleScreen{}.Run(m.tk);
     EXPECT_EQ(m.keys.Remaining(), 0u);
     EXPECT_SCREEN(m.tk.screen, colour ? "title_screen" : "title_screen_monochrome");
   }

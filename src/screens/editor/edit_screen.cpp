@@ -502,7 +502,11 @@ void HandleKey(EditState& e, tui::KeyCode key) {
       break;
     case tui::KeyAltG:
       // Taken over, the tafel counts as changed even when the file gave the lines it had.
-      if (RunGedcomScreen(s.tk, s.tafel, s.options, s.coding, s.gedcomFileName)) MarkChanged(s);
+      {
+        const GedcomOutcome taken = GedcomScreen{s.tafel, s.options, s.coding, s.gedcomFileName}.Run(s.tk);
+        s.gedcomFileName = taken.fileName;
+        if (taken.replaced) MarkChanged(s);
+      }
       Redraw(e);
       break;
     case tui::KeyAltM:

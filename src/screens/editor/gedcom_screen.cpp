@@ -101,8 +101,7 @@ bool AskGedcomFileName(tui::Toolkit& tk, FileName& name) {
 
 }  // namespace
 
-bool TakeGedcomFile(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
-                    const names::NameCoding& coding, const std::string& fileName) {
+bool GedcomTakeOver::Run(tui::Toolkit& tk) const {
   const bool includeLiving = tui::AskOnLegendRows(tk, "Living people are usually left out of a published tafel.",
                                                "Take living people in too? (Y/N)") == 'Y';
   const platform::LocalTime today = platform::CurrentLocalTime();
@@ -129,14 +128,15 @@ bool TakeGedcomFile(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::
   return true;
 }
 
-bool RunGedcomScreen(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
-                     const names::NameCoding& coding, FileName& fileName) {
+GedcomOutcome GedcomScreen::Run(tui::Toolkit& tk) const {
   const tui::ScopedSnapshot editScreen(tk);
   DrawGedcomScreen(tk);
   tui::CursorUnderline(tk);
-  const bool chosen = AskGedcomFileName(tk, fileName);
+  GedcomOutcome outcome{.fileName = offered};
+  const bool chosen = AskGedcomFileName(tk, outcome.fileName);
   tui::CursorHidden(tk);
-  return chosen && TakeGedcomFile(tk, tafel, options, coding, std::string(fileName.str()));
+  outcome.replaced = chosen && GedcomTakeOver{tafel, options, coding, std::string(outcome.fileName.str())}.Run(tk);
+  return outcome;
 }
 
 }  // namespace quillet::editor

@@ -16,14 +16,34 @@
 
 namespace quillet::editor {
 
-// The whole screen; fileName is the name offered (the last one used) and keeps the one typed.
-// True when the surname lines were replaced. The caller redraws its screen afterwards.
-bool RunGedcomScreen(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
-                     const names::NameCoding& coding, names::CountedString<255>& fileName);
+// What the GEDCOM screen did: the name as the user left it in the file question (typed or
+// picked; the one offered after Esc there), to be offered next time, and whether the surname
+// lines were replaced by those of that file.
+struct GedcomOutcome {
+  names::CountedString<255> fileName{};
+  bool replaced = false;
+};
+
+// The whole screen, offering the name last used first. The caller redraws its screen
+// afterwards.
+struct GedcomScreen {
+  tafel::TafelDocument& tafel;
+  const tafel::SetupOptions& options;
+  const names::NameCoding& coding;
+  names::CountedString<255> offered{};
+
+  GedcomOutcome Run(tui::Toolkit& tk) const;
+};
 
 // From the living people's question on, for a file already chosen (the load screen's .GED
-// name). True when the surname lines were replaced.
-bool TakeGedcomFile(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::SetupOptions& options,
-                    const names::NameCoding& coding, const std::string& fileName);
+// name). Running it returns true when the surname lines were replaced.
+struct GedcomTakeOver {
+  tafel::TafelDocument& tafel;
+  const tafel::SetupOptions& options;
+  const names::NameCoding& coding;
+  std::string fileName;
+
+  bool Run(tui::Toolkit& tk) const;
+};
 
 }  // namespace quillet::editor

@@ -118,9 +118,10 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
 
 }  // namespace
 
-void EditTafel(InteractiveSession& s) {
+std::optional<editor::EditExit> EditTafel::Run() const {
+  InteractiveSession& s = session;
   const std::optional<LoadChoice> chosen = LoadScreen{.given = s.TakeCommandLineTafel()}.Run(s);
-  if (!chosen || chosen->fileName.empty()) return;
+  if (!chosen || chosen->fileName.empty()) return std::nullopt;
   tafel::TafelDocument& document = s.tafel.emplace(s.Flags().lineCapacity);
   struct Release {
     std::optional<tafel::TafelDocument>& tafel;
@@ -132,19 +133,19 @@ void EditTafel(InteractiveSession& s) {
   if (edit.newTafel) {
     tafel::NewTafel(document, platform::CurrentLocalTime());
   } else if (!ImportChosenTafel(s, document, edit)) {
-    return;
+    return std::nullopt;
   }
   // A GEDCOM file chosen on the load screen makes the surname lines.
   if (!chosen->gedcomFileName.empty()) {
     const std::string& gedcomName = chosen->gedcomFileName;
-    if (editor::TakeGedcomFile(s.tk, document, s.Options(), s.run.coding, gedcomName)) {
+    if (editor::GedcomTakeOver{document, s.Options(), s.run.coding, gedcomName}.Run(s.tk)) {
       edit.newTafel = false;
       edit.gedcomFileName = gedcomName;
       editor::MarkChanged(edit);
     }
   }
   try {
-    editor::EditScreen{edit}.Run();
+    return editor::EditScreen{edit}.Run();
   } catch (platform::TerminalGone& gone) {
     // The terminal is gone or the program was asked to stop while the tafel was open: what
     // the user did to it is kept in a rescue file before the program ends.

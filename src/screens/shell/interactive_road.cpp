@@ -35,7 +35,7 @@ std::vector<std::string> WriteBack(RunState& state) {
 std::vector<std::string> RunInteractiveScreens(tui::Toolkit& tk, RunState& state, const std::string& dataFolder) {
   // A terminal keeps its own font: there is no screen font to load or restore.
 
-  ShowTitleScreen(tk);
+  TitleScreen{}.Run(tk);
 
   InteractiveSession session(tk, state);
   session.dataFolder = dataFolder;

@@ -75,7 +75,7 @@ void MainMenu::Run() const {
     }
     switch (choice) {
       case kEditTafel:
-        EditTafel(s);
+        EditTafel{s}.Run();
         break;
       case kFindSoundex:
         names::SoundexFinder{s.run.coding}.Run(s.tk);

@@ -18,7 +18,7 @@ const char* const logo[5] = {
 
 }  // namespace
 
-void ShowTitleScreen(tui::Toolkit& tk) {
+tui::KeyCode TitleScreen::Run(tui::Toolkit& tk) const {
   const tui::ColourScheme& c = tk.scheme;
   tui::DrawBox(tk, 1, 1, 80, 25, c.Black, c.Black, tui::kFrameBlank);
   const int b = tui::IsColourScreen(tk) ? c.Blue : c.White;
@@ -34,7 +34,7 @@ void ShowTitleScreen(tui::Toolkit& tk) {
   tui::DrawFrame(tk, 9, 4, 72, 10, c.LightBlue, c.Black, tui::kFrameSingle);
   tui::WriteAt(tk, 65, 9, c.LightRed, c.Black, std::string("v") + kVersion);
   tui::WriteCentred(tk, 24, c.LightGray, c.Black, "press any key to begin");
-  tui::ReadKey(tk);
+  return tui::ReadKey(tk);
 }
 
 void WriteExitScreen(platform::Console& console) {
