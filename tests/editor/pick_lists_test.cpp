@@ -99,16 +99,16 @@ TEST(SpecialCharsBox, EscChoosesNothingAndTypedCharactersAreIgnored) {
 }
 
 // A window of three entries at column 30, row 8, 20 wide, as a caller opens it.
-int RunThreeEntries(FormFixture& f, std::string_view hotKeys) {
+std::optional<int> RunThreeEntries(FormFixture& f, std::string_view hotKeys) {
   static const std::vector<std::string> entries = {"O = Originate", "A = Answer", "B = Both"};
-  return PickFromList(f.m.tk, 30, 8, 20, " Modes ", entries, hotKeys);
+  return PickList{30, 8, 20, " Modes ", entries, hotKeys}.Run(f.m.tk);
 }
 
 TEST(PickList, TheBarWrapsAndHotKeysChooseAtOnce) {
   struct Case {
     const char* what;
     std::vector<KeyCode> keys;
-    int result;
+    std::optional<int> result;
   } cases[] = {
       {"Enter on the first entry", {KeyEnter}, 1},
       {"Up from the first entry goes to the last", {KeyUp, KeyEnter}, 3},
@@ -116,12 +116,12 @@ TEST(PickList, TheBarWrapsAndHotKeysChooseAtOnce) {
       {"a hot key", {'A'}, 2},
       {"hot keys are upper-cased", {'b'}, 3},
       {"other keys do nothing", {'x', KeyF1, KeyDown, KeyEnter}, 2},
-      {"Esc", {KeyDown, KeyEsc}, 0},
+      {"Esc", {KeyDown, KeyEsc}, std::nullopt},
   };
   for (const Case& c : cases) {
     FormFixture f;
     for (KeyCode key : c.keys) f.m.Press(key);
-    int result = -1;
+    std::optional<int> result = -1;
     f.Run([&] { result = RunThreeEntries(f, "OAB"); });
     EXPECT_EQ(result, c.result) << c.what;
   }
@@ -139,26 +139,22 @@ TEST(PickList, TheBarWrapsAndHotKeysChooseAtOnce) {
   EXPECT_EQ(shown.ShownAttr(50, 10), MakeAttr(s.White, s.Red)) << "the frame";
 }
 
-// The marks and the digits choose a code at once; the bar chooses by its entry; Esc leaves the
-// code alone.
+// The marks and the digits choose a code at once; the bar chooses by its entry; Esc chooses none.
 TEST(PickList, InterestCodes) {
   struct Case {
     std::vector<KeyCode> keys;
-    const char* code;
-  } cases[] = {{{':'}, "2"}, {{'2'}, "2"}, {{' '}, "0"}, {{'*'}, "3"}, {{'.'}, "1"},
-               {{KeyDown, KeyEnter}, "1"}, {{KeyUp, KeyEnter}, "3"}, {{KeyEsc}, "x"}};
+    std::optional<char> code;
+  } cases[] = {{{':'}, '2'}, {{'2'}, '2'}, {{' '}, '0'}, {{'*'}, '3'}, {{'.'}, '1'},
+               {{KeyDown, KeyEnter}, '1'}, {{KeyUp, KeyEnter}, '3'}, {{KeyEsc}, std::nullopt}};
   for (const Case& c : cases) {
     FormFixture f;
     for (KeyCode key : c.keys) f.m.Press(key);
-    names::CountedString<1> code = "x";
-    f.Run([&] { PickInterestCode(f.m.tk, 28, 10, code); });
+    std::optional<char> code = 'x';
+    f.Run([&] { code = PickInterestCode(f.m.tk, 28, 10); });
     EXPECT_EQ(code, c.code);
   }
   FormFixture shown;
-  shown.RunUntilWaiting([&] {
-    names::CountedString<1> code;
-    PickInterestCode(shown.m.tk, 28, 10, code);
-  });
+  shown.RunUntilWaiting([&] { PickInterestCode(shown.m.tk, 28, 10); });
   EXPECT_TRUE(shown.Shows(28, 10, "\xDA\xC4\xC4\xC4 Interest Codes \xC4\xC4\xC4\xBF"));
   EXPECT_TRUE(shown.Shows(32, 11, "0 =   = None"));
   EXPECT_TRUE(shown.Shows(32, 14, "3 = * = High"));

@@ -116,23 +116,26 @@ bool IsHelpKey(tui::KeyCode key) { return key == tui::KeyF1 || key == tui::KeyAl
 
 }  // namespace
 
-void PickBpsRate(tui::Toolkit& tk, names::CountedString<4>& rate) {
+std::optional<std::string_view> PickBpsRate(tui::Toolkit& tk) {
   static const std::array<std::string, 3> entries = {"1 = 1200", "2 = 2400", "3 = 9600"};
   static const char* const rates[] = {"1200", "2400", "9600"};
-  const int chosen = PickFromList(tk, 32, 8, 16, " BPS Rates ", entries, "123");
-  if (chosen >= 1 && chosen <= 3) rate = rates[chosen - 1];
+  const std::optional<int> chosen = PickList{32, 8, 16, " BPS Rates ", entries, "123"}.Run(tk);
+  if (!chosen) return std::nullopt;
+  return rates[*chosen - 1];
 }
 
-void PickMode(tui::Toolkit& tk, names::CountedString<1>& mode) {
+std::optional<std::string_view> PickMode(tui::Toolkit& tk) {
   static const std::array<std::string, 3> entries = {"O = Originate", "A = Answer", "B = Both"};
-  const int chosen = PickFromList(tk, 32, 9, 20, " Modes ", entries, "OAB");
-  if (chosen >= 1 && chosen <= 3) mode = std::string_view("OAB").substr(chosen - 1, 1);
+  const std::optional<int> chosen = PickList{32, 9, 20, " Modes ", entries, "OAB"}.Run(tk);
+  if (!chosen) return std::nullopt;
+  return std::string_view("OAB").substr(*chosen - 1, 1);
 }
 
-void PickDiskDiameter(tui::Toolkit& tk, names::CountedString<1>& diameter) {
+std::optional<std::string_view> PickDiskDiameter(tui::Toolkit& tk) {
   static const std::array<std::string, 3> entries = {"3 = 3.5 inch", "5 = 5.25 inch", "8 = 8 inch"};
-  const int chosen = PickFromList(tk, 32, 8, 20, " Disk Diameter ", entries, "358");
-  if (chosen >= 1 && chosen <= 3) diameter = std::string_view("358").substr(chosen - 1, 1);
+  const std::optional<int> chosen = PickList{32, 8, 20, " Disk Diameter ", entries, "358"}.Run(tk);
+  if (!chosen) return std::nullopt;
+  return std::string_view("358").substr(*chosen - 1, 1);
 }
 
 void EditBbsLines(EditSession& session, int slot) {
@@ -155,8 +158,12 @@ void EditBbsLines(EditSession& session, int slot) {
     tui::BindTextField(form, 4, comm.protocol, std::string(20, '*'));
     form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
       if (IsHelpKey(key)) {
-        if (field == 2) PickBpsRate(tk, comm.rate);
-        if (field == 3) PickMode(tk, comm.mode);
+        if (field == 2) {
+          if (const auto rate = PickBpsRate(tk)) comm.rate = *rate;
+        }
+        if (field == 3) {
+          if (const auto mode = PickMode(tk)) comm.mode = *mode;
+        }
         return tui::HookAction::reloadField;
       }
       if (key == tui::KeyAltC && (field == 1 || field == 4)) OfferSpecialChar(session, running, field, 50);
@@ -188,7 +195,9 @@ void EditDisketteLine(EditSession& session) {
     tui::BindTextField(form, 3, disk.capacity, std::string(16, '*'));
     form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
       if (IsHelpKey(key)) {
-        if (field == 1) PickDiskDiameter(tk, disk.diameter);
+        if (field == 1) {
+          if (const auto diameter = PickDiskDiameter(tk)) disk.diameter = *diameter;
+        }
         return tui::HookAction::reloadField;
       }
       if (key == tui::KeyAltC && field == 2) OfferSpecialChar(session, running, field, 43);

@@ -40,21 +40,27 @@ void EditSurnameLine(EditSession& session, int slot);
 std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column);
 
 // A pick list in a window from column x, row y to column x + w, row y + entries + 1 (White frame
-// on Red, the title centred on its top border, the entries from column x + 4): returns the entry
-// chosen (1 to n), the number of the hot key typed (1 to hotKeys.size(), compared after
-// upper-casing), or 0 for Esc. The window is closed before it returns.
-int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
-                 std::string_view hotKeys);
+// on Red, the title centred on its top border, the entries from column x + 4). Running it
+// returns the entry chosen (1 to n) or the number of the hot key typed (1 to hotKeys.size(),
+// compared after upper-casing); nothing after Esc. The window is closed before it returns.
+struct PickList {
+  int x = 1, y = 1, w = 20;
+  std::string_view title;
+  std::span<const std::string> entries;
+  std::string_view hotKeys;
 
-// The pick lists of the coded fields: each puts the value chosen into its variable and leaves it
-// alone on Esc. The BPS rates "1200", "2400", "9600"; the modes "O" (originate), "A" (answer),
-// "B" (both); the diskette diameters "3", "5", "8".
-void PickBpsRate(tui::Toolkit& tk, names::CountedString<4>& rate);
-void PickMode(tui::Toolkit& tk, names::CountedString<1>& mode);
-void PickDiskDiameter(tui::Toolkit& tk, names::CountedString<1>& diameter);
-// The " Interest Codes " list at column x, row y: puts the interest code "0" (none) to "3" (high)
-// into code, chosen by the bar, by the digit or by the mark (" ", ".", ":", "*").
-void PickInterestCode(tui::Toolkit& tk, int x, int y, names::CountedString<1>& code);
+  std::optional<int> Run(tui::Toolkit& tk) const;
+};
+
+// The pick lists of the coded fields: each returns the value chosen, nothing after Esc. The BPS
+// rates "1200", "2400", "9600"; the modes "O" (originate), "A" (answer), "B" (both); the
+// diskette diameters "3", "5", "8".
+std::optional<std::string_view> PickBpsRate(tui::Toolkit& tk);
+std::optional<std::string_view> PickMode(tui::Toolkit& tk);
+std::optional<std::string_view> PickDiskDiameter(tui::Toolkit& tk);
+// The " Interest Codes " list at column x, row y: the interest code '0' (none) to '3' (high),
+// chosen by the bar, by the digit or by the mark (" ", ".", ":", "*"); nothing after Esc.
+std::optional<char> PickInterestCode(tui::Toolkit& tk, int x, int y);
 
 // Warns, in a box that waits for a key, when any of the first five spellings of a surname field
 // (separated by commas) has another soundex code than the first; nothing when they agree.

@@ -16,9 +16,9 @@ namespace {
 constexpr std::size_t kMaxHotKeys = 10;
 
 // The bar over the n entries of the list's window (from column x, row y to column x + w, row
-// y + n + 1): the entry chosen (1 to n), the number of the hot key typed (1 to hotKeys.size(),
-// compared after upper-casing), or 0 for Esc.
-int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
+// y + n + 1): the entry chosen (1 to n) or the number of the hot key typed (1 to hotKeys.size(),
+// compared after upper-casing); nothing for Esc.
+std::optional<int> RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view hotKeys) {
   const tui::ColourScheme& c = tk.scheme;
   hotKeys = hotKeys.substr(0, std::min(hotKeys.size(), kMaxHotKeys));
   tui::CursorHidden(tk);
@@ -37,13 +37,12 @@ int RunPickList(tui::Toolkit& tk, int x, int y, int w, int n, std::string_view h
         if (hot == std::string_view::npos) return tui::PickKey{};
         return tui::PickKey{tui::PickKey::choose, static_cast<int>(hot) + 1};
       }};
-  return bar.Run(tk).value_or(0);
+  return bar.Run(tk);
 }
 
 }  // namespace
 
-int PickFromList(tui::Toolkit& tk, int x, int y, int w, std::string_view title, std::span<const std::string> entries,
-                 std::string_view hotKeys) {
+std::optional<int> PickList::Run(tui::Toolkit& tk) const {
   const tui::ColourScheme& c = tk.scheme;
   const int n = static_cast<int>(entries.size());
   // Closed on the way out, which also puts the cursor back.

@@ -72,18 +72,18 @@ void AskInterest(tui::Toolkit& tk, int top, const char* whose, names::CountedStr
   const tui::ScopedWindow question(tk, 9, top, 51, top + 3, c.White, c.Red, tui::kFrameSingle);
   tui::WriteAt(tk, 11, top + 1, c.LightGray, c.Red, "Please specify your interest in knowing");
   tui::WriteAt(tk, 11, top + 2, c.LightGray, c.Red, std::string("more about this person's ") + whose + ".");
-  PickInterestCode(tk, 28, top + 5, code);
+  if (const std::optional<char> chosen = PickInterestCode(tk, 28, top + 5)) code = std::string(1, *chosen);
 }
 
 }  // namespace
 
-void PickInterestCode(tui::Toolkit& tk, int x, int y, names::CountedString<1>& code) {
+std::optional<char> PickInterestCode(tui::Toolkit& tk, int x, int y) {
   static const std::array<std::string, 4> entries = {"0 =   = None", "1 = . = Low", "2 = : = Moderate",
                                                      "3 = * = High"};
   // The marks first, then the digits: hot key k is code k - 1, or k - 5 from the digits on.
-  const int chosen = PickFromList(tk, x, y, 23, " Interest Codes ", entries, " .:*0123");
-  if (chosen < 1 || chosen > 8) return;
-  code = std::string(1, static_cast<char>('0' + (chosen <= 4 ? chosen - 1 : chosen - 5)));
+  const std::optional<int> chosen = PickList{x, y, 23, " Interest Codes ", entries, " .:*0123"}.Run(tk);
+  if (!chosen) return std::nullopt;
+  return static_cast<char>('0' + (*chosen <= 4 ? *chosen - 1 : *chosen - 5));
 }
 
 void ShowSurnameFieldHelp(tui::Toolkit& tk, int field, tafel::SurnameLine& line) {
