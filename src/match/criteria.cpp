@@ -126,6 +126,14 @@ constexpr std::array<short, 'z' + 1> kPlaceCharacters = [] {
   return table;
 }();
 
+void WordsOfBoth(const PlacePair& places, PlaceWords& words, void (*wordsOf)(const PlaceField&, PlaceWords&)) {
+  words.words.clear();
+  words.mask = 0;
+  wordsOf(places.earliest, words);
+  words.earliestCount = words.words.size();
+  wordsOf(places.latest, words);
+}
+
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
 
 }  // namespace
@@ -341,21 +349,9 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
   return false;
 }
 
-void WordsOfPlaces(const PlacePair& places, PlaceWords& words) {
-  words.words.clear();
-  words.mask = 0;
-  WordsOf(places.earliest, words);
-  words.earliestCount = words.words.size();
-  WordsOf(places.latest, words);
-}
+void WordsOfPlaces(const PlacePair& places, PlaceWords& words) { WordsOfBoth(places, words, WordsOf); }
 
-void WordsOfPlacesPlain(const PlacePair& places, PlaceWords& words) {
-  words.words.clear();
-  words.mask = 0;
-  WordsOfPlain(places.earliest, words);
-  words.earliestCount = words.words.size();
-  WordsOfPlain(places.latest, words);
-}
+void WordsOfPlacesPlain(const PlacePair& places, PlaceWords& words) { WordsOfBoth(places, words, WordsOfPlain); }
 
 PlaceWords WordsOfPlaces(const PlacePair& places) {
   PlaceWords words;
