@@ -60,14 +60,16 @@ void WordsOfPlain(const PlaceField& place, PlaceWords& words) {
 }
 
 #if defined(__SSE2__)
-// A place's characters in 64 bytes, the room after them zero, so that it is read sixteen at a
-// time and eight from any of its characters without running off the field.
+// A place's characters in 64 bytes and room after them, so that it is read sixteen at a time
+// and eight from any of its characters without running off the field. The whole field is
+// copied, whatever its length: a copy of a known size takes no branches. What lies after the
+// place's own characters is never looked at.
 struct WidePlace {
-  alignas(16) char text[64 + 8];
+  alignas(16) char text[128];
   explicit WidePlace(const PlaceField& place) {
     static_assert(PlaceField::capacity <= 64);
-    std::memset(text, 0, sizeof text);
-    std::memcpy(text, place.data(), place.size());
+    std::memset(text + 48, 0, sizeof text - 48);
+    std::memcpy(text, place.data(), PlaceField::capacity);
   }
   __m128i Block(std::size_t k) const { return _mm_load_si128(reinterpret_cast<const __m128i*>(text + 16 * k)); }
 };
@@ -309,22 +311,32 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   std::size_t end = size;
   takenOut &= FirstBits(size);
   if (takenOut != 0) {
-    // The runs between the characters taken out moved down over them.
+    // The runs between the characters taken out, one after another into a second buffer,
+    // sixteen characters at a time: what a block copies past its run the next run writes over.
+    alignas(16) char kept[128] = {};
     auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
+    std::memcpy(kept, text, 64);
     std::size_t to = from;
     while (from < size) {
       takenOut &= takenOut - 1;
       const std::size_t next = takenOut != 0 ? static_cast<std::size_t>(__builtin_ctzll(takenOut)) : size;
-      std::memmove(text + to, text + from + 1, next - from - 1);
+      for (std::size_t k = 0; k + 1 < next - from; k += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1 + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + to + k), block);
+      }
       to += next - from - 1;
       from = next;
     }
+    text = kept;
     end = to;
   }
   std::size_t start = 0;
   while (start < end && text[start] == ' ') ++start;
   while (end > start && text[end - 1] == ' ') --end;
-  place = std::string_view(text + start, end - start);
+  place.Overwrite([&](char* field) {
+    std::memcpy(field, text + start, PlaceField::capacity);  // the whole field: see WidePlace
+    return end - start;
+  });
   if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
 #else
   PreparePlacePlain(place, rules, caseTable);
