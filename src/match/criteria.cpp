@@ -310,10 +310,11 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   char* text = wide.text;
   std::size_t end = size;
   takenOut &= FirstBits(size);
+  alignas(16) char kept[128];
   if (takenOut != 0) {
     // The runs between the characters taken out, one after another into a second buffer,
     // sixteen characters at a time: what a block copies past its run the next run writes over.
-    alignas(16) char kept[128] = {};
+    std::memset(kept + 64, 0, sizeof kept - 64);
     auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
     std::memcpy(kept, text, 64);
     std::size_t to = from;
