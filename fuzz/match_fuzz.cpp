@@ -144,6 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fast.resize(match::YearFilter(range, first.data(), last.data(), count, fast.data()));
     plain.resize(match::YearFilterPlain(range, first.data(), last.data(), count, plain.data()));
     Check(fast == plain, "the year filter passes other lines than the one-pair test");
+    first.resize(count + match::kYearPadding, range.first);
+    last.resize(count + match::kYearPadding, range.first);
+    std::vector<std::uint32_t> padded(count);
+    padded.resize(match::YearFilterPadded(range, first.data(), last.data(), count, padded.data()));
+    Check(padded == plain, "the year filter over padded years passes other lines than the one-pair test");
   }
 
   // Places prepared sixteen characters at a time and split at their blanks by a mask give what

@@ -237,6 +237,35 @@ std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, 
   return passed + rest;
 }
 
+std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstYears,
+                             const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing) {
+#if defined(__SSE2__)
+  // As YearFilter, the last lines too eight at a time: the years read past the end are those
+  // of the padding, and their bits are dropped.
+  std::size_t passed = 0;
+  const __m128i from = _mm_set1_epi16(static_cast<short>(other.first));
+  const __m128i to = _mm_set1_epi16(static_cast<short>(other.last));
+  const __m128i zero = _mm_setzero_si128();
+  for (std::size_t k = 0; k < count; k += 8) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears + k));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears + k));
+    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
+    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
+    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
+    const std::size_t left = count - k;
+    const unsigned inside = left >= 8 ? 0xFFu : (1u << left) - 1;
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & inside;
+    while (mask != 0) {
+      passing[passed++] = static_cast<std::uint32_t>(k + static_cast<std::size_t>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+  return passed;
+#else
+  return YearFilter(other, firstYears, lastYears, count, passing);
+#endif
+}
+
 PlacePair UserPlaces(std::string_view userLine) {
   PlacePair places;
   std::string_view text = AfterFixedColumns(userLine);

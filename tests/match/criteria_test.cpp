@@ -100,6 +100,13 @@ TEST(YearCriterion, TheFilterOverManyLinesGivesTheOnePairResults) {
         passing.resize(filter(other, first.data(), last.data(), count, passing.data()));
         ASSERT_EQ(passing, expected) << count << " lines, other range " << other.first << "-" << other.last;
       }
+      // Padded with years that would pass, which must not count.
+      std::vector<std::uint16_t> paddedFirst = first, paddedLast = last;
+      paddedFirst.resize(count + kYearPadding, other.first);
+      paddedLast.resize(count + kYearPadding, other.first);
+      std::vector<std::uint32_t> passing(count);
+      passing.resize(YearFilterPadded(other, paddedFirst.data(), paddedLast.data(), count, passing.data()));
+      ASSERT_EQ(passing, expected) << count << " padded lines, other range " << other.first << "-" << other.last;
     }
   }
 }
