@@ -203,7 +203,10 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
       key = static_cast<tui::KeyCode>(CodeOfMark(static_cast<char>(key)));
     }
     if (key == tui::KeyF1 || key == tui::KeyAltH) {
-      ShowSurnameFieldHelp(tk, field, fields);
+      // While the form is open the marks of fields hold the interest codes "0" to "3".
+      if (const std::optional<char> code = ShowSurnameFieldHelp(tk, field)) {
+        (field == 4 ? fields.earliestMark : fields.latestMark) = std::string(1, *code);
+      }
       return tui::HookAction::reloadField;
     }
     if (key == tui::KeyAltC && (field == 1 || field == 3 || field == 6)) {

@@ -67,12 +67,12 @@ const FieldHelp& HelpOfField(int field) {
 }
 
 // The question over the list of codes, in a window from row top, and the list below it.
-void AskInterest(tui::Toolkit& tk, int top, const char* whose, names::CountedString<1>& code) {
+std::optional<char> AskInterest(tui::Toolkit& tk, int top, const char* whose) {
   const tui::ColourScheme& c = tk.scheme;
   const tui::ScopedWindow question(tk, 9, top, 51, top + 3, c.White, c.Red, tui::kFrameSingle);
   tui::WriteAt(tk, 11, top + 1, c.LightGray, c.Red, "Please specify your interest in knowing");
   tui::WriteAt(tk, 11, top + 2, c.LightGray, c.Red, std::string("more about this person's ") + whose + ".");
-  if (const std::optional<char> chosen = PickInterestCode(tk, 28, top + 5)) code = std::string(1, *chosen);
+  return PickInterestCode(tk, 28, top + 5);
 }
 
 }  // namespace
@@ -86,11 +86,12 @@ std::optional<char> PickInterestCode(tui::Toolkit& tk, int x, int y) {
   return static_cast<char>('0' + (*chosen <= 4 ? *chosen - 1 : *chosen - 5));
 }
 
-void ShowSurnameFieldHelp(tui::Toolkit& tk, int field, tafel::SurnameLine& line) {
-  if (field == 4) return AskInterest(tk, 5, "ancestors", line.earliestMark);
-  if (field == 7) return AskInterest(tk, 10, "descendants", line.latestMark);
+std::optional<char> ShowSurnameFieldHelp(tui::Toolkit& tk, int field) {
+  if (field == 4) return AskInterest(tk, 5, "ancestors");
+  if (field == 7) return AskInterest(tk, 10, "descendants");
   const FieldHelp& help = HelpOfField(field);
   ShowBoxWithoutCursor(tk, tui::MakeErrorBox(tk, help.title, help.lines, help.top));
+  return std::nullopt;
 }
 
 }  // namespace quillet::editor
