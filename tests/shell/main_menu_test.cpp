@@ -47,13 +47,12 @@ TEST_F(MainMenuTest, BarComesBackOnTheEntryThatStartedASubScreen) {
     Screens f;
     for (KeyCode k : c.keys) f.m.Press(k);
     f.m.Press(KeyEsc);
-    MainMenu{f.session}.Run();
+    EXPECT_EQ(MainMenu{f.session}.Run(), c.bar);
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     int bar = 0;
     for (int row = 11; row <= 16; ++row)
       if (f.m.display.shown.At(27, row).ch == 16) bar = row - 10;
     EXPECT_EQ(bar, c.bar) << c.keys.size() << " keys";
-    EXPECT_EQ(f.session.mainMenuSelection, c.bar);
   }
 }
 

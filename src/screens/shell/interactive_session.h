@@ -25,7 +25,6 @@ struct InteractiveSession {
   RunState& run;
   std::optional<tafel::TafelDocument> tafel;  // the one tafel held while it is edited
 
-  int mainMenuSelection = 1;  // the bar comes back on the entry last chosen
   tui::ViewerState viewer;
   std::string dataFolder = InstalledDataFolder();
 

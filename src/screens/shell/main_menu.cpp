@@ -57,8 +57,9 @@ std::optional<int> InfoMenu::Run() const {
   }
 }
 
-void MainMenu::Run() const {
+int MainMenu::Run() const {
   InteractiveSession& s = session;
+  int selection = kEditTafel;  // the bar comes back on the entry last chosen
   for (;;) {
     int choice = kEditTafel;
     if (!s.CommandLineTafelWaits()) {
@@ -69,9 +70,9 @@ void MainMenu::Run() const {
       tui::PickMenu menu;
       tui::InitPickMenu(s.tk, menu);
       for (const char* entry : kMainEntries) menu.entries[menu.entryCount++] = entry;
-      const std::optional<int> chosen = menu.Run(s.tk, s.mainMenuSelection);
-      if (!chosen) return;
-      choice = s.mainMenuSelection = *chosen;
+      const std::optional<int> chosen = menu.Run(s.tk, selection);
+      if (!chosen) return selection;
+      choice = selection = *chosen;
     }
     switch (choice) {
       case kEditTafel:

@@ -10,12 +10,12 @@ namespace quillet::shell {
 
 // The main menu on the session. Running it opens the screen of each entry chosen and comes back
 // to the menu, with the bar on that entry, until Esc; the screens keep what they change in the
-// session. With a tafel named on the command line it opens that tafel at once the first time
-// round.
+// session. It returns the entry the bar was on at the Esc (1 to 6). With a tafel named on the
+// command line it opens that tafel at once the first time round.
 struct MainMenu {
   InteractiveSession& session;
 
-  void Run() const;
+  int Run() const;
 };
 
 // The five information documents, each in the viewer; Running it returns to the main menu on Esc
