@@ -34,7 +34,7 @@ TEST(BbsForm, TakesTheCLineApartAndPutsItTogether) {
     f.tafel.lines[13] = "B Roots BBS 555-1234";
     f.tafel.lines[14] = c.before;
     f.m.Press(KeyEsc);
-    f.Run([&] { EditBbsLines(f.session, 14); });
+    f.Run([&] { BbsLinesForm{f.session, 14}.Run(); });
     EXPECT_EQ(f.Slot(14), c.after) << c.before;
     EXPECT_EQ(f.Slot(13), "B Roots BBS 555-1234") << c.before;
   }
@@ -56,7 +56,7 @@ TEST(DisketteForm, TakesTheDLineApartAndPutsItTogether) {
     FormFixture f;
     f.tafel.lines[15] = c.before;
     f.m.Press(KeyEsc);
-    f.Run([&] { EditDisketteLine(f.session); });
+    f.Run([&] { DisketteLineForm{f.session}.Run(); });
     EXPECT_EQ(f.Slot(15), c.after) << c.before;
   }
 }
@@ -88,7 +88,7 @@ TEST(BbsForm, FieldsAndPickLists) {
     for (KeyCode key : c.keys) f.m.Press(key);
     f.m.Type(c.typed);
     f.m.Press(KeyEsc);
-    f.Run([&] { EditBbsLines(f.session, c.slot); });
+    f.Run([&] { BbsLinesForm{f.session, c.slot}.Run(); });
     EXPECT_EQ(f.Slot(13), c.bbsLine) << c.what;
     EXPECT_EQ(f.Slot(14), c.commLine) << c.what;
   }
@@ -98,7 +98,7 @@ TEST(BbsForm, WindowAndModesList) {
   FormFixture f;
   f.options.allowSpecialChars = true;
   f.m.Press({KeyEnter, KeyF1});
-  f.RunUntilWaiting([&] { EditBbsLines(f.session, 14); });
+  f.RunUntilWaiting([&] { BbsLinesForm{f.session, 14}.Run(); });
   EXPECT_SCREEN(f.m.display.shown, "bbs_form_modes_list");  // the Modes list covers the form
 }
 
@@ -107,13 +107,13 @@ TEST(DisketteForm, DiameterListAndSpecialCharacters) {
     FormFixture f;
     f.tafel.lines[15] = "D 3/MSDOS/720";
     f.m.Press({KeyF1, KeyDown, KeyEnter, KeyEsc});
-    f.Run([&] { EditDisketteLine(f.session); });
+    f.Run([&] { DisketteLineForm{f.session}.Run(); });
     EXPECT_EQ(f.Slot(15), "D 5/MSDOS/720");
   }
   {
     FormFixture shown;  // the diameter list, and the legend with the special characters off
     shown.m.Press(KeyF1);
-    shown.RunUntilWaiting([&] { EditDisketteLine(shown.session); });
+    shown.RunUntilWaiting([&] { DisketteLineForm{shown.session}.Run(); });
     EXPECT_TRUE(shown.Shows(3, 8, " Edit Diskette Type Line "));
     EXPECT_TRUE(shown.Shows(3, 17, "F1=Help    AltD=Delete field    ESC=Save and Exit"));
     EXPECT_TRUE(shown.Shows(35, 8, " Disk Diameter "));
@@ -123,14 +123,14 @@ TEST(DisketteForm, DiameterListAndSpecialCharacters) {
     FormFixture f;  // AltC works on the format only, with the box at column 43
     f.options.allowSpecialChars = true;
     f.m.Press({KeyAltC, KeyEnter, KeyAltC});
-    f.RunUntilWaiting([&] { EditDisketteLine(f.session); });
+    f.RunUntilWaiting([&] { DisketteLineForm{f.session}.Run(); });
     EXPECT_EQ(f.ShownChar(46, 5), 0xDA);
   }
   {
     FormFixture f;
     f.options.allowSpecialChars = true;
     f.m.Press({KeyAltC, KeyEnter, KeyAltC, KeyEnter, KeyEsc});
-    f.Run([&] { EditDisketteLine(f.session); });
+    f.Run([&] { DisketteLineForm{f.session}.Run(); });
     EXPECT_EQ(f.Slot(15), "D /\x80/");
   }
 }
@@ -140,7 +140,7 @@ TEST(BbsForm, SpecialCharactersOnTheNameAndProtocol) {
   f.options.allowSpecialChars = true;
   f.tafel.lines[13] = "B Caf";
   f.m.Press({KeyAltC, KeyDown, KeyDown});
-  f.RunUntilWaiting([&] { EditBbsLines(f.session, 13); });
+  f.RunUntilWaiting([&] { BbsLinesForm{f.session, 13}.Run(); });
   EXPECT_EQ(f.ShownChar(53, 5), 0xDA) << "the box at column 50";
   EXPECT_EQ(f.ShownChar(16, 15), 0xDA) << "its help window at column 16";
 
@@ -148,7 +148,7 @@ TEST(BbsForm, SpecialCharactersOnTheNameAndProtocol) {
   typed.options.allowSpecialChars = true;
   typed.tafel.lines[13] = "B Caf";
   typed.m.Press({KeyAltC, KeyDown, KeyDown, KeyEnter, KeyEnter, KeyAltC, KeyEsc});
-  typed.Run([&] { EditBbsLines(typed.session, 13); });
+  typed.Run([&] { BbsLinesForm{typed.session, 13}.Run(); });
   EXPECT_EQ(typed.Slot(13), "B Caf\x82");
   EXPECT_EQ(typed.Slot(14), "C ") << "AltC on the rate does nothing";
 }

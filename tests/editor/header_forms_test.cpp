@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/form_fixture.h"
 #include "screens/editor/line_forms.h"
@@ -14,6 +15,16 @@ namespace {
 using namespace tui;
 
 const std::string k38(38, 'n');
+
+// A form as a table of cases names it.
+template <typename Form>
+bool Open(EditSession& session) {
+  return Form{session}.Run();
+}
+template <typename Form>
+bool OpenAt(EditSession& session, int slot) {
+  return Form{session, slot}.Run();
+}
 
 // The field shows 37 positions and keeps a 38th; the line's first 40 characters are taken.
 TEST(NameForm, KeepsThirtyEightCharactersAndPutsNamesIntoCase) {
@@ -44,7 +55,7 @@ TEST(NameForm, KeepsThirtyEightCharactersAndPutsNamesIntoCase) {
     f.tafel.lines[1] = c.before;
     f.m.Type(c.typed);
     f.m.Press(c.closing);
-    f.Run([&] { EditNameLine(f.session); });
+    f.Run([&] { NameLineForm{f.session}.Run(); });
     EXPECT_EQ(f.Slot(1), c.after) << c.what;
   }
 }
@@ -52,7 +63,7 @@ TEST(NameForm, KeepsThirtyEightCharactersAndPutsNamesIntoCase) {
 TEST(NameForm, AnEmptyNameBringsTheReminderAndIsStored) {
   FormFixture waiting;
   waiting.m.Press(KeyEnter);
-  waiting.RunUntilWaiting([&] { EditNameLine(waiting.session); });
+  waiting.RunUntilWaiting([&] { NameLineForm{waiting.session}.Run(); });
   EXPECT_TRUE(waiting.Shows(1, 11, "\xDA\xC4 A reminder... \xC4"));
   EXPECT_TRUE(waiting.Shows(3, 12, "The name line is mandatory.  It must contain the name of the person that"));
   EXPECT_TRUE(waiting.Shows(3, 13, "has custody of the information in the Tiny Tafel."));
@@ -60,14 +71,14 @@ TEST(NameForm, AnEmptyNameBringsTheReminderAndIsStored) {
 
   FormFixture f;
   f.m.Press({KeyEnter, 'x'});
-  f.Run([&] { EditNameLine(f.session); });
+  f.Run([&] { NameLineForm{f.session}.Run(); });
   EXPECT_EQ(f.Slot(1), "N ");
 }
 
 TEST(NameForm, WindowAndLegend) {
   FormFixture f;
   f.tafel.lines[1] = "N Jane Doe";
-  f.RunUntilWaiting([&] { EditNameLine(f.session); });
+  f.RunUntilWaiting([&] { NameLineForm{f.session}.Run(); });
   EXPECT_SCREEN(f.m.display.shown, "name_form");
 }
 
@@ -77,20 +88,20 @@ TEST(HeaderForms, AltCOffersTheSpecialCharactersWhereAllowed) {
   struct Case {
     const char* what;
     bool allow;
-    void (*form)(EditSession&);
+    bool (*form)(EditSession&);
     int slot;
     int legendRow;
     const char* legend;
     bool boxOpens;
     const char* after;
   } cases[] = {
-      {"name, allowed", true, EditNameLine, 1, 18, "AltC=Special Chars   AltD=Delete field   ENTER or ESC=Save and Exit",
+      {"name, allowed", true, Open<NameLineForm>, 1, 18, "AltC=Special Chars   AltD=Delete field   ENTER or ESC=Save and Exit",
        true, "N Jos\x81"},
-      {"name, not allowed", false, EditNameLine, 1, 18, "AltD=Delete field   ENTER or ESC=Save and Exit ", false,
+      {"name, not allowed", false, Open<NameLineForm>, 1, 18, "AltD=Delete field   ENTER or ESC=Save and Exit ", false,
        "N Jos"},
-      {"software, allowed", true, EditSoftwareLine, 16, 15,
+      {"software, allowed", true, Open<SoftwareLineForm>, 16, 15,
        "AltC=Special Chars   AltD=Delete field    ENTER or ESC=Save and Exit", true, "F Jos\x81"},
-      {"telephone, allowed", true, EditTelephoneLine, 7, 15, "AltD=Delete field    ENTER or ESC=Save and Exit ",
+      {"telephone, allowed", true, Open<TelephoneLineForm>, 7, 15, "AltD=Delete field    ENTER or ESC=Save and Exit ",
        false, "T Jos"},
   };
   for (const Case& c : cases) {
@@ -118,7 +129,7 @@ TEST(GroupForms, MoveRoundTheLinesAndWriteEveryOneBack) {
     f.m.Press(KeyEnter);
     f.m.Type("X");
     f.m.Press(KeyEsc);
-    f.Run([&] { EditAddressLines(f.session, 6); });
+    f.Run([&] { AddressLinesForm{f.session, 6}.Run(); });
     EXPECT_EQ(f.Slot(2), "A X");
     for (int slot = 3; slot <= 6; ++slot) EXPECT_EQ(f.Slot(slot), "A ") << slot;
   }
@@ -126,7 +137,7 @@ TEST(GroupForms, MoveRoundTheLinesAndWriteEveryOneBack) {
     FormFixture f;
     f.m.Type(std::string(37, 'a') + "Z");
     f.m.Press(KeyEsc);
-    f.Run([&] { EditAddressLines(f.session, 2); });
+    f.Run([&] { AddressLinesForm{f.session, 2}.Run(); });
     EXPECT_EQ(f.Slot(2), "A " + std::string(37, 'a'));
     EXPECT_EQ(f.Slot(3), "A Z");
   }
@@ -134,7 +145,7 @@ TEST(GroupForms, MoveRoundTheLinesAndWriteEveryOneBack) {
     FormFixture f;
     f.tafel.lines[3] = "A " + k38;
     f.m.Press(KeyEsc);
-    f.Run([&] { EditAddressLines(f.session, 2); });
+    f.Run([&] { AddressLinesForm{f.session, 2}.Run(); });
     EXPECT_EQ(f.Slot(3), "A " + k38.substr(0, 37));
   }
   {
@@ -142,7 +153,7 @@ TEST(GroupForms, MoveRoundTheLinesAndWriteEveryOneBack) {
     f.m.Press(KeyUp);
     f.m.Type("x");
     f.m.Press(KeyEsc);
-    f.Run([&] { EditRemarkLines(f.session, 17); });
+    f.Run([&] { RemarkLinesForm{f.session, 17}.Run(); });
     EXPECT_EQ(f.Slot(19), "R x");
     EXPECT_EQ(f.Slot(17), "R ");
   }
@@ -151,21 +162,45 @@ TEST(GroupForms, MoveRoundTheLinesAndWriteEveryOneBack) {
     f.tafel.lines[10] = "S GEnie: J.DOE";
     f.m.Type("3");
     f.m.Press(KeyEsc);
-    f.Run([&] { EditServiceLines(f.session, 10); });
+    f.Run([&] { ServiceLinesForm{f.session, 10}.Run(); });
     EXPECT_EQ(f.Slot(10), "S GEnie: J.DOE3");
     EXPECT_EQ(f.Slot(8), "S ");
   }
 }
 
+// A form says whether it left any of its lines different: opened again and closed at once, it
+// changes nothing; a character typed is a change.
+TEST(LineForms, SayWhetherTheyChangedTheirLines) {
+  const struct {
+    const char* what;
+    bool (*form)(EditSession&);
+  } cases[] = {
+      {"telephone", Open<TelephoneLineForm>},
+      {"address", [](EditSession& s) { return AddressLinesForm{s, 2}.Run(); }},
+      {"BBS", [](EditSession& s) { return BbsLinesForm{s, 13}.Run(); }},
+  };
+  for (const auto& c : cases) {
+    FormFixture f;
+    f.m.Press({KeyEsc, KeyEsc});
+    f.m.Type("X");
+    f.m.Press(KeyEsc);
+    std::vector<bool> changed;
+    f.Run([&] {
+      for (int k = 0; k < 3; ++k) changed.push_back(c.form(f.session));
+    });
+    EXPECT_EQ(changed, (std::vector<bool>{changed[0], false, true})) << c.what;
+  }
+}
+
 TEST(GroupForms, WindowsOfTheThreeGroups) {
   struct Case {
-    void (*form)(EditSession&, int);
+    bool (*form)(EditSession&, int);
     int firstSlot;
     const char* golden;
   } cases[] = {
-      {EditAddressLines, 2, "address_form"},
-      {EditServiceLines, 8, "service_form"},
-      {EditRemarkLines, 17, "remark_form"},
+      {OpenAt<AddressLinesForm>, 2, "address_form"},
+      {OpenAt<ServiceLinesForm>, 8, "service_form"},
+      {OpenAt<RemarkLinesForm>, 17, "remark_form"},
   };
   for (const Case& c : cases) {
     FormFixture f;

@@ -49,7 +49,7 @@ TEST(SurnameForm, ClosingRebuildsTheLine) {
     FormFixture f;
     f.SetSurnameLine(c.before);
     f.m.Press(KeyEsc);
-    f.Run([&] { EditSurnameLine(f.session, 21); });
+    f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_EQ(f.Slot(21), c.after) << c.what;
   }
 }
@@ -100,7 +100,7 @@ TEST(SurnameForm, BuildsTheTypedLine) {
     f.SetSurnameLine("");
     for (KeyCode key : c.keys) f.m.Press(key);
     f.m.Press(KeyEsc);
-    f.Run([&] { EditSurnameLine(f.session, 21); });
+    f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_EQ(f.Slot(21), c.after) << c.what;
   }
 }
@@ -125,7 +125,7 @@ TEST(SurnameForm, TheUnknownPlaceIsFilledInAsImportFillsIt) {
     f.SetSurnameLine("");
     f.m.Type("SMITH");
     f.m.Press(KeyEsc);
-    f.Run([&] { EditSurnameLine(f.session, 21); });
+    f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace;
     tafel::SurnameLine fields;
     tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding, fields);
@@ -172,7 +172,7 @@ TEST(SurnameForm, TheLineIsStoredAsTheNextLoadKeepsIt) {
     f.m.Press({KeyEnter, KeyEnter});
     type(c.place);
     f.m.Press(KeyEsc);
-    f.Run([&] { EditSurnameLine(f.session, 21); });
+    f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_EQ(f.Slot(21), c.after);
 
     f.tafel.fileName = (dir.Path() / "M.TT").string();
@@ -196,34 +196,34 @@ TEST(SurnameForm, CapitalsApplyOnlyToWhatIsTyped) {
   f.SetSurnameLine("S530 0000 0000 Smith");
   f.m.Type("son");
   f.m.Press(KeyEsc);
-  f.Run([&] { EditSurnameLine(f.session, 21); });
+  f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
   EXPECT_EQ(f.Slot(21), "S532 0000 0000 SmithSON");
 
   FormFixture cleared;  // an existing line edited down to no surname becomes the empty text
   cleared.SetSurnameLine(kHutson);
   cleared.m.Press({KeyAltD, KeyEsc});
-  cleared.Run([&] { EditSurnameLine(cleared.session, 21); });
+  cleared.Run([&] { SurnameLineForm{cleared.session, 21}.Run(); });
   EXPECT_EQ(cleared.Slot(21), "");
 }
 
 TEST(SurnameForm, WindowShowsTheCodeAsTheSurnameIsTyped) {
   FormFixture opened;
   opened.SetSurnameLine(kHutson);
-  opened.RunUntilWaiting([&] { EditSurnameLine(opened.session, 21); });
+  opened.RunUntilWaiting([&] { SurnameLineForm{opened.session, 21}.Run(); });
   EXPECT_SCREEN(opened.m.display.shown, "surname_form");
   const ColourScheme& s = opened.m.tk.scheme;
 
   FormFixture typing;
   typing.SetSurnameLine("");
   typing.m.Type("HUTS");
-  typing.RunUntilWaiting([&] { EditSurnameLine(typing.session, 21); });
+  typing.RunUntilWaiting([&] { SurnameLineForm{typing.session, 21}.Run(); });
   EXPECT_TRUE(typing.Shows(70, 7, "H320")) << "the code of what is typed so far";
 
   FormFixture prompt;  // the interest code fields' prompt, and the legend with AltC
   prompt.options.allowSpecialChars = true;
   prompt.SetSurnameLine("");
   prompt.m.Press({KeyUp});
-  prompt.RunUntilWaiting([&] { EditSurnameLine(prompt.session, 21); });
+  prompt.RunUntilWaiting([&] { SurnameLineForm{prompt.session, 21}.Run(); });
   EXPECT_TRUE(prompt.Shows(25, 17, " Press F1 for a list "));
   EXPECT_EQ(prompt.ShownAttr(25, 17), MakeAttr(s.White, s.Red));
   EXPECT_TRUE(prompt.Shows(3, 22, "F1=Help   AltC=Special Chars   AltD=Delete field   ESC=Save/Exit"));
@@ -234,7 +234,7 @@ TEST(SurnameForm, SpellingsWithAnotherCodeBringTheWarning) {
   warned.SetSurnameLine("");
   warned.m.Type("SMITH,JONES,SMYTH");
   warned.m.Press(KeyEsc);
-  warned.RunUntilWaiting([&] { EditSurnameLine(warned.session, 21); });
+  warned.RunUntilWaiting([&] { SurnameLineForm{warned.session, 21}.Run(); });
   EXPECT_TRUE(warned.Shows(1, 8, "\xDA\xC4 Warning \xC4"));
   EXPECT_TRUE(warned.Shows(3, 9, "The soundex code for one or more of the alternate surname spellings is not"));
   EXPECT_TRUE(warned.Shows(3, 11, "the SAME soundex code.  Others should be put on their own surname line."));
@@ -253,13 +253,13 @@ TEST(SurnameForm, SpellingsWithAnotherCodeBringTheWarning) {
   f.SetSurnameLine("");
   f.m.Type("SMITH,JONES");
   f.m.Press({KeyEsc, KeyEnter});
-  f.Run([&] { EditSurnameLine(f.session, 21); });
+  f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
   EXPECT_EQ(f.Slot(21), "S530 0000 0000 SMITH,JONES");
 
   FormFixture sixth;  // only the first five spellings are compared: no warning, no key waited for
   sixth.SetSurnameLine("S530 0000 0000 SMITH,SMYTH,SMITHE,SMITT,SMEETH,JONES");
   sixth.m.Press(KeyEsc);
-  sixth.Run([&] { EditSurnameLine(sixth.session, 21); });
+  sixth.Run([&] { SurnameLineForm{sixth.session, 21}.Run(); });
   EXPECT_EQ(sixth.Slot(21), "S530 0000 0000 SMITH,SMYTH,SMITHE,SMITT,SMEETH,JONES");
 }
 
@@ -269,7 +269,7 @@ TEST(SurnameForm, ALineOfMoreThan80CharactersBringsTheWarning) {
   FormFixture warned;
   warned.SetSurnameLine(line);
   warned.m.Press(KeyEsc);
-  warned.RunUntilWaiting([&] { EditSurnameLine(warned.session, 21); });
+  warned.RunUntilWaiting([&] { SurnameLineForm{warned.session, 21}.Run(); });
   EXPECT_TRUE(warned.Shows(3, 11, " Warning "));
   EXPECT_TRUE(warned.Shows(3, 12, "This line is too long.  Surname lines may not be longer than 80 characters."));
   EXPECT_TRUE(warned.Shows(3, 13, "This line is 81 characters long."));
@@ -278,13 +278,13 @@ TEST(SurnameForm, ALineOfMoreThan80CharactersBringsTheWarning) {
   FormFixture f;
   f.SetSurnameLine(line);
   f.m.Press({KeyEsc, KeyEnter});
-  f.Run([&] { EditSurnameLine(f.session, 21); });
+  f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
   EXPECT_EQ(f.Slot(21), line) << "stored as built";
 
   FormFixture eighty;
   eighty.SetSurnameLine(line.substr(0, 80));
   eighty.m.Press(KeyEsc);
-  eighty.Run([&] { EditSurnameLine(eighty.session, 21); });
+  eighty.Run([&] { SurnameLineForm{eighty.session, 21}.Run(); });
   EXPECT_EQ(eighty.Slot(21), line.substr(0, 80)) << "80 characters bring no warning";
 }
 
@@ -292,7 +292,7 @@ TEST(SurnameForm, HelpAndInterestCodes) {
   FormFixture ancestors;
   ancestors.SetSurnameLine("S530 1850 1900 SMITH");
   ancestors.m.Press({KeyEnter, KeyEnter, KeyEnter, KeyF1});
-  ancestors.RunUntilWaiting([&] { EditSurnameLine(ancestors.session, 21); });
+  ancestors.RunUntilWaiting([&] { SurnameLineForm{ancestors.session, 21}.Run(); });
   EXPECT_TRUE(ancestors.Shows(11, 6, "Please specify your interest in knowing"));
   EXPECT_TRUE(ancestors.Shows(11, 7, "more about this person's ancestors."));
   EXPECT_EQ(ancestors.ShownChar(9, 5), 0xDA);
@@ -303,7 +303,7 @@ TEST(SurnameForm, HelpAndInterestCodes) {
   FormFixture descendants;
   descendants.SetSurnameLine("S530 1850 1900 SMITH");
   descendants.m.Press({KeyUp, KeyF1});
-  descendants.RunUntilWaiting([&] { EditSurnameLine(descendants.session, 21); });
+  descendants.RunUntilWaiting([&] { SurnameLineForm{descendants.session, 21}.Run(); });
   EXPECT_TRUE(descendants.Shows(11, 12, "more about this person's descendants."));
   EXPECT_TRUE(descendants.Shows(32, 15, " Interest Codes "));
 
@@ -322,7 +322,7 @@ TEST(SurnameForm, HelpAndInterestCodes) {
     f.SetSurnameLine("S530 1850.1900 SMITH");
     for (KeyCode key : c.keys) f.m.Press(key);
     f.m.Press(KeyEsc);
-    f.Run([&] { EditSurnameLine(f.session, 21); });
+    f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_EQ(f.Slot(21), c.after) << c.what;
   }
 
@@ -341,7 +341,7 @@ TEST(SurnameForm, HelpAndInterestCodes) {
     FormFixture f;
     f.SetSurnameLine("S530 1850 1900 SMITH");
     for (KeyCode key : h.keys) f.m.Press(key);
-    f.RunUntilWaiting([&] { EditSurnameLine(f.session, 21); });
+    f.RunUntilWaiting([&] { SurnameLineForm{f.session, 21}.Run(); });
     EXPECT_TRUE(f.Shows(3, h.top, h.title));
     EXPECT_TRUE(f.Shows(33, h.bottom, " press any key ")) << h.title;
     EXPECT_NE(f.ShownAt(3, h.bottom - 1, 10), "          ") << h.title << ": its last line";
@@ -354,7 +354,7 @@ TEST(SurnameForm, SpecialCharactersOnTheSurnameAndThePlaces) {
   shown.options.allowSpecialChars = true;
   shown.SetSurnameLine("S530 0000 0000 SMITH");
   shown.m.Press(KeyAltC);
-  shown.RunUntilWaiting([&] { EditSurnameLine(shown.session, 21); });
+  shown.RunUntilWaiting([&] { SurnameLineForm{shown.session, 21}.Run(); });
   EXPECT_EQ(shown.ShownChar(58, 5), 0xDA) << "the box at column 55";
   EXPECT_EQ(shown.ShownChar(21, 15), 0xDA) << "its help window at column 21";
 
@@ -364,7 +364,7 @@ TEST(SurnameForm, SpecialCharactersOnTheSurnameAndThePlaces) {
   // A character into the surname, none into the year (AltC does nothing there), one into the
   // earliest place.
   f.m.Press({KeyAltC, KeyEnter, KeyEnter, KeyAltC, KeyEnter, KeyAltC, KeyDown, KeyEnter, KeyEsc});
-  f.Run([&] { EditSurnameLine(f.session, 21); });
+  f.Run([&] { SurnameLineForm{f.session, 21}.Run(); });
   EXPECT_EQ(f.Slot(21), "S530 0000 0000 SMITH\x80\\\x81");
 }
 
@@ -380,7 +380,7 @@ TEST(SurnameForm, AnyLineComesBackInItsColumnsAndStaysSo) {
     if (unknownPlace) f.options.unknownPlace = "UNKNOWN";
     f.SetSurnameLine(line);
     f.m.Press({KeyEsc, KeyEnter, KeyEnter});  // the warnings, when they come, take a key each
-    EditSurnameLine(f.session, 21);
+    (SurnameLineForm{f.session, 21}.Run());
     return f.Slot(21);
   };
   names::NameCoding coding;

@@ -138,75 +138,79 @@ std::optional<std::string_view> PickDiskDiameter(tui::Toolkit& tk) {
   return std::string_view("358").substr(*chosen - 1, 1);
 }
 
-void EditBbsLines(EditSession& session, int slot) {
-  tui::Toolkit& tk = session.tk;
-  tafel::LineTable& lines = session.tafel.lines;
-  names::CountedString<100> name = HeaderText(lines[kBbsSlot]);
-  CommParameters comm = TakeCommLineApart(lines[kCommSlot]);
-  {
-    tui::ScopedWindow window = OpenFormWindow(tk, 7, 18, " Edit BBS Information Lines ");
-    const char* const labels[] = {"BBS name/phone number:", "     maximum BPS rate:      (1200/2400/9600)",
-                                  "   communication mode:   (O/A/B)", "   available protocol:"};
-    const char* const explanation[] = {"This is optional.  You may specify a Bulletin Board System that you use",
-                                       "where others may contact you."};
-    WriteFormText(session, labels, 9, explanation);
+bool BbsLinesForm::Run() const {
+  return ChangesSlots(session, kBbsSlot, kCommSlot, [this] {
+    tui::Toolkit& tk = session.tk;
+    tafel::LineTable& lines = session.tafel.lines;
+    names::CountedString<100> name = HeaderText(lines[kBbsSlot]);
+    CommParameters comm = TakeCommLineApart(lines[kCommSlot]);
+    {
+      tui::ScopedWindow window = OpenFormWindow(tk, 7, 18, " Edit BBS Information Lines ");
+      const char* const labels[] = {"BBS name/phone number:", "     maximum BPS rate:      (1200/2400/9600)",
+                                    "   communication mode:   (O/A/B)", "   available protocol:"};
+      const char* const explanation[] = {"This is optional.  You may specify a Bulletin Board System that you use",
+                                         "where others may contact you."};
+      WriteFormText(session, labels, 9, explanation);
 
-    tui::InputForm form = CompositeForm(tk, 4, 26, 9);
-    tui::BindTextField(form, 1, name, std::string(37, '*'));
-    tui::BindTextField(form, 2, comm.rate, "####");
-    tui::BindTextField(form, 3, comm.mode, "!");
-    tui::BindTextField(form, 4, comm.protocol, std::string(20, '*'));
-    form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
-      if (IsHelpKey(key)) {
-        if (field == 2) {
-          if (const auto rate = PickBpsRate(tk)) comm.rate = *rate;
+      tui::InputForm form = CompositeForm(tk, 4, 26, 9);
+      tui::BindTextField(form, 1, name, std::string(37, '*'));
+      tui::BindTextField(form, 2, comm.rate, "####");
+      tui::BindTextField(form, 3, comm.mode, "!");
+      tui::BindTextField(form, 4, comm.protocol, std::string(20, '*'));
+      form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
+        if (IsHelpKey(key)) {
+          if (field == 2) {
+            if (const auto rate = PickBpsRate(tk)) comm.rate = *rate;
+          }
+          if (field == 3) {
+            if (const auto mode = PickMode(tk)) comm.mode = *mode;
+          }
+          return tui::HookAction::reloadField;
         }
-        if (field == 3) {
-          if (const auto mode = PickMode(tk)) comm.mode = *mode;
-        }
-        return tui::HookAction::reloadField;
-      }
-      if (key == tui::KeyAltC && (field == 1 || field == 4)) OfferSpecialChar(session, running, field, 50);
-      return tui::HookAction::none;
-    };
-    tui::DrawForm(tk, form);
-    form.Run(tk, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
-  }
-  lines[kBbsSlot] = HeaderLineAsStored(session, 'B', name.str());
-  lines[kCommSlot] = HeaderLineAsStored(session, 'C', JoinParts(comm.rate, comm.mode, comm.protocol));
+        if (key == tui::KeyAltC && (field == 1 || field == 4)) OfferSpecialChar(session, running, field, 50);
+        return tui::HookAction::none;
+      };
+      tui::DrawForm(tk, form);
+      form.Run(tk, slot == kBbsSlot || slot == kCommSlot ? slot - kBbsSlot + 1 : 1);
+    }
+    lines[kBbsSlot] = HeaderLineAsStored(session, 'B', name.str());
+    lines[kCommSlot] = HeaderLineAsStored(session, 'C', JoinParts(comm.rate, comm.mode, comm.protocol));
+  });
 }
 
-void EditDisketteLine(EditSession& session) {
-  tui::Toolkit& tk = session.tk;
-  tafel::LineTable& lines = session.tafel.lines;
-  DisketteType disk = TakeDisketteLineApart(lines[kDisketteSlot]);
-  {
-    tui::ScopedWindow window = OpenFormWindow(tk, 8, 18, " Edit Diskette Type Line ");
-    const char* const labels[] = {"  diskette diameter:   (3/5/8)",
-                                  "    diskette format:                  (MSDOS, CPM, Apple, etc)",
-                                  "capacity in K bytes:                  (360, 720, 1440, etc.)"};
-    const char* const explanation[] = {"This is optional.  All three fields refer to the type of floppy diskettes",
-                                       "that can be used to trade data."};
-    WriteFormText(session, labels, 10, explanation);
+bool DisketteLineForm::Run() const {
+  return ChangesSlots(session, kDisketteSlot, kDisketteSlot, [this] {
+    tui::Toolkit& tk = session.tk;
+    tafel::LineTable& lines = session.tafel.lines;
+    DisketteType disk = TakeDisketteLineApart(lines[kDisketteSlot]);
+    {
+      tui::ScopedWindow window = OpenFormWindow(tk, 8, 18, " Edit Diskette Type Line ");
+      const char* const labels[] = {"  diskette diameter:   (3/5/8)",
+                                    "    diskette format:                  (MSDOS, CPM, Apple, etc)",
+                                    "capacity in K bytes:                  (360, 720, 1440, etc.)"};
+      const char* const explanation[] = {"This is optional.  All three fields refer to the type of floppy diskettes",
+                                         "that can be used to trade data."};
+      WriteFormText(session, labels, 10, explanation);
 
-    tui::InputForm form = CompositeForm(tk, 3, 24, 10);
-    tui::BindTextField(form, 1, disk.diameter, "#");
-    tui::BindTextField(form, 2, disk.format, std::string(16, '*'));
-    tui::BindTextField(form, 3, disk.capacity, std::string(16, '*'));
-    form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
-      if (IsHelpKey(key)) {
-        if (field == 1) {
-          if (const auto diameter = PickDiskDiameter(tk)) disk.diameter = *diameter;
+      tui::InputForm form = CompositeForm(tk, 3, 24, 10);
+      tui::BindTextField(form, 1, disk.diameter, "#");
+      tui::BindTextField(form, 2, disk.format, std::string(16, '*'));
+      tui::BindTextField(form, 3, disk.capacity, std::string(16, '*'));
+      form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
+        if (IsHelpKey(key)) {
+          if (field == 1) {
+            if (const auto diameter = PickDiskDiameter(tk)) disk.diameter = *diameter;
+          }
+          return tui::HookAction::reloadField;
         }
-        return tui::HookAction::reloadField;
-      }
-      if (key == tui::KeyAltC && field == 2) OfferSpecialChar(session, running, field, 43);
-      return tui::HookAction::none;
-    };
-    tui::DrawForm(tk, form);
-    form.Run(tk, 1);
-  }
-  lines[kDisketteSlot] = HeaderLineAsStored(session, 'D', JoinParts(disk.diameter, disk.format, disk.capacity));
+        if (key == tui::KeyAltC && field == 2) OfferSpecialChar(session, running, field, 43);
+        return tui::HookAction::none;
+      };
+      tui::DrawForm(tk, form);
+      form.Run(tk, 1);
+    }
+    lines[kDisketteSlot] = HeaderLineAsStored(session, 'D', JoinParts(disk.diameter, disk.format, disk.capacity));
+  });
 }
 
 }  // namespace quillet::editor

@@ -324,19 +324,19 @@ void RunLineForm(EditState& e) {
   EditSession& s = e.s;
   const int slot = e.list.current;
   switch (tafel::LineKind(e.Doc(), slot)) {
-    case 'N': EditNameLine(s); break;
-    case 'A': EditAddressLines(s, slot); break;
-    case 'T': EditTelephoneLine(s); break;
-    case 'S': EditServiceLines(s, slot); break;
+    case 'N': NameLineForm{s}.Run(); break;
+    case 'A': AddressLinesForm{s, slot}.Run(); break;
+    case 'T': TelephoneLineForm{s}.Run(); break;
+    case 'S': ServiceLinesForm{s, slot}.Run(); break;
     case 'B':
-    case 'C': EditBbsLines(s, slot); break;
-    case 'D': EditDisketteLine(s); break;
-    case 'F': EditSoftwareLine(s); break;
-    case 'R': EditRemarkLines(s, slot); break;
+    case 'C': BbsLinesForm{s, slot}.Run(); break;
+    case 'D': DisketteLineForm{s}.Run(); break;
+    case 'F': SoftwareLineForm{s}.Run(); break;
+    case 'R': RemarkLinesForm{s, slot}.Run(); break;
     case 'W': ShowMayNotBeDeleted(e.Tk(), 'W'); break;
     case 'Z': ShowMayNotBeDeleted(e.Tk(), 'Z'); break;
     default:
-      if (slot > kCounterSlot) EditSurnameLine(s, slot);
+      if (slot > kCounterSlot) SurnameLineForm{s, slot}.Run();
       break;
   }
 }
@@ -542,7 +542,7 @@ EditExit EditScreen::Run() const {
   EditState e{session};
   Redraw(e);
   if (session.tafel.lines[1] == "N") {  // a tafel without a name starts on the name form
-    Changing(e, [this] { EditNameLine(session); });
+    Changing(e, [this] { NameLineForm{session}.Run(); });
     Redraw(e);
   }
   if (session.newTafel) {

@@ -1,6 +1,8 @@
 #include "screens/editor/form_frame.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "screens/editor/line_forms.h"
 #include "names/high_ascii.h"
@@ -68,6 +70,17 @@ std::string HeaderTextAsLoaded(const EditSession& session, std::string_view text
 
 std::string HeaderLineAsStored(const EditSession& session, char letter, std::string_view text) {
   return std::string(1, letter) + " " + HeaderTextAsLoaded(session, text);
+}
+
+bool ChangesSlots(const EditSession& session, int first, int last, const std::function<void()>& form) {
+  const auto texts = [&] {
+    std::vector<std::string> lines;
+    for (int slot = first; slot <= last; ++slot) lines.emplace_back(session.tafel.lines[slot].str());
+    return lines;
+  };
+  const std::vector<std::string> before = texts();
+  form();
+  return texts() != before;
 }
 
 }  // namespace quillet::editor

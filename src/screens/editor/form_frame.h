@@ -53,4 +53,7 @@ std::string_view HeaderText(std::string_view line);
 std::string HeaderTextAsLoaded(const EditSession& session, std::string_view text);
 std::string HeaderLineAsStored(const EditSession& session, char letter, std::string_view text);
 
+// Runs a form on the lines in slots first to last: true when any of them differs afterwards.
+bool ChangesSlots(const EditSession& session, int first, int last, const std::function<void()>& form);
+
 }  // namespace quillet::editor

@@ -125,66 +125,80 @@ const GroupForm kRemarkForm{.letter = 'R', .top = 9, .bottom = 16, .title = " Ed
 // Each line's text after the letter and the blank, cut to the field's 37 positions; written back
 // whether or not it was edited. Typing the last position moves on to the next line; only Esc
 // ends the form.
-void RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
+bool RunGroupForm(EditSession& session, const GroupForm& g, int slot) {
   tui::Toolkit& tk = session.tk;
   const tafel::HeaderKind& kind = tafel::HeaderKindOf(g.letter);
   const int lines = kind.lines;
   const int firstSlot = kind.firstSlot;
-  std::array<names::CountedString<37>, 5> texts;
-  for (int k = 0; k < lines; ++k) texts[k] = HeaderText(session.tafel.lines[firstSlot + k]);
-  {
-    const tui::ScopedWindow window = OpenFormWindow(tk, g.top, g.bottom, g.title);
-    WriteExplanation(tk, 43, g.fieldsRow, g.explanation);
-    WriteLegend(session, g.legendRow, "", true, "   ", "AltD=Delete field   ESC=Save and Exit");
+  return ChangesSlots(session, firstSlot, firstSlot + lines - 1, [&] {
+    std::array<names::CountedString<37>, 5> texts;
+    for (int k = 0; k < lines; ++k) texts[k] = HeaderText(session.tafel.lines[firstSlot + k]);
+    {
+      const tui::ScopedWindow window = OpenFormWindow(tk, g.top, g.bottom, g.title);
+      WriteExplanation(tk, 43, g.fieldsRow, g.explanation);
+      WriteLegend(session, g.legendRow, "", true, "   ", "AltD=Delete field   ESC=Save and Exit");
 
-    tui::InputForm form = tui::CreateForm(tk, lines);
-    for (int field = 1; field <= lines; ++field) {
-      tui::PlaceInCircle(form, field, kFieldColumn, g.fieldsRow + field - 1);
-      tui::SetFieldOptions(form, field, false, true);
-      tui::BindTextField(form, field, texts[field - 1], kTextMask);
+      tui::InputForm form = tui::CreateForm(tk, lines);
+      for (int field = 1; field <= lines; ++field) {
+        tui::PlaceInCircle(form, field, kFieldColumn, g.fieldsRow + field - 1);
+        tui::SetFieldOptions(form, field, false, true);
+        tui::BindTextField(form, field, texts[field - 1], kTextMask);
+      }
+      SetFieldListColours(tk, form);
+      form.escapeAllowed = true;
+      form.acceptKey = tui::KeyEsc;
+      form.keyHook = [&session](tui::InputForm& running, tui::KeyCode& key, int& field) {
+        if (key == tui::KeyAltC) OfferSpecialChar(session, running, field, kSpecialCharsColumn);
+        return tui::HookAction::none;
+      };
+      tui::DrawForm(tk, form);
+      const bool ownSlot = slot >= firstSlot && slot < firstSlot + lines;
+      form.Run(tk, ownSlot ? slot - firstSlot + 1 : 1);
     }
-    SetFieldListColours(tk, form);
-    form.escapeAllowed = true;
-    form.acceptKey = tui::KeyEsc;
-    form.keyHook = [&session](tui::InputForm& running, tui::KeyCode& key, int& field) {
-      if (key == tui::KeyAltC) OfferSpecialChar(session, running, field, kSpecialCharsColumn);
-      return tui::HookAction::none;
-    };
-    tui::DrawForm(tk, form);
-    const bool ownSlot = slot >= firstSlot && slot < firstSlot + lines;
-    form.Run(tk, ownSlot ? slot - firstSlot + 1 : 1);
-  }
-  for (int k = 0; k < lines; ++k) StoreHeaderLine(session, g.letter, texts[k].str(), k);
+    for (int k = 0; k < lines; ++k) StoreHeaderLine(session, g.letter, texts[k].str(), k);
+  });
+}
+
+// A one-line form on the first slot of the letter's kind.
+bool ChangesLineOf(EditSession& session, char letter, const std::function<void()>& form) {
+  const int slot = tafel::HeaderKindOf(letter).firstSlot;
+  return ChangesSlots(session, slot, slot, form);
 }
 
 }  // namespace
 
-void EditNameLine(EditSession& session) {
-  std::string name = RunOneLineForm(session, kNameForm);
-  if (name.empty()) {
-    ShowBoxWithoutCursor(
-        session.tk,
-        tui::MakeErrorBox(session.tk, " A reminder... ",
-                          {"The name line is mandatory.  It must contain the name of the person that",
-                           "has custody of the information in the Tiny Tafel."},
-                          11));
-  }
-  // Capitalised after the stripping, as the next load does it.
-  if (session.options.forceNameCase)
-    name = names::LeftPart(names::ProperCase(HeaderTextAsLoaded(session, name), session.coding.caseTable), 40);
-  StoreHeaderLine(session, kNameForm.letter, name);
+bool NameLineForm::Run() const {
+  return ChangesLineOf(session, kNameForm.letter, [this] {
+    std::string name = RunOneLineForm(session, kNameForm);
+    if (name.empty()) {
+      ShowBoxWithoutCursor(
+          session.tk,
+          tui::MakeErrorBox(session.tk, " A reminder... ",
+                            {"The name line is mandatory.  It must contain the name of the person that",
+                             "has custody of the information in the Tiny Tafel."},
+                            11));
+    }
+    // Capitalised after the stripping, as the next load does it.
+    if (session.options.forceNameCase)
+      name = names::LeftPart(names::ProperCase(HeaderTextAsLoaded(session, name), session.coding.caseTable), 40);
+    StoreHeaderLine(session, kNameForm.letter, name);
+  });
 }
 
-void EditTelephoneLine(EditSession& session) {
-  StoreHeaderLine(session, kTelephoneForm.letter, RunOneLineForm(session, kTelephoneForm));
+bool TelephoneLineForm::Run() const {
+  return ChangesLineOf(session, kTelephoneForm.letter, [this] {
+      StoreHeaderLine(session, kTelephoneForm.letter, RunOneLineForm(session, kTelephoneForm));
+  });
 }
 
-void EditSoftwareLine(EditSession& session) {
-  StoreHeaderLine(session, kSoftwareForm.letter, RunOneLineForm(session, kSoftwareForm));
+bool SoftwareLineForm::Run() const {
+  return ChangesLineOf(session, kSoftwareForm.letter, [this] {
+      StoreHeaderLine(session, kSoftwareForm.letter, RunOneLineForm(session, kSoftwareForm));
+  });
 }
 
-void EditAddressLines(EditSession& session, int slot) { RunGroupForm(session, kAddressForm, slot); }
-void EditServiceLines(EditSession& session, int slot) { RunGroupForm(session, kServiceForm, slot); }
-void EditRemarkLines(EditSession& session, int slot) { RunGroupForm(session, kRemarkForm, slot); }
+bool AddressLinesForm::Run() const { return RunGroupForm(session, kAddressForm, slot); }
+bool ServiceLinesForm::Run() const { return RunGroupForm(session, kServiceForm, slot); }
+bool RemarkLinesForm::Run() const { return RunGroupForm(session, kRemarkForm, slot); }
 
 }  // namespace quillet::editor

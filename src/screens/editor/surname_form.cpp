@@ -220,20 +220,22 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
 
 }  // namespace
 
-void EditSurnameLine(EditSession& session, int slot) {
-  tui::Toolkit& tk = session.tk;
-  tafel::TafelLine& line = session.tafel.lines[slot];
-  tafel::SurnameLine fields = TakeLineApart(line, session.coding);
-  tui::ScopedWindow window = OpenFormWindow(tk, 4, 23, " Edit Surname Line ");
-  DrawSurnameWindowText(session, fields);
-  RunSurnameForm(session, fields);
+bool SurnameLineForm::Run() const {
+  return ChangesSlots(session, slot, slot, [this] {
+    tui::Toolkit& tk = session.tk;
+    tafel::TafelLine& line = session.tafel.lines[slot];
+    tafel::SurnameLine fields = TakeLineApart(line, session.coding);
+    tui::ScopedWindow window = OpenFormWindow(tk, 4, 23, " Edit Surname Line ");
+    DrawSurnameWindowText(session, fields);
+    RunSurnameForm(session, fields);
 
-  line = BuildLine(fields, session.options, session.coding);
-  if (line.empty()) return;
-  const tafel::SurnameLine stored = StoreAsTheNextLoadKeepsIt(session, slot);
-  if (line.empty()) return;
-  CheckSpellingCodes(tk, session.coding, stored.surnames.str());
-  if (line.size() > tafel::kSurnameLineWidth) WarnLineTooLong(tk, static_cast<int>(line.size()));
+    line = BuildLine(fields, session.options, session.coding);
+    if (line.empty()) return;
+    const tafel::SurnameLine stored = StoreAsTheNextLoadKeepsIt(session, slot);
+    if (line.empty()) return;
+    CheckSpellingCodes(tk, session.coding, stored.surnames.str());
+    if (line.size() > tafel::kSurnameLineWidth) WarnLineTooLong(tk, static_cast<int>(line.size()));
+  });
 }
 
 }  // namespace quillet::editor
