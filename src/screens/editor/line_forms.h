@@ -22,53 +22,21 @@ namespace quillet::editor {
 // canonical layout counts).
 //
 // The one-line header forms: the N line (slot 1), the T line (slot 7), the F line (slot 16).
-struct NameLineForm {
-  EditSession& session;
-  bool Run() const;
-};
-struct TelephoneLineForm {
-  EditSession& session;
-  bool Run() const;
-};
-struct SoftwareLineForm {
-  EditSession& session;
-  bool Run() const;
-};
+struct NameLineForm { EditSession& session; bool Run() const; };
+struct TelephoneLineForm { EditSession& session; bool Run() const; };
+struct SoftwareLineForm { EditSession& session; bool Run() const; };
 // The group forms: the five A lines (slots 2 to 6), the five S lines (8 to 12), the three R lines
 // (17 to 19), starting on the field of slot (on the first field when slot is not one of theirs).
-struct AddressLinesForm {
-  EditSession& session;
-  int slot = 0;
-  bool Run() const;
-};
-struct ServiceLinesForm {
-  EditSession& session;
-  int slot = 0;
-  bool Run() const;
-};
-struct RemarkLinesForm {
-  EditSession& session;
-  int slot = 0;
-  bool Run() const;
-};
+struct AddressLinesForm { EditSession& session; int slot = 0; bool Run() const; };
+struct ServiceLinesForm { EditSession& session; int slot = 0; bool Run() const; };
+struct RemarkLinesForm { EditSession& session; int slot = 0; bool Run() const; };
 // The BBS form on the B and C lines (slots 13 and 14), starting on the name from the B line and on
 // the rate from the C line; the diskette form on the D line (slot 15).
-struct BbsLinesForm {
-  EditSession& session;
-  int slot = 0;
-  bool Run() const;
-};
-struct DisketteLineForm {
-  EditSession& session;
-  bool Run() const;
-};
+struct BbsLinesForm { EditSession& session; int slot = 0; bool Run() const; };
+struct DisketteLineForm { EditSession& session; bool Run() const; };
 // The surname line form on the line in slot: it writes the rebuilt line, or the empty text when no
 // surname is left, into that slot.
-struct SurnameLineForm {
-  EditSession& session;
-  int slot = 0;
-  bool Run() const;
-};
+struct SurnameLineForm { EditSession& session; int slot = 0; bool Run() const; };
 
 // The special-characters box (characters 128 to 255) beside a form whose fields start at column:
 // the chosen character, or nothing after Esc.
