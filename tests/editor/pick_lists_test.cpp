@@ -24,7 +24,7 @@ TEST(SpecialCharsBox, StandsBesideTheFormColumn) {
   } cases[] = {{43, 46, 9}, {50, 53, 16}, {55, 58, 21}};
   for (const Case& c : cases) {
     FormFixture f;
-    f.RunUntilWaiting([&] { SelectSpecialChar(f.m.tk, c.column); });
+    f.RunUntilWaiting([&] { SpecialCharBox{c.column}.Run(f.m.tk); });
     const ColourScheme& s = f.m.tk.scheme;
     EXPECT_EQ(f.ShownChar(c.listLeft, 5), 0xDA) << c.column;
     EXPECT_EQ(f.ShownChar(c.listLeft + 4, 5), 0xBF) << c.column;
@@ -66,7 +66,7 @@ TEST(SpecialCharsBox, ScrollsAndPagesWithinTheList) {
   for (const Case& c : cases) {
     FormFixture shown;
     for (KeyCode key : c.keys) shown.m.Press(key);
-    shown.RunUntilWaiting([&] { SelectSpecialChar(shown.m.tk, 43); });
+    shown.RunUntilWaiting([&] { SpecialCharBox{43}.Run(shown.m.tk); });
     EXPECT_EQ(shown.ShownChar(48, 6), static_cast<std::uint8_t>(Entry(c.firstShown))) << c.what;
     EXPECT_EQ(shown.ShownChar(48, 21), static_cast<std::uint8_t>(Entry(c.firstShown + 15))) << c.what;
     const ColourScheme& s = shown.m.tk.scheme;
@@ -76,7 +76,7 @@ TEST(SpecialCharsBox, ScrollsAndPagesWithinTheList) {
     for (KeyCode key : c.keys) f.m.Press(key);
     f.m.Press(KeyEnter);
     std::optional<char> chosen;
-    f.Run([&] { chosen = SelectSpecialChar(f.m.tk, 43); });
+    f.Run([&] { chosen = SpecialCharBox{43}.Run(f.m.tk); });
     EXPECT_EQ(chosen, Entry(c.firstShown + c.barRow - 1)) << c.what;
   }
 }
@@ -86,7 +86,7 @@ TEST(SpecialCharsBox, EscChoosesNothingAndTypedCharactersAreIgnored) {
   const platform::ScreenBuffer before = f.m.tk.screen;
   f.m.Press({KeyDown, KeyEsc});
   std::optional<char> chosen = 'x';
-  f.Run([&] { chosen = SelectSpecialChar(f.m.tk, 43); });
+  f.Run([&] { chosen = SpecialCharBox{43}.Run(f.m.tk); });
   EXPECT_FALSE(chosen.has_value());
   EXPECT_EQ(f.m.tk.screen, before) << "the screen comes back as it was";
 
@@ -94,7 +94,7 @@ TEST(SpecialCharsBox, EscChoosesNothingAndTypedCharactersAreIgnored) {
   typed.m.Press(KeyDown);
   typed.m.TypeHigh(200);  // the character Up once shared its code with, typed: not a key
   typed.m.Press(KeyEnter);
-  typed.Run([&] { chosen = SelectSpecialChar(typed.m.tk, 43); });
+  typed.Run([&] { chosen = SpecialCharBox{43}.Run(typed.m.tk); });
   EXPECT_EQ(chosen, Entry(2));
 }
 

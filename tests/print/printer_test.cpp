@@ -43,7 +43,7 @@ TEST(AskPrintSettingsTest, ShowsEachSettingWithZeroAndStoresWhatIsTyped) {
   m.Press('3');
   m.Press(KeyEnter);
   m.Press({tui::KeyBackspace, '5', KeyEnter, KeyEnter});
-  ASSERT_TRUE(AskPrintSettings(m.tk, options, "Send tiny tafel to printer on port number? "));
+  ASSERT_TRUE((PrintSettingsQuestions{options, "Send tiny tafel to printer on port number? "}.Run(m.tk)));
   EXPECT_EQ(options.printerPortNumber, 3);
   EXPECT_EQ(options.printLeftMargin, 5);
   EXPECT_EQ(options.printLinesPerPage, 58);
@@ -62,7 +62,7 @@ TEST(AskPrintSettingsTest, EscAtAnyQuestionKeepsTheAnswersBeforeIt) {
     tafel::SetupOptions options;
     for (int k = 0; k < question; ++k) m.Press({'7', KeyEnter});
     m.Press({'7', KeyEsc});
-    EXPECT_FALSE(AskPrintSettings(m.tk, options, "Send report to printer on port number? ")) << question;
+    EXPECT_FALSE((PrintSettingsQuestions{options, "Send report to printer on port number? "}.Run(m.tk))) << question;
     EXPECT_EQ(options.printerPortNumber, question > 0 ? 7 : 0) << question;
     EXPECT_EQ(options.printLeftMargin, question > 1 ? 7 : 0) << question;
     EXPECT_EQ(options.printLinesPerPage, 0) << question;

@@ -42,7 +42,7 @@ void DrawHelp(tui::Toolkit& tk, int left) {
 
 }  // namespace
 
-std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column) {
+std::optional<char> SpecialCharBox::Run(tui::Toolkit& tk) const {
   const tui::ColourScheme& c = tk.scheme;
   const tui::ScopedWindow listWindow(tk, column + 3, 5, column + 7, 22, c.legendFg, c.legendBg, tui::kFrameSingle);
   // The help window stands on the other side of the list when the list is far to the right.

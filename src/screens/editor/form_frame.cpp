@@ -44,7 +44,7 @@ void SetFieldListColours(const tui::Toolkit& tk, tui::InputForm& form) {
 
 void OfferSpecialChar(EditSession& session, tui::InputForm& form, int field, int column) {
   if (!session.options.allowSpecialChars) return;
-  if (const std::optional<char> chosen = SelectSpecialChar(session.tk, column)) {
+  if (const std::optional<char> chosen = SpecialCharBox{column}.Run(session.tk)) {
     tui::InsertFieldChar(form, field, *chosen);
   }
 }

@@ -38,9 +38,13 @@ struct DisketteLineForm { EditSession& session; bool Run() const; };
 // surname is left, into that slot.
 struct SurnameLineForm { EditSession& session; int slot = 0; bool Run() const; };
 
-// The special-characters box (characters 128 to 255) beside a form whose fields start at column:
-// the chosen character, or nothing after Esc.
-std::optional<char> SelectSpecialChar(tui::Toolkit& tk, int column);
+// The special-characters box (characters 128 to 255) beside a form whose fields start at column.
+// Running it returns the chosen character, nothing after Esc.
+struct SpecialCharBox {
+  int column = 1;
+
+  std::optional<char> Run(tui::Toolkit& tk) const;
+};
 
 // A pick list in a window from column x, row y to column x + w, row y + entries + 1 (White frame
 // on Red, the title centred on its top border, the entries from column x + 4). Running it

@@ -4,7 +4,7 @@
 
 namespace quillet::print {
 
-bool AskPrintSettings(tui::Toolkit& tk, tafel::SetupOptions& options, std::string_view firstPrompt) {
+bool PrintSettingsQuestions::Run(tui::Toolkit& tk) const {
   WriteAt(tk, 2, 7, tk.scheme.LightGray, tk.scheme.Blue, "(use number 0 to send to the PRN device)");
   const struct {
     int row, width;

@@ -31,7 +31,7 @@ PrintEnding TafelPrint::Run(tui::Toolkit& tk) const {
   platform::PrinterPorts& ports = printers != nullptr ? *printers : system;
   const tui::ColourScheme& s = tk.scheme;
   DrawScreenFrame(tk, tui::ScreenTitle("Print Tiny Tafel"), "", "ESC=Exit");
-  if (!AskPrintSettings(tk, options, "Send tiny tafel to printer on port number? ")) return PrintEnding::kNotStarted;
+  if (!PrintSettingsQuestions{options, "Send tiny tafel to printer on port number? "}.Run(tk)) return PrintEnding::kNotStarted;
   PrintJob job;
   if (!OpenPrinter(tk, job, options, ports)) return PrintEnding::kNotStarted;
 

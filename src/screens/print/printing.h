@@ -17,9 +17,14 @@ namespace quillet::print {
 
 // The three questions on a framed screen: the port (0 the PRN device, 1 to 9 LPT1 to LPT9), the
 // left margin (0 to 99) and the lines per page (0 to 99, 0 continuous paper), each starting at
-// its current value (0 shown as "0") and stored into options at once. False when one of them
-// was left with Esc.
-bool AskPrintSettings(tui::Toolkit& tk, tafel::SetupOptions& options, std::string_view firstPrompt);
+// its current value (0 shown as "0") and stored into options at once. Running them returns false
+// when one of them was left with Esc.
+struct PrintSettingsQuestions {
+  tafel::SetupOptions& options;
+  std::string_view firstPrompt;
+
+  bool Run(tui::Toolkit& tk) const;
+};
 
 // How a print screen ended.
 enum class PrintEnding {
