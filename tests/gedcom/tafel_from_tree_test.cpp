@@ -174,17 +174,19 @@ TEST(TreeRules, LinesAreCleanedAsImportCleansThem) {
   const std::string file =
       Gedcom(Indi(1, "1 NAME A /van Dyke (?)/\n1 BIRT\n2 DATE 1820\n2 PLAC K\xC3\xB6ln\n1 DEAT Y\n") +
              Indi(2, "1 NAME A /VAN DYKE/\n1 BIRT\n2 DATE 1790\n1 DEAT Y\n") +
-             Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n"));
+             Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n") +
+             Indi(4, "1 NAME A /Vandyke/\n1 BIRT\n2 DATE 1790\n2 PLAC Leiden\n1 DEAT Y\n"));
   // The settings of a new configuration: capitals, cleaned surnames, plain letters, UNKNOWN.
-  // Spellings that clean to one surname are one line.
+  // Spellings that clean to one surname are one line; of their equal years, the one with a place.
   const Made tms = MakeTafel(file, tafel::DefaultSetupOptions());
   EXPECT_EQ(SurnameLines(tms.document),
-            (std::vector<std::string>{"V532 1790 1820 VANDYKE\\UNKNOWN/Koln",
+            (std::vector<std::string>{"V532 1790 1820 VANDYKE\\Leiden/Koln",
                                       "M460 0850 0850 MULLER\\Back slash place/Back slash place"}));
   const Made plain = MakeTafel(file, PlainOptions());
   EXPECT_EQ(SurnameLines(plain.document),
             (std::vector<std::string>{"M460 0850 0850 M\x81ller\\Back slash place/Back slash place",
-                                      "V532 1790 1790 VAN DYKE", "V532 1820 1820 van Dyke (?)\\K\x94ln/K\x94ln"}));
+                                      "V532 1790 1790 VAN DYKE", "V532 1790 1790 Vandyke\\Leiden/Leiden",
+                                      "V532 1820 1820 van Dyke (?)\\K\x94ln/K\x94ln"}));
 }
 
 TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
@@ -204,6 +206,23 @@ TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 19), "Gainesville, USA");
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 15), "Gainesville");
   EXPECT_EQ(ShortenPlace("Gainesville", 5), "Gaine");
+  EXPECT_EQ(ShortenPlace("Gainesville  , Cooke, TX, USA", 11), "Gainesville");
+
+  // Places of thousands of parts or characters are shortened at once, not a part or a
+  // character at a time.
+  std::string manyParts = "Boston";
+  for (int i = 0; i < 20000; ++i) manyParts += ", Ward " + std::to_string(i);
+  EXPECT_EQ(ShortenPlace(manyParts + ", USA", 20), "Boston, USA");
+  EXPECT_EQ(ShortenPlace(std::string(1000000, 'Z') + ", USA", 8), "ZZZZZZZZ");
+
+  // Empty parts, written by programs for a level they do not know, are left out.
+  const Made empties = MakeTafel(
+      Gedcom(Indi(1, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1850\n2 PLAC , Cook, Illinois, USA\n1 DEAT Y\n") +
+             Indi(2, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1950\n2 PLAC Boston, ,  , MA,\n1 DEAT Y\n") +
+             Indi(3, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1900\n2 PLAC , ,\n1 DEAT Y\n")),
+      PlainOptions());
+  EXPECT_EQ(SurnameLines(empties.document),
+            (std::vector<std::string>{"L000 1850 1950 Lee\\Cook, Illinois, USA/Boston, MA"}));
 }
 
 TEST(TreeRules, AnExistingTafelKeepsItsHeaderAndMarks) {
@@ -278,7 +297,8 @@ TEST(TreeFiles, TheRoyalFamily) {
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   EXPECT_TRUE(has("W532 1865 1990 WINDSOR\\Marlborough Hse,London,England/London,England"));
   EXPECT_TRUE(has("W350 1841 1841 WETTIN\\Buckingham, London, England/Buckingham, London, England"));
-  EXPECT_TRUE(has("B245 1900 1900 BOWES-LYON\\,,London,England/,,London,England"));
+  // Its empty parts out, as from any place.
+  EXPECT_TRUE(has("B245 1900 1900 BOWES-LYON\\London,England/London,England"));
   ExpectReimportUnchanged(document, options, coding);
 }
 
