@@ -83,6 +83,7 @@ struct Person {
   bool hasDate = false;
   bool hasPlace = false;
   std::optional<GregorianDate> date;
+  std::optional<GregorianDate> sureDate;  // by which the event surely took place
   std::string place;
 
   void Clear() {
@@ -260,7 +261,7 @@ int TreeReader::BirthSlot() const {
 void TreeReader::EndPersonBlock() {
   Person& p = person_;
   if (!p.hasDate || !p.date) return;
-  if (IsAtLeastYearsBefore(*p.date, today_, kLivingYears)) p.oldEvent = true;
+  if (p.sureDate && IsAtLeastYearsBefore(*p.sureDate, today_, kLivingYears)) p.oldEvent = true;
   const int slot = BirthSlot();
   if (slot >= 0 && p.found[slot].year == 0 && p.date->year > 0 && p.date->year <= 9999) {
     p.found[slot].year = p.date->year;
@@ -295,11 +296,15 @@ void TreeReader::PersonLine(const GedcomLine& line) {
       if (!p.hasDate) {
         p.hasDate = true;
         p.date.reset();
+        p.sureDate.reset();
         // A record's change date is no event, and a name has no date of its own; the dates
         // of other events matter only while the person may be living, or for a birth year.
         const int slot = BirthSlot();
         const bool wanted = slot >= 0 ? p.found[slot].year == 0 : !(p.oldEvent || p.died);
-        if (p.kind != EventKind::kChange && p.kind != EventKind::kName && wanted) p.date = ReadDateValue(line.value);
+        if (p.kind != EventKind::kChange && p.kind != EventKind::kName && wanted) {
+          p.date = ReadDateValue(line.value);
+          p.sureDate = SureDateOfValue(line.value, p.date);
+        }
       }
       break;
     case Tag::kPlace:

@@ -89,6 +89,13 @@ TEST(TreeRules, WhoIsLeftOutAsLiving) {
       {"an old residence", "1 NAME A /Lee/\n1 RESI\n2 DATE ABT 1900\n", false},
       {"an old change date is no event", "1 NAME A /Lee/\n1 CHAN\n2 DATE 1 JAN 1900\n", true},
       {"a recent event", "1 NAME A /Lee/\n1 BIRT\n2 DATE 1990\n1 OCCU Smith\n2 DATE 2010\n", true},
+      // A date that may lie less than 100 years back proves nothing; one of a period does.
+      {"born after an old year", "1 NAME A /Lee/\n1 BIRT\n2 DATE AFT 1900\n", true},
+      {"born between an old and a recent year", "1 NAME A /Lee/\n1 BIRT\n2 DATE BET 1920 AND 1935\n", true},
+      {"born between two old years", "1 NAME A /Lee/\n1 BIRT\n2 DATE @#DJULIAN@ BET 1700 AND 1710\n", false},
+      {"born in one of two years", "1 NAME A /Lee/\n1 BIRT\n2 DATE EITHER 1925 OR 1930\n", true},
+      {"born before an old year", "1 NAME A /Lee/\n1 BIRT\n2 DATE BEF 1920\n", false},
+      {"a residence that began long ago", "1 NAME A /Lee/\n1 RESI\n2 DATE FROM 1920 TO 1990\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
