@@ -119,7 +119,8 @@ Tag TagOf(std::string_view tag) {
     case Packed("DEAT"): return Tag::kDeath;
     case Packed("BURI"): return Tag::kBurial;
     case Packed("CREM"): return Tag::kCremation;
-    case Packed("CHAN"): return Tag::kChange;
+    case Packed("CHAN"):
+    case Packed("CREA"): return Tag::kChange;  // a record's change or (GEDCOM 7) creation date
     case Packed("DATE"): return Tag::kDate;
     case Packed("PLAC"): return Tag::kPlace;
     case Packed("SURN"): return Tag::kSurname;

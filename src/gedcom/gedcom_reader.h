@@ -32,7 +32,7 @@ enum class Tag : std::uint8_t {
   kDeath,
   kBurial,
   kCremation,
-  kChange,
+  kChange,  // CHAN, or GEDCOM 7's CREA
   kDate,
   kPlace,
   kSurname,

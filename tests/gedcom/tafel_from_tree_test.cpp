@@ -88,6 +88,7 @@ TEST(TreeRules, WhoIsLeftOutAsLiving) {
       {"a cremation", "1 NAME A /Lee/\n1 CREM\n", false},
       {"an old residence", "1 NAME A /Lee/\n1 RESI\n2 DATE ABT 1900\n", false},
       {"an old change date is no event", "1 NAME A /Lee/\n1 CHAN\n2 DATE 1 JAN 1900\n", true},
+      {"nor is a creation date", "1 NAME A /Lee/\n1 CREA\n2 DATE 1 JAN 1900\n", true},
       {"a recent event", "1 NAME A /Lee/\n1 BIRT\n2 DATE 1990\n1 OCCU Smith\n2 DATE 2010\n", true},
       // A date that may lie less than 100 years back proves nothing; one of a period does.
       {"born after an old year", "1 NAME A /Lee/\n1 BIRT\n2 DATE AFT 1900\n", true},
