@@ -9,17 +9,6 @@
 
 namespace quillet::match {
 
-MatchCriteria CriteriaOf(const tafel::MatchOptions& options) {
-  MatchCriteria criteria;
-  criteria.matchBySoundex = options.matchBySoundex;
-  criteria.compareYears = options.compareYears;
-  criteria.comparePlaces = options.comparePlaces;
-  criteria.completePlaceMatch = options.completePlaceMatch;
-  criteria.useEditlist = options.useEditlist;
-  criteria.blankPlacesMatch = options.blankPlacesMatch;
-  return criteria;
-}
-
 std::vector<std::string> OtherFileNames(std::string_view matchFileSpec) {
   if (!platform::HasWildcard(matchFileSpec)) return {std::string(matchFileSpec)};
   const std::string directory = platform::FileNamePart(matchFileSpec, platform::kDirectoryPart);
@@ -57,7 +46,10 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
     userLines.emplace_back(tafel.lines[slot].str());
   }
   MatchEngine engine;
-  if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
+  if (!comparer) {
+    engine = BuildMatchEngine(userLines, options.match, coding.caseTable, editlist);
+    progress.RunStarted(engine);
+  }
   const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer};
 
   MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()

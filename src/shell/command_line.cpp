@@ -68,7 +68,7 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
     if (SameIgnoringCase(p, "/BATCH")) {
       flags.batchMode = true;
     } else if (SameIgnoringCase(p, "/KEEPFONT")) {
-      flags.keepFont = true;
+      // Taken and ignored: a terminal keeps its own font, so there is none to keep.
     } else if (SameIgnoringCase(p, "/MATCH")) {
       flags.matchMode = true;
       flags.batchMode = true;
