@@ -221,7 +221,11 @@ std::vector<HeaderLines> TreeHeader(const FamilyTree& tree) {
   header.push_back({'N', {s.name}});
   header.push_back({'A', s.address});
   header.push_back({'T', {s.phone}});
-  header.push_back({'S', {s.email.empty() ? std::string() : "E-mail: " + s.email}});
+  // An address too long for "E-mail: " before it goes without, rather than cut.
+  const std::string email = "E-mail: " + s.email;
+  header.push_back({'S', {s.email.empty() ? std::string()
+                          : email.size() + 2 <= tafel::kHeaderLineWidth ? email
+                                                                         : s.email}});
   header.push_back({'F', {tree.software}});
   return header;
 }

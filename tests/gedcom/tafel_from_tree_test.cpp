@@ -157,6 +157,12 @@ TEST(TreeRules, TheSubmitterMakesTheHeader) {
   const Made parts = MakeTafel(withParts, PlainOptions());
   EXPECT_EQ(HeaderLines(parts.document),
             (std::vector<std::string>{"N Ren\x82 Dupont", "A 3 rue Haute", "A Lyon 69001", "A France", "F PAF 2.2"}));
+  // An e-mail address too long for "E-mail: " before it in a header line's 40 characters is
+  // written whole without it.
+  const Made longMail = MakeTafel(Gedcom("0 @S1@ SUBM\n1 NAME Ren\xC3\xA9\n1 EMAIL rene.dupont-lacroix@example.org\n"),
+                                  PlainOptions());
+  EXPECT_EQ(HeaderLines(longMail.document),
+            (std::vector<std::string>{"N Ren\x82", "S rene.dupont-lacroix@example.org", "F TEST"}));
 }
 
 TEST(TreeRules, MoreSurnamesThanTheTableHolds) {
