@@ -96,8 +96,9 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
   if (!flags.gedcomFileName.empty()) {
     // One tafel, made whether or not it exists; a wildcard is kept as typed, to be refused.
     flags.tafelFileName = firstName;
-    if (!firstName.empty() && !platform::HasWildcard(firstName) && firstName.find('.') == std::string::npos &&
-        !platform::IsPlainFile(firstName)) {
+    // As for any tafel, only a dot in the name itself makes an extension ("./KIN" is KIN.TT).
+    if (!firstName.empty() && !platform::HasWildcard(firstName) &&
+        platform::FileNamePart(firstName, platform::kExtensionPart).empty() && !platform::IsPlainFile(firstName)) {
       flags.tafelFileName += ".TT";
     }
     flags.tafelGiven = !firstName.empty();
