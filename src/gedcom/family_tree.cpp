@@ -43,9 +43,12 @@ std::string TidySurname(std::string_view cp437) {
   return out;
 }
 
-// A text value in CP437, without outer blanks.
+// A text value in CP437, without outer blanks; an @ the file doubles ("ann@@example.org", as
+// GEDCOM 5.5 writes every @ of a value) is one.
 std::string Text(std::string_view bytes, GedcomEncoding encoding) {
-  return std::string(TrimBlanks(ToCp437(TrimBlanks(bytes), encoding)));
+  std::string text(TrimBlanks(ToCp437(TrimBlanks(bytes), encoding)));
+  for (std::size_t at = text.find("@@"); at != std::string::npos; at = text.find("@@", at + 1)) text.erase(at, 1);
+  return text;
 }
 
 enum class EventKind { kOther, kName, kBirth, kChristening, kBaptism, kDeath, kChange };

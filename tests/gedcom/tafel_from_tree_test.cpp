@@ -145,7 +145,7 @@ TEST(TreeRules, TheSubmitterMakesTheHeader) {
       "0 HEAD\n1 SOUR GRAMPS\n2 VERS 5.1.5\n2 NAME Gramps\n1 SUBM @S2@\n1 CHAR UTF-8\n"
       "0 @S1@ SUBM\n1 NAME Not This One\n"
       "0 @S2@ SUBM\n1 NAME Alex Roitman,,,\n1 ADDR 12 Main Street\n2 CONT Springfield, IL 62701\n2 CONT USA\n"
-      "1 PHON 555-1234\n1 EMAIL alex@example.org\n0 TRLR\n";
+      "1 PHON 555-1234\n1 EMAIL alex@@example.org\n0 TRLR\n";
   const std::string withParts =
       "0 HEAD\n1 SOUR PAF 2.2\n2 VERS 2.2\n1 CHAR ANSI\n"
       "0 @S1@ SUBM\n1 NAME Ren\xE9 /Dupont/\n1 ADDR\n2 ADR1 3 rue Haute\n2 CITY Lyon\n2 POST 69001\n2 CTRY France\n"
