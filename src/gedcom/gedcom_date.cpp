@@ -357,6 +357,8 @@ std::optional<GregorianDate> ReadDateValue(std::string_view value) {
 
 std::optional<GregorianDate> SureDateOfValue(std::string_view value, const std::optional<GregorianDate>& first) {
   if (!first) return first;
+  const std::size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos || (value[start] >= '0' && value[start] <= '9')) return first;  // most dates
   const DateWords words = Words(value);
   Calendar calendar = Calendar::kGregorian;
   std::size_t k = 0;
