@@ -92,6 +92,7 @@ TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
        "The tafel KIN.GED would be written over the GEDCOM file itself: give the tafel "
        "another name.\n"},
       {"'K*' /GEDCOM=KIN.GED", "A GEDCOM file makes one tafel: K* names a group of files.\n"},
+      {"KIN /GEDCOM=", "No GEDCOM file was named: write it after the switch, as in /GEDCOM=FAMILY.GED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
