@@ -95,8 +95,8 @@ TEST(HeaderForms, AltCOffersTheSpecialCharactersWhereAllowed) {
     bool boxOpens;
     const char* after;
   } cases[] = {
-      {"name, allowed", true, Open<NameLineForm>, 1, 18, "AltC=Special Chars   AltD=Delete field   ENTER or ESC=Save and Exit",
-       true, "N Jos\x81"},
+      {"name, allowed", true, Open<NameLineForm>, 1, 18,
+       "AltC=Special Chars   AltD=Delete field   ENTER or ESC=Save and Exit", true, "N Jos\x81"},
       {"name, not allowed", false, Open<NameLineForm>, 1, 18, "AltD=Delete field   ENTER or ESC=Save and Exit ", false,
        "N Jos"},
       {"software, allowed", true, Open<SoftwareLineForm>, 16, 15,

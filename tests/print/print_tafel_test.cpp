@@ -199,8 +199,8 @@ TEST(PrintTafelTest, AFailedLineIsLeftOutAndEscStopsTheJobWithoutAFormFeed) {
     m.Press({KeyEnter, KeyEnter, KeyEnter, c.key});
     if (c.printedAll) m.Press('x');  // after "Done!"
     tafel::TafelDocument tafel = MakeTafel({}, SurnameLines(2));
-    EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), c.printedAll ? PrintEnding::kPrinted : PrintEnding::kStopped)
-        << c.what;
+    const PrintEnding ending = c.printedAll ? PrintEnding::kPrinted : PrintEnding::kStopped;
+    EXPECT_EQ((TafelPrint{tafel, options, &printers}.Run(m.tk)), ending) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
     const std::vector<std::string> lines = CounterToDateLines(tafel);
     if (c.printedAll) {

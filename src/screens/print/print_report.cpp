@@ -26,7 +26,9 @@ PrintEnding ReportPrint::Run(tui::Toolkit& tk) const {
   platform::PrinterPorts& ports = printers != nullptr ? *printers : system;
   const tui::ColourScheme& s = tk.scheme;
   DrawScreenFrame(tk, tui::ScreenTitle("Print Matching Report"), "", "ESC=Exit");
-  if (!PrintSettingsQuestions{options, "Send report to printer on port number? "}.Run(tk)) return PrintEnding::kNotStarted;
+  if (!PrintSettingsQuestions{options, "Send report to printer on port number? "}.Run(tk)) {
+    return PrintEnding::kNotStarted;
+  }
   // The report is opened before the printer, so a report that cannot be read costs no job.
   platform::TextFileReader report;
   if (const int code = report.Open(reportFileName); code != 0) {

@@ -31,7 +31,9 @@ PrintEnding TafelPrint::Run(tui::Toolkit& tk) const {
   platform::PrinterPorts& ports = printers != nullptr ? *printers : system;
   const tui::ColourScheme& s = tk.scheme;
   DrawScreenFrame(tk, tui::ScreenTitle("Print Tiny Tafel"), "", "ESC=Exit");
-  if (!PrintSettingsQuestions{options, "Send tiny tafel to printer on port number? "}.Run(tk)) return PrintEnding::kNotStarted;
+  if (!PrintSettingsQuestions{options, "Send tiny tafel to printer on port number? "}.Run(tk)) {
+    return PrintEnding::kNotStarted;
+  }
   PrintJob job;
   if (!OpenPrinter(tk, job, options, ports)) return PrintEnding::kNotStarted;
 
