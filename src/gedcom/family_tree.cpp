@@ -624,6 +624,7 @@ TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLivi
     return reading;
   }
   if (!reading.tree.isGedcom) {
+    reading.notGedcom = true;
     reading.message = shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
     return reading;
   }

@@ -111,7 +111,7 @@ bool GedcomTakeOver::Run(tui::Toolkit& tk) const {
     reading = gedcom::ReadFamilyTreeFile(fileName, includeLiving, today, panel);
   }
   if (!reading.ok) {
-    tui::MakeErrorBox(tk, " Not a GEDCOM File ", Wrapped(reading.message)).Run(tk);
+    tui::MakeErrorBox(tk, reading.notGedcom ? " Not a GEDCOM File " : " Error! ", Wrapped(reading.message)).Run(tk);
     return false;
   }
   if (tafel.SurnameCount() > 0 &&
