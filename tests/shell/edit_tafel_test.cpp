@@ -141,6 +141,24 @@ TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
   }
 }
 
+// Esc on the load screen, or a file the user does not create, reaches no edit screen.
+TEST_F(EditTafelTest, NoEditScreenWithoutATafel) {
+  const struct {
+    const char* what;
+    std::string typed;
+    std::vector<tui::KeyCode> keys;
+  } cases[] = {{"Esc on the load screen", "", {tui::KeyEsc}}, {"a new file not made", "NEW\r", {'N', tui::KeyEsc}}};
+  for (const auto& c : cases) {
+    ScreensFixture f;
+    f.m.Type(c.typed);
+    for (tui::KeyCode key : c.keys) f.m.Press(key);
+    EXPECT_EQ(EditTafel{f.session}.Run(), std::nullopt) << c.what;
+    EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
+    EXPECT_FALSE(f.dir.Exists("NEW.TT")) << c.what;
+    EXPECT_FALSE(f.session.tafel.has_value()) << c.what;
+  }
+}
+
 TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
   for (bool save : {false, true}) {
     ScreensFixture f;
