@@ -69,10 +69,11 @@ class ThreadedRun {
         report_(report),
         reportIdentity_(report.Identity()) {
     const int count = std::max(threads.threads, 1);
-    maxInFlight_ = static_cast<std::size_t>(count) * 2;
-    textBytes_ = std::max<std::size_t>(threads.textBytes, maxInFlight_);
+    fullInFlight_ = static_cast<std::size_t>(count) * 2;
+    maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
+    textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
     pieceShare_ = textBytes_ / maxInFlight_;
-    textBlock_ = std::clamp<std::size_t>(pieceShare_ / 2, 1, kReportTextBlock);
+    textBlock_ = std::clamp<std::size_t>(textBytes_ / fullInFlight_ / 2, 1, kReportTextBlock);
     for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
@@ -115,7 +116,7 @@ class ThreadedRun {
       std::size_t pieceBytes = 0;
       {
         std::lock_guard lock(mutex_);
-        FewerInFlight();
+        SetInFlight();
         pieceBytes = PieceBytesNow();
       }
       splitter.SetPieceBytes(pieceBytes);
@@ -235,7 +236,9 @@ class ThreadedRun {
   // of report) keeps its thread waiting for the piece's turn, and every later piece with it:
   // the run goes at the pace of the writing, and more threads only wait on each other. The
   // pieces cut from then on are fewer in flight, each with a larger share of the same limit,
-  // so that a waiting piece gets further before its turn. With the lock held.
+  // so that a waiting piece gets further before its turn. Until a piece is told, a few pieces
+  // are in flight, as on two threads, since a whole small file may be cut before the first
+  // is written. With the lock held.
   void NoteOverflow(const PieceJob& job, std::size_t more) {
     const std::size_t text = job.textBytes + more;
     overflowText_ = std::max(overflowText_, text);
@@ -243,9 +246,15 @@ class ThreadedRun {
       overflowPerByte_ = std::max(overflowPerByte_, static_cast<double>(text) / static_cast<double>(job.piece.size));
     }
   }
-  void FewerInFlight() {
+  void SetInFlight() {
     constexpr std::size_t kFewest = 2;
-    if (overflowText_ == 0) return;
+    if (overflowText_ == 0) {
+      if (anyTold_ && maxInFlight_ < fullInFlight_) {
+        maxInFlight_ = fullInFlight_;
+        pieceShare_ = textBytes_ / maxInFlight_;
+      }
+      return;
+    }
     const std::size_t fitting = std::max<std::size_t>(textBytes_ / overflowText_, kFewest);
     if (fitting >= maxInFlight_) return;
     maxInFlight_ = fitting;
@@ -381,8 +390,8 @@ class ThreadedRun {
           text.swap(spareTexts_.back());
           spareTexts_.pop_back();
         }
-        lock.unlock();
-        written_.notify_one();
+        // The writing thread is not woken: it takes a piece's blocks only once the piece's
+        // turn has come, and then looks at them before it waits.
         return;
       }
       job.writing = true;
@@ -407,12 +416,11 @@ class ThreadedRun {
       return;
     }
     text.clear();
-    {
-      std::lock_guard lock(mutex_);
-      job.writing = false;
-      KeepSpare(waiting);
-    }
-    written_.notify_one();
+    std::lock_guard lock(mutex_);
+    job.writing = false;
+    KeepSpare(waiting);
+    // Nor here: the piece holds no blocks now and is not done, which is all the writing
+    // thread waits for.
   }
 
   // Written blocks of a useful size, kept for the next (with the lock held).
@@ -508,6 +516,8 @@ class ThreadedRun {
   MatchingProgress& progress_;
   ReportFile& report_;
   platform::FileIdentity reportIdentity_;
+  static constexpr std::size_t kStartInFlight = 4;
+  std::size_t fullInFlight_ = 0;  // two for each comparing thread
   std::size_t maxInFlight_ = 0;
 
   std::mutex mutex_;
