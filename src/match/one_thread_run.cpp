@@ -6,28 +6,32 @@ namespace {
 
 class ReportWriter : public ReportTextSink {
  public:
-  explicit ReportWriter(ReportFile& report) : report_(report) {}
-  void Take(std::string& text) override {
+  ReportWriter(ReportFile& report, ReportFile* csv) : report_(report), csv_(csv) {}
+  void Take(std::string& text, std::string& csv) override {
     report_.Write(text);
     text.clear();
+    if (csv_ != nullptr) csv_->Write(csv);
+    csv.clear();
   }
 
  private:
   ReportFile& report_;
+  ReportFile* csv_;
 };
 
 }  // namespace
 
 MatchingOutcome RunOnOneThread(const RunContext& context, const std::vector<std::string>& files,
-                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report) {
-  ReportWriter writer(report);
+                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report, ReportFile* csv) {
+  ReportWriter writer(report, csv);
   TafelReader reader(context, progress, scratch, writer);
   const platform::FileIdentity reportIdentity = report.Identity();
+  const platform::FileIdentity csvIdentity = csv != nullptr ? csv->Identity() : platform::FileIdentity{};
   for (const auto& file : files) {
-    reader.ReadFile(file, reportIdentity);
+    reader.ReadFile(file, reportIdentity, csvIdentity);
     if (reader.Aborted()) break;
   }
-  writer.Take(reader.Text());
+  writer.Take(reader.Text(), reader.CsvText());
   MatchingOutcome outcome;
   outcome.reportCreated = true;
   outcome.counters = reader.Counters();

@@ -1,5 +1,6 @@
 #include "match/tafel_reader.h"
 
+#include "match/match_csv.h"
 #include "match/report_text.h"
 #include "names/text.h"
 #include "platform/files.h"
@@ -38,14 +39,16 @@ TafelReader::TafelReader(const RunContext& context, MatchingProgress& progress, 
       sink_(sink),
       blockBytes_(blockBytes) {}
 
-void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report) {
+void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report,
+                           const platform::FileIdentity& csv) {
   const int error = reader_.Open(platform::ResolveDosName(fileName), fileName);
   if (error != 0) return;  // skipped, not counted
-  if (!reader_.IsPlainFile() || reader_.SameFile(report)) {
+  if (!reader_.IsPlainFile() || reader_.SameFile(report) || reader_.SameFile(csv)) {
     reader_.Close();
     return;
   }
   progress_.FileStarted(fileName);
+  fileName_ = fileName;
   line_ = {};
   while (!reader_.AtEnd() && !aborted_) ReadTafel();
   reader_.Close();
@@ -53,8 +56,10 @@ void TafelReader::ReadFile(const std::string& fileName, const platform::FileIden
   progress_.FileDone(counters_);
 }
 
-void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile) {
+void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile,
+                            const std::string& fileName) {
   reportStarted_ = true;
+  fileName_ = fileName;
   reader_.Open(first, source);
   line_ = {};
   // The line was counted where the chunk before it ended.
@@ -119,7 +124,10 @@ void TafelReader::ReadTafel() {
   const bool own = options_.match.ignoreOwnTafels && header_.size() >= 2 &&
                    IsOwnTafel(header_, context_.tafel.lines[1].str(), context_.tafel.lines[2].str(),
                               context_.coding.caseTable);
-  if (!own) RelabelHeaderLines(header_);
+  if (!own) {
+    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
+    RelabelHeaderLines(header_);
+  }
   tafelStarted_ = false;
 
   do {
@@ -150,6 +158,10 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
   }
   AppendMatch(text_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other),
               context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
+  if (context_.csvUserParts != nullptr) {
+    AppendCsvRow(csv_, csvTafel_, other.asRead, ProcessedLine(other),
+                 (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
+  }
   TextWritten();
   ++counters_.matchesFound;
   progress_.MatchWritten(counters_);

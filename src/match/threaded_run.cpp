@@ -28,6 +28,13 @@ namespace {
 // the writing thread, and told to progress by the calling thread.
 struct PieceJob;
 
+// A block of report text and the CSV rows of its matches (empty without a CSV).
+struct TextBlock {
+  std::string report;
+  std::string csv;
+  std::size_t Size() const { return report.size() + csv.size(); }
+};
+
 // The pieces of a chunk after its first, as the calling thread cuts them.
 struct Chunk {
   std::condition_variable more;
@@ -41,7 +48,7 @@ struct PieceJob {
   bool firstOfFile = false;
   // The report text of the piece in blocks, handed over as it is written and taken by the
   // writing thread as soon as the piece's turn has come.
-  std::deque<std::string> texts;
+  std::deque<TextBlock> texts;
   std::size_t heldBytes = 0;  // of those blocks
   std::size_t textBytes = 0;  // all of its text so far
   std::condition_variable textRoom;  // where the comparing thread waits for room for its text
@@ -56,12 +63,14 @@ struct PieceJob {
 class ThreadedRun {
  public:
   ThreadedRun(const RunContext& context, const MatchingThreads& threads, MatchingProgress& progress,
-              ReportFile& report)
+              ReportFile& report, ReportFile* csv)
       : context_(context),
         pieceBytes_(threads.pieceBytes),
         progress_(progress),
         report_(report),
-        reportIdentity_(report.Identity()) {
+        csv_(csv),
+        reportIdentity_(report.Identity()),
+        csvIdentity_(csv != nullptr ? csv->Identity() : platform::FileIdentity{}) {
     const int count = std::max(threads.threads, 1);
     maxInFlight_ = static_cast<std::size_t>(count) * 2;
     pieceShare_ = std::max<std::size_t>(threads.textBytes / maxInFlight_, 1);
@@ -100,7 +109,10 @@ class ThreadedRun {
   void ReadFile(const std::string& fileName) {
     CollectionSplitter splitter(pieceBytes_);
     if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
-    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(reportIdentity_)) return;
+    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(reportIdentity_) ||
+        splitter.File().SameFile(csvIdentity_)) {
+      return;
+    }
     bool first = true;
     bool startsChunk = true;
     for (;;) {
@@ -237,14 +249,14 @@ class ThreadedRun {
       Load();
       return current_->piece;
     }
-    void Take(std::string& text) override { run_.HandOver(*current_, text); }
+    void Take(std::string& text, std::string& csv) override { run_.HandOver(*current_, text, csv); }
     PieceJob* Current() { return current_; }
     void Load() { current_->piece.Load(worker_.room); }
     // The piece is done: the rest of its text and its counts go to the writing thread, and
     // its bytes are kept as room for the next.
     void End() {
       worker_.room.swap(current_->piece.bytes);
-      if (!reader_->Text().empty()) Take(reader_->Text());
+      if (!reader_->Text().empty() || !reader_->CsvText().empty()) Take(reader_->Text(), reader_->CsvText());
       const MatchCounters& now = reader_->Counters();
       current_->counts = now - before_;
       before_ = now;
@@ -283,7 +295,7 @@ class ThreadedRun {
         source.Begin(job);
         try {
           source.Load();
-          reader.ReadChunk(job->piece, source, job->firstOfFile);
+          reader.ReadChunk(job->piece, source, job->firstOfFile, job->fileName);
         } catch (const platform::FatalFileError&) {
           // The run ends when the writing thread comes to this piece.
           source.Current()->failure = std::current_exception();
@@ -318,21 +330,24 @@ class ThreadedRun {
   // being written may have kWritingAhead blocks waiting (so that its thread and the writing
   // thread work side by side rather than in turn); a later piece holds its share, and then
   // waits for its turn.
-  void HandOver(PieceJob& job, std::string& text) {
+  void HandOver(PieceJob& job, std::string& text, std::string& csv) {
+    const std::size_t size = text.size() + csv.size();
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
         if (stopping_) return true;
         if (inFlight_.front().get() == &job) return job.texts.size() < kWritingAhead;
-        return job.heldBytes + text.size() <= pieceShare_;
+        return job.heldBytes + size <= pieceShare_;
       });
       if (stopping_) throw Stopped{};
-      job.heldBytes += text.size();
-      job.textBytes += text.size();
-      job.texts.push_back(std::move(text));
+      job.heldBytes += size;
+      job.textBytes += size;
+      job.texts.push_back(TextBlock{std::move(text), std::move(csv)});
       text.clear();
+      csv.clear();
       if (!spareTexts_.empty()) {
-        text.swap(spareTexts_.back());
+        text.swap(spareTexts_.back().report);
+        csv.swap(spareTexts_.back().csv);
         spareTexts_.pop_back();
       }
     }
@@ -360,16 +375,17 @@ class ThreadedRun {
         if (stopping_ || inFlight_.empty()) break;
         PieceJob& front = *inFlight_.front();
         if (!front.texts.empty()) {
-          std::string text = std::move(front.texts.front());
+          TextBlock block = std::move(front.texts.front());
           front.texts.pop_front();
-          front.heldBytes -= text.size();
+          front.heldBytes -= block.Size();
           lock.unlock();
           front.textRoom.notify_one();  // its next block may come while this one is written
-          WriteText(text);
+          WriteText(block);
           lock.lock();
-          if (text.capacity() >= textBlock_) {
-            text.clear();
-            spareTexts_.push_back(std::move(text));
+          if (block.report.capacity() >= textBlock_) {
+            block.report.clear();
+            block.csv.clear();
+            spareTexts_.push_back(std::move(block));
           }
           continue;
         }
@@ -392,14 +408,15 @@ class ThreadedRun {
     room_.notify_one();
   }
 
-  void WriteText(const std::string& text) {
+  void WriteText(const TextBlock& block) {
     if (!reportStarted_) {
       std::string header;
       AppendReportHeader(header, context_.options.match.includeUnprocessed);
       report_.Write(header);
       reportStarted_ = true;
     }
-    report_.Write(text);
+    report_.Write(block.report);
+    if (csv_ != nullptr) csv_->Write(block.csv);
   }
 
   const RunContext& context_;
@@ -408,7 +425,9 @@ class ThreadedRun {
   std::size_t textBlock_ = 0;   // what a comparing thread hands over at a time
   MatchingProgress& progress_;
   ReportFile& report_;
+  ReportFile* csv_;
   platform::FileIdentity reportIdentity_;
+  platform::FileIdentity csvIdentity_;
   std::size_t maxInFlight_ = 0;
 
   std::mutex mutex_;
@@ -422,7 +441,7 @@ class ThreadedRun {
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
   // on the writing thread would stay with the memory of the thread that made it, and each
   // comparing thread could come to hold as much as the limit.
-  std::vector<std::string> spareTexts_;
+  std::vector<TextBlock> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::thread writer_;
   std::exception_ptr failure_;  // of the writing thread, which then ends
@@ -440,8 +459,9 @@ class ThreadedRun {
 }  // namespace
 
 MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
-                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report) {
-  ThreadedRun run(context, threads, progress, report);
+                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report,
+                             ReportFile* csv) {
+  ThreadedRun run(context, threads, progress, report, csv);
   for (const auto& file : files) {
     run.ReadFile(file);
     if (run.Aborted()) break;

@@ -68,7 +68,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
                                 flags.tafelFileName);
     match::BatchMatchingProgress matching(console);
     match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching, {},
-                             match::DefaultMatchingThreads());
+                             match::DefaultMatchingThreads(), flags.writeCsv);
   }
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;

@@ -61,6 +61,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
     if (p == "--version") return CommandLineRequest::kShowVersion;
     if (SameIgnoringCase(p, "/BATCH")) {
       flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/CSV")) {
+      flags.writeCsv = true;
     } else if (SameIgnoringCase(p, "/KEEPFONT")) {
       flags.keepFont = true;
     } else if (SameIgnoringCase(p, "/MATCH")) {

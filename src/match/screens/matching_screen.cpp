@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "match/match_csv.h"
+#include "match/screens/matching_csv_question.h"
 #include "match/screens/matching_file_names.h"
 #include "match/screens/matching_panel.h"
 #include "match/screens/matching_questions.h"
@@ -50,6 +52,7 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
     tui::WriteAt(tk, 2, 25, c.legendFg + tui::colourBlink, c.legendBg, "Done!");
     if (outcome.counters.matchesFound == 0) {
       platform::RemoveFile(report);  // nothing to keep; a file that cannot be removed stays
+      if (s.writeCsv) platform::RemoveFile(CsvFileName(report));
       tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg, "No matches were found.  Press any key.");
       tui::ReadKey(tk);
       return;
@@ -86,6 +89,7 @@ void RunMatchingScreen(MatchingSession& s) {
   if (!AskMatchFileSpec(s.tk, match)) return;
   if (!AskReportFileName(s.tk, match, s.tafel.fileName)) return;
   if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return;
+  if (!AskWriteCsv(s)) return;
   MatchingOutcome outcome;
   try {
     outcome = RunReportWithPanel(s);

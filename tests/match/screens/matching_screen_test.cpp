@@ -212,8 +212,8 @@ TEST_F(MatchingScreenTest, EnterAtEveryQuestionKeepsEveryRememberedAnswer) {
     f.options.match.reportFileName = "MATCH.REP";
     SetAllCriteria(f.options.match, value);
     const tafel::MatchOptions before = f.options.match;
-    // The two names, then five questions, or eight when places are compared.
-    for (int k = 0; k < (value ? 10 : 7); ++k) f.m.Press(KeyEnter);
+    // The two names, then five questions, or eight when places are compared, and the CSV question.
+    for (int k = 0; k < (value ? 11 : 8); ++k) f.m.Press(KeyEnter);
     f.AfterRun({KeySpace});
     f.RunScreen();
     EXPECT_EQ(f.options.match, before) << value;
@@ -233,6 +233,7 @@ TEST_F(MatchingScreenTest, TypedAnswersSetTheCriteriaAndOtherKeysAreIgnored) {
   m.Type("Y");   // places
   m.Press({KeyDown, 'c'});
   m.Type("nyny");
+  m.Type("y");  // the CSV too
   AfterRun({KeySpace});
   RunScreen();
   const tafel::MatchOptions& o = options.match;
@@ -241,6 +242,11 @@ TEST_F(MatchingScreenTest, TypedAnswersSetTheCriteriaAndOtherKeysAreIgnored) {
   EXPECT_TRUE(o.blankPlacesMatch);
   EXPECT_FALSE(o.includeUnprocessed);
   EXPECT_TRUE(o.ignoreOwnTafels);
+  EXPECT_TRUE(session.writeCsv);
+  // Nothing matched: the report and its CSV are both deleted.
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_FALSE(dir.Exists("MATCH.REP"));
+  EXPECT_FALSE(dir.Exists("MATCH.CSV"));
 }
 
 TEST_F(MatchingScreenTest, TheLetterQuestionShowsItsAnswerAfterTheQuestion) {
@@ -292,7 +298,7 @@ TEST_F(MatchingScreenTest, TheSummaryWrapsBeforeColumn78) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   options.match.matchFileSpec = "COLL.TXT";
   SetAllCriteria(options.match, true);
-  for (int k = 0; k < 10; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 11; ++k) m.Press(KeyEnter);
   AfterRun({KeySpace});
   RunScreen();
   // " a" ends at column 77; the words go on at column 1 of the next row, each after a blank.
@@ -306,7 +312,7 @@ TEST_F(MatchingScreenTest, TheSummaryWrapsBeforeColumn78) {
 void PressEnterToTheRun(MatchingScreenFixture& f) {
   f.options.match.matchFileSpec = "COLL.TXT";
   f.options.match.reportFileName = "MATCH.REP";
-  for (int k = 0; k < (f.options.match.comparePlaces ? 10 : 7); ++k) f.m.Press(KeyEnter);
+  for (int k = 0; k < (f.options.match.comparePlaces ? 11 : 8); ++k) f.m.Press(KeyEnter);
 }
 
 TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
@@ -366,7 +372,7 @@ TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   options.match.matchFileSpec = "COLL.TXT";
   options.match.reportFileName = "MATCH.REP";
   m.Type("\r\ry");  // overwrite it
-  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
   AfterRun({KeySpace});
   RunScreen();
   EXPECT_EQ(m.keys.Remaining(), 0u);
@@ -427,7 +433,7 @@ TEST_F(MatchingScreenTest, AReportThatCannotBeCreatedIsToldAndTheScreenReturns) 
   dir.Write("COLL.TXT", CollectionWithMatches());
   options.match.matchFileSpec = "COLL.TXT";
   m.Type("\rNO-SUCH-FOLDER/RESULT\r");
-  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
   RunToTheNextKey();  // at the box
   EXPECT_EQ(Shown(10).substr(2, 8), " Error! ");
   EXPECT_EQ(BoxLine(11), "The matching report was stopped by a file error:");

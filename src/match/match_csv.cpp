@@ -1,0 +1,182 @@
+#include "match/match_csv.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace quillet::match {
+
+namespace {
+
+// What each CP437 byte needs in a field: bit 0 quotes around the field, bit 1 a conversion.
+constexpr std::uint8_t kQuoted = 1;
+constexpr std::uint8_t kConverted = 2;
+constexpr char kCtrlZ = 26;
+
+struct Utf8Form {
+  std::array<char, 4> bytes{};
+  std::uint8_t size = 0;
+};
+
+struct FieldTable {
+  std::array<std::uint8_t, 256> need{};
+  std::array<Utf8Form, 256> utf8{};
+};
+
+const FieldTable kTable = [] {
+  FieldTable table;
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<char>(code);
+    std::uint8_t& need = table.need[static_cast<std::size_t>(code)];
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') need = kQuoted;
+    if (code >= 128 || code == 0 || c == kCtrlZ) need = kConverted;
+    std::string form;
+    if (code >= 128) {
+      platform::AppendUtf8(form, platform::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    } else if (code == 0) {
+      form = " ";
+    } else if (c != kCtrlZ) {
+      form = std::string(1, c);
+    }
+    Utf8Form& out = table.utf8[static_cast<std::size_t>(code)];
+    for (char b : form) out.bytes[out.size++] = b;
+  }
+  return table;
+}();
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string_view Part(std::string_view line, std::size_t start, std::size_t size) {
+  return start < line.size() ? line.substr(start, size) : std::string_view();
+}
+
+// The fields of a surname line in the fixed columns: the code (columns 1-4), the earliest year
+// (6-9) and its mark (10), the latest year (11-14) and its mark (15), then from column 16 the
+// surnames up to the first "\" (or, without one, the first "/"), the earliest place after the
+// "\" up to the first "/" after it, and the latest place after that "/".
+void AppendLineFields(std::string& csv, std::string_view line) {
+  const auto field = [&csv](std::string_view text) {
+    csv.push_back(',');
+    AppendCsvField(csv, Trimmed(text));
+  };
+  field(Part(line, 0, 4));
+  field(Part(line, 5, 4));
+  field(Part(line, 9, 1));
+  field(Part(line, 10, 4));
+  field(Part(line, 14, 1));
+  const std::string_view rest = Part(line, 15, std::string_view::npos);
+  std::string_view surnames = rest;
+  std::string_view earliest;
+  std::string_view latest;
+  if (const auto backslash = rest.find('\\'); backslash != std::string_view::npos) {
+    surnames = rest.substr(0, backslash);
+    earliest = rest.substr(backslash + 1);
+    if (const auto slash = earliest.find('/'); slash != std::string_view::npos) {
+      latest = earliest.substr(slash + 1);
+      earliest = earliest.substr(0, slash);
+    }
+  } else if (const auto slash = rest.find('/'); slash != std::string_view::npos) {
+    surnames = rest.substr(0, slash);
+    latest = rest.substr(slash + 1);
+  }
+  field(surnames);
+  field(earliest);
+  field(latest);
+}
+
+constexpr std::array<const char*, 24> kColumns = {
+    "Name",         "Address",        "Telephone",          "Comm Service",       "File",
+    "Line As Written", "Line Processed", "Soundex",         "Earliest Year",      "Earliest Mark",
+    "Latest Year",  "Latest Mark",    "Surnames",           "Earliest Place",     "Latest Place",
+    "Your Line",    "Your Soundex",   "Your Earliest Year", "Your Earliest Mark", "Your Latest Year",
+    "Your Latest Mark", "Your Surnames", "Your Earliest Place", "Your Latest Place",
+};
+
+}  // namespace
+
+std::string CsvFileName(std::string_view reportFileName) {
+  const std::string extension = platform::FileNamePart(reportFileName, platform::kExtensionPart);
+  const bool csvAlready = extension.size() == 4 && (extension[1] | 0x20) == 'c' && (extension[2] | 0x20) == 's' &&
+                          (extension[3] | 0x20) == 'v';
+  if (csvAlready) return std::string(reportFileName) + ".CSV";
+  return std::string(reportFileName.substr(0, reportFileName.size() - extension.size())) + ".CSV";
+}
+
+void AppendCsvHeaderRow(std::string& csv) {
+  for (std::size_t k = 0; k < kColumns.size(); ++k) {
+    if (k > 0) csv.push_back(',');
+    csv.append(kColumns[k]);
+  }
+  csv.append("\r\n");
+}
+
+void AppendCsvField(std::string& csv, std::string_view cp437) {
+  std::uint8_t need = 0;
+  for (const char c : cp437) need |= kTable.need[static_cast<std::uint8_t>(c)];
+  if (need == 0) {
+    csv.append(cp437);
+    return;
+  }
+  const bool quoted = (need & kQuoted) != 0;
+  if (quoted) csv.push_back('"');
+  for (const char c : cp437) {
+    if (c == '"') {
+      csv.append("\"\"", 2);
+    } else if (const Utf8Form& form = kTable.utf8[static_cast<std::uint8_t>(c)]; form.size == 1) {
+      csv.push_back(form.bytes[0]);
+    } else {
+      csv.append(form.bytes.data(), form.size);
+    }
+  }
+  if (quoted) csv.push_back('"');
+}
+
+std::vector<std::string> CsvUserParts(std::span<const std::string> userLines) {
+  std::vector<std::string> parts;
+  parts.reserve(userLines.size());
+  for (const std::string& line : userLines) {
+    std::string part;
+    AppendCsvField(part, line);
+    AppendLineFields(part, line);
+    part.append("\r\n");
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& header, std::string_view fileName) {
+  part.clear();
+  std::string joined;
+  for (const char letter : {'N', 'A', 'T', 'S'}) {
+    joined.clear();
+    for (const ReportHeaderLine& line : header) {
+      const std::string_view text = line.str();
+      if (text.size() < 2 || text[0] != letter || text[1] != ' ') continue;
+      if (!joined.empty()) joined.append("; ");
+      joined.append(Trimmed(text.substr(2)));
+    }
+    AppendCsvField(part, joined);
+    part.push_back(',');
+  }
+  AppendCsvField(part, fileName);
+  part.push_back(',');
+}
+
+void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view asRead, std::string_view processed,
+                  std::string_view userPart) {
+  csv.append(tafelPart);
+  AppendCsvField(csv, asRead);
+  csv.push_back(',');
+  AppendCsvField(csv, processed);
+  AppendLineFields(csv, processed);
+  csv.push_back(',');
+  csv.append(userPart);
+}
+
+}  // namespace quillet::match
