@@ -15,6 +15,9 @@
 # The last two lines time one-name studies, where every pair matches (a collection of 40,000
 # SMITH lines against 100 of the user's, a 290 MB report; 2,000 against 3,500, a 520 MB report):
 # their peak memory too stays under 16 MB, as the report text held in flight is bounded.
+# The SOUNDEX, SPELLING and heavy runs are timed again with /CSV, which also writes every match
+# to a CSV beside the report: the ratio to the run without it, and the CSV's size against the
+# report's. Target: the CSV adds at most 20%.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -33,6 +36,16 @@ cd "$work"
 
 source "$root/bench/timing.sh"
 
+# The run of USER.TT again with /CSV, right after the same run without it (which took $2 s).
+with_csv() {
+  local withCsv
+  withCsv=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE /CSV)
+  printf '%s with /CSV: %.3f s, %.2fx the run without it, peak memory %d KB, CSV %s bytes, %.1fx the report\n' \
+    "$1" "$withCsv" "$(echo "$withCsv / $2" | bc -l)" "$(cat peak)" "$(wc -c < MATCH.CSV)" \
+    "$(echo "$(wc -c < MATCH.CSV) / $(wc -c < MATCH.REP)" | bc -l)"
+  rm -f MATCH.CSV
+}
+
 floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
 printf 'collection: %s surname lines, %s bytes; %s cores\n' "$lines" "$(cat COLL*.TXT | wc -c)" "$(nproc)"
 printf 'wc -l: %.3f s\n' "$floor"
@@ -49,6 +62,7 @@ for setup in SOUNDEX SPELLING; do
   matches=$(grep -c '' MATCH.REP || true)
   printf '%-8s matching: %.3f s, %.1fx wc -l, peak memory %d KB, report %s lines\n' \
     "$setup" "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)" "$matches"
+  with_csv "$setup  " "$took"
 done
 
 cd "$work/heavy"
@@ -58,6 +72,7 @@ took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
 matches=$(grep -c '' MATCH.REP || true)
 printf 'heavy SOUNDEX matching: %.3f s, %.1fx wc -l (%.3f s), peak memory %d KB, report %s lines, %s bytes\n' \
   "$took" "$(echo "$took / $heavyFloor" | bc -l)" "$heavyFloor" "$(cat peak)" "$matches" "$(wc -c < MATCH.REP)"
+with_csv "heavy SOUNDEX" "$took"
 
 for dense in dense densest; do
   cd "$work/$dense"

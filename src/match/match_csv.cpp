@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -10,9 +11,12 @@ namespace quillet::match {
 
 namespace {
 
-// What each CP437 byte needs in a field: bit 0 quotes around the field, bit 1 a conversion.
+// What each CP437 byte needs in a field: quotes around the field (a comma, a CR, a LF), quotes
+// and itself doubled (a quotation mark), or a conversion (characters above 127, a NUL, a
+// Ctrl-Z).
 constexpr std::uint8_t kQuoted = 1;
-constexpr std::uint8_t kConverted = 2;
+constexpr std::uint8_t kDoubled = 2;
+constexpr std::uint8_t kConverted = 4;
 constexpr char kCtrlZ = 26;
 
 struct Utf8Form {
@@ -30,7 +34,8 @@ const FieldTable kTable = [] {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
     std::uint8_t& need = table.need[static_cast<std::size_t>(code)];
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') need = kQuoted;
+    if (c == ',' || c == '\r' || c == '\n') need = kQuoted;
+    if (c == '"') need = kQuoted | kDoubled;
     if (code >= 128 || code == 0 || c == kCtrlZ) need = kConverted;
     std::string form;
     if (code >= 128) {
@@ -56,14 +61,52 @@ std::string_view Part(std::string_view line, std::size_t start, std::size_t size
   return start < line.size() ? line.substr(start, size) : std::string_view();
 }
 
-// The fields of a surname line in the fixed columns: the code (columns 1-4), the earliest year
-// (6-9) and its mark (10), the latest year (11-14) and its mark (15), then from column 16 the
-// surnames up to the first "\" (or, without one, the first "/"), the earliest place after the
-// "\" up to the first "/" after it, and the latest place after that "/".
-void AppendLineFields(std::string& csv, std::string_view line) {
-  const auto field = [&csv](std::string_view text) {
-    csv.push_back(',');
-    AppendCsvField(csv, Trimmed(text));
+// Fields are written through a pointer into room made for the most they can take: every byte
+// three bytes of UTF-8, two quotation marks, and a few bytes more, as a character's form is
+// copied four bytes at a time. A row costs a few appends rather than one for each part of it.
+constexpr std::size_t MostBytes(std::size_t size) { return 3 * size + 2; }
+constexpr std::size_t kSlack = 4;
+
+char* PutField(char* out, std::string_view cp437) {
+  std::uint8_t need = 0;
+  for (const char c : cp437) need |= kTable.need[static_cast<std::uint8_t>(c)];
+  if (need == 0) {
+    std::memcpy(out, cp437.data(), cp437.size());
+    return out + cp437.size();
+  }
+  const bool quoted = (need & kQuoted) != 0;
+  if (quoted) *out++ = '"';
+  if (need == kQuoted) {
+    // Most often a place with a comma: the text as it is, in quotes.
+    std::memcpy(out, cp437.data(), cp437.size());
+    out += cp437.size();
+  } else {
+    for (const char c : cp437) {
+      const auto code = static_cast<std::uint8_t>(c);
+      if ((kTable.need[code] & (kDoubled | kConverted)) == 0) {
+        *out++ = c;
+      } else if (c == '"') {
+        *out++ = '"';
+        *out++ = '"';
+      } else {
+        std::memcpy(out, kTable.utf8[code].bytes.data(), 4);
+        out += kTable.utf8[code].size;
+      }
+    }
+  }
+  if (quoted) *out++ = '"';
+  return out;
+}
+
+// The fields of a surname line in the fixed columns, each after a comma: the code (columns
+// 1-4), the earliest year (6-9) and its mark (10), the latest year (11-14) and its mark (15),
+// then from column 16 the surnames up to the first "\" (or, without one, the first "/"), the
+// earliest place after the "\" up to the first "/" after it, and the latest place after that
+// "/". They take at most MostBytes(line.size()) + 16 bytes.
+char* PutLineFields(char* out, std::string_view line) {
+  const auto field = [&out](std::string_view text) {
+    *out++ = ',';
+    out = PutField(out, Trimmed(text));
   };
   field(Part(line, 0, 4));
   field(Part(line, 5, 4));
@@ -88,7 +131,23 @@ void AppendLineFields(std::string& csv, std::string_view line) {
   field(surnames);
   field(earliest);
   field(latest);
+  return out;
 }
+constexpr std::size_t MostLineFieldBytes(std::size_t size) { return MostBytes(size) + 16; }
+
+// Room on the stack for what a row's lines take (lines of up to 255 characters take about
+// 2.3 KB), on the heap for longer ones.
+class RowRoom {
+ public:
+  explicit RowRoom(std::size_t most) {
+    if (most > stack_.size()) heap_.resize(most);
+  }
+  char* Start() { return heap_.empty() ? stack_.data() : heap_.data(); }
+
+ private:
+  std::array<char, 3072> stack_;
+  std::string heap_;
+};
 
 constexpr std::array<const char*, 24> kColumns = {
     "Name",         "Address",        "Telephone",          "Comm Service",       "File",
@@ -117,35 +176,18 @@ void AppendCsvHeaderRow(std::string& csv) {
 }
 
 void AppendCsvField(std::string& csv, std::string_view cp437) {
-  std::uint8_t need = 0;
-  for (const char c : cp437) need |= kTable.need[static_cast<std::uint8_t>(c)];
-  if (need == 0) {
-    csv.append(cp437);
-    return;
-  }
-  const bool quoted = (need & kQuoted) != 0;
-  if (quoted) csv.push_back('"');
-  for (const char c : cp437) {
-    if (c == '"') {
-      csv.append("\"\"", 2);
-    } else if (const Utf8Form& form = kTable.utf8[static_cast<std::uint8_t>(c)]; form.size == 1) {
-      csv.push_back(form.bytes[0]);
-    } else {
-      csv.append(form.bytes.data(), form.size);
-    }
-  }
-  if (quoted) csv.push_back('"');
+  RowRoom room(MostBytes(cp437.size()) + kSlack);
+  const char* end = PutField(room.Start(), cp437);
+  csv.append(room.Start(), static_cast<std::size_t>(end - room.Start()));
 }
 
 std::vector<std::string> CsvUserParts(std::span<const std::string> userLines) {
   std::vector<std::string> parts;
   parts.reserve(userLines.size());
   for (const std::string& line : userLines) {
-    std::string part;
-    AppendCsvField(part, line);
-    AppendLineFields(part, line);
-    part.append("\r\n");
-    parts.push_back(std::move(part));
+    RowRoom room(MostBytes(line.size()) + MostLineFieldBytes(line.size()) + kSlack);
+    char* out = PutLineFields(PutField(room.Start(), line), line);
+    parts.emplace_back(room.Start(), static_cast<std::size_t>(out - room.Start())).append("\r\n");
   }
   return parts;
 }
@@ -170,12 +212,14 @@ void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& he
 
 void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view asRead, std::string_view processed,
                   std::string_view userPart) {
+  RowRoom room(MostBytes(asRead.size()) + MostBytes(processed.size()) + MostLineFieldBytes(processed.size()) + 2 +
+               kSlack);
+  char* out = PutField(room.Start(), asRead);
+  *out++ = ',';
+  out = PutLineFields(PutField(out, processed), processed);
+  *out++ = ',';
   csv.append(tafelPart);
-  AppendCsvField(csv, asRead);
-  csv.push_back(',');
-  AppendCsvField(csv, processed);
-  AppendLineFields(csv, processed);
-  csv.push_back(',');
+  csv.append(room.Start(), static_cast<std::size_t>(out - room.Start()));
   csv.append(userPart);
 }
 

@@ -38,14 +38,20 @@ TEST(BatchMatching, WritesMatchReportAgainstEveryTextFile) {
   EXPECT_NE(report.find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\Boston/UNKNOWN\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.find("JONES"), std::string::npos);
   EXPECT_EQ(dir.Read("EDITLIST.TXT"), "CO\r\nBOSTON=SALEM\r\n");  // never written by a batch run
+  EXPECT_FALSE(dir.Exists("MATCH.CSV"));  // only with /CSV
 }
 
-TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
-  TempDir dir;
+// Two tafels, one matching the collection, and an empty report folder.
+void WriteGroup(const TempDir& dir) {
   dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
   dir.Write("B.TT", Tafel("Bob", "J520 1850 1850 JONES"));
   dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
   dir.Write("reports/keep", "");
+}
+
+TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
+  TempDir dir;
+  WriteGroup(dir);
   const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=reports/ /NOSAVE", kNow);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(dir.Read("reports/A.REP").find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\n"),
@@ -53,6 +59,21 @@ TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
   EXPECT_TRUE(dir.Exists("reports/B.REP"));
   EXPECT_EQ(dir.Read("reports/B.REP"), "");  // no match: an empty report stays
   EXPECT_FALSE(dir.Exists("MATCH.REP"));
+}
+
+// "/CSV" writes each report's matches beside it as well, the header row alone when none matched.
+TEST(BatchMatching, CsvWritesTheMatchesOfEachReportBesideIt) {
+  TempDir dir;
+  WriteGroup(dir);
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=reports/ /NOSAVE /csv", kNow);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const std::string header = dir.Read("reports/B.CSV");
+  EXPECT_EQ(header.rfind("Name,Address,Telephone,Comm Service,File,Line As Written,", 0), 0u) << header;
+  EXPECT_EQ(header.find("\r\n"), header.size() - 2);  // one row
+  EXPECT_EQ(dir.Read("reports/A.CSV"),
+            header +
+                "John Doe,Somewhere,,,COLL.TXT,S530 1800 1900 SMITH,S530 1800 1900 SMITH,S530,1800,,1900,,SMITH,,,"
+                "S530 1850 1850 SMITH\\UNKNOWN/UNKNOWN,S530,1850,,1850,,SMITH,UNKNOWN,UNKNOWN\r\n");
 }
 
 TEST(BatchMatching, AReportFolderThatDoesNotExistEndsTheRunWithAFileError) {
