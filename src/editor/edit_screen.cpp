@@ -237,6 +237,10 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
   // The name shortened so that the question stays within its 79 columns.
   const std::string question =
       "Write this tafel over " + names::ShortenFromLeft(e.Doc().fileName, 37) + " all the same? (Y/N)";
+  if (e.s.holdsNoTafel &&
+      AskOnLegendRows(e.Tk(), "This file held no tiny tafel: saving writes it over as one.", question) != 'Y') {
+    return false;
+  }
   if (e.s.holdsMoreThanOneTafel &&
       AskOnLegendRows(e.Tk(), "This file held more than one tafel: saving keeps only this one.", question) != 'Y') {
     return false;
@@ -260,6 +264,7 @@ bool SaveHere(EditScreen& e) {
     return false;
   }
   e.s.holdsMoreThanOneTafel = false;
+  e.s.holdsNoTafel = false;
   e.s.surnamesLeftOut = 0;
   return true;
 }

@@ -26,9 +26,11 @@ struct EditSession {
   // start one.
   bool newTafel = false;
   // What saving the tafel over its file would lose, found when it was loaded: the file holds
-  // more than one tafel (a collection), or surname lines that did not fit in the table. F10 and
-  // the save on leaving ask once more before writing; a save clears both.
+  // more than one tafel (a collection), no tafel at all (notes, a report, a file of the
+  // program's own), or surname lines that did not fit in the table. F10 and the save on leaving
+  // ask once more before writing; a save clears them.
   bool holdsMoreThanOneTafel = false;
+  bool holdsNoTafel = false;
   int surnamesLeftOut = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "editor/form_frame.h"
 #include "editor/line_forms.h"
+#include "names/high_ascii.h"
 #include "names/text.h"
 #include "tui/form.h"
 #include "tui/keys.h"
@@ -78,8 +79,13 @@ std::string RunOneLineForm(EditSession& session, const OneLineForm& f) {
   return std::string(text.str());
 }
 
+// The text as the next load keeps it: characters above 127 replaced when the setup strips them.
+std::string AsLoaded(const EditSession& session, std::string_view text) {
+  return session.options.stripHighAscii ? names::ReplaceHighAscii(text) : std::string(text);
+}
+
 void StoreHeaderLine(EditSession& session, int slot, char letter, std::string_view text) {
-  session.tafel.lines[slot] = std::string(1, letter) + " " + std::string(text);
+  session.tafel.lines[slot] = std::string(1, letter) + " " + AsLoaded(session, text);
 }
 
 // Several lines of one kind, one field each on consecutive rows.
@@ -154,7 +160,9 @@ void EditNameLine(EditSession& session) {
                            "has custody of the information in the Tiny Tafel."},
                           11));
   }
-  if (session.options.forceNameCase) name = names::LeftPart(names::ProperCase(name, session.coding.caseTable), 40);
+  // Capitalised after the stripping, as the next load does it.
+  if (session.options.forceNameCase)
+    name = names::LeftPart(names::ProperCase(AsLoaded(session, name), session.coding.caseTable), 40);
   StoreHeaderLine(session, kNameForm.slot, kNameForm.letter, name);
 }
 

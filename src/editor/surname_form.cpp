@@ -9,6 +9,7 @@
 #include "editor/form_frame.h"
 #include "editor/line_forms.h"
 #include "editor/surname_form_parts.h"
+#include "names/high_ascii.h"
 #include "names/soundex.h"
 #include "names/text.h"
 #include "tafel/normalise.h"
@@ -132,6 +133,19 @@ std::string BuildLine(tafel::SurnameLine& fields, const tafel::SetupOptions& opt
   return tafel::RebuildSurnameLine(fields);
 }
 
+// What the next load does to a surname line, done to the stored line at once (characters above
+// 127 replaced when the setup strips them, then the line cleaned as import cleans it: capitals,
+// the case table, numbers and unneeded characters), so that the edit screen shows what the
+// file will hold and a save and a load change nothing.
+void StoreAsTheNextLoadKeepsIt(EditSession& session, int slot) {
+  tafel::TafelLine& line = session.tafel.lines[slot];
+  std::string text = session.options.stripHighAscii ? names::ReplaceHighAscii(line.str()) : std::string(line.str());
+  text.erase(std::min(text.find_last_not_of(' ') + 1, text.size()));
+  line = text;
+  tafel::NormaliseSurnameLine(session.tafel, slot, tafel::ImportNormaliseOptions(session.options), session.coding);
+  if (line.str().find_first_not_of(' ') == std::string_view::npos) line.clear();
+}
+
 void DrawSurnameWindowText(EditSession& session, const tafel::SurnameLine& fields) {
   tui::Toolkit& tk = session.tk;
   WriteLabel(tk, 3, 6, "Surname:");
@@ -181,6 +195,10 @@ void RunSurnameForm(EditSession& session, tafel::SurnameLine& fields) {
   form.escapeAllowed = true;
   form.acceptKey = tui::KeyEsc;
   form.keyHook = [&](tui::InputForm& running, tui::KeyCode& key, int& field) {
+    // A mark typed into an interest code field stands for its own code, as the list shows them.
+    if ((field == 4 || field == 7) && (key == '.' || key == ':' || key == '*')) {
+      key = static_cast<tui::KeyCode>(CodeOfMark(static_cast<char>(key)));
+    }
     if (key == tui::KeyF1 || key == tui::KeyAltH) {
       ShowSurnameFieldHelp(tk, field, fields);
       return tui::HookAction::reloadField;
@@ -206,7 +224,9 @@ void EditSurnameLine(EditSession& session, int slot) {
 
   line = BuildLine(fields, session.options, session.coding);
   if (line.empty()) return;
-  CheckSpellingCodes(tk, session.coding, fields.surnames);
+  StoreAsTheNextLoadKeepsIt(session, slot);
+  if (line.empty()) return;
+  CheckSpellingCodes(tk, session.coding, session.tafel.surnameLine.surnames.str());
   if (line.size() > tafel::kSurnameLineWidth) WarnLineTooLong(tk, static_cast<int>(line.size()));
 }
 

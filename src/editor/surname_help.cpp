@@ -30,7 +30,8 @@ const FieldHelp& HelpOfField(int field) {
        "The soundex code is generated automatically.  It is only accurate when the",
        "name holds no special or foreign characters, and these must not be used in",
        "a Tiny Tafel meant for the Tafel Matching System (TMS) or the Fidonet",
-       "GenData Echo."}};
+       "GenData Echo.  The line is stored as the next load will keep it, with the",
+       "capitals and plain letters the setup options ask for."}};
   static const FieldHelp earliestYear{
       " Earliest Birth Year ",
       11,

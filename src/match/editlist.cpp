@@ -176,6 +176,15 @@ void SaveEditlist(const Editlist& list, std::string_view dosName) {
   if (!outcome.ok()) throw platform::FatalFileError(std::string(dosName), outcome.errorCode);
 }
 
+platform::SaveOutcome SaveEditlistWhenChanged(const Editlist& list, std::string_view dosName) {
+  try {
+    if (LoadEditlist(dosName).entries == list.entries) return {};
+  } catch (const platform::FatalFileError&) {
+    // A file that cannot be read is written over, if it can be.
+  }
+  return platform::SaveFileSafely(dosName, EditlistFileBytes(list));
+}
+
 bool IsValidEditlistEntry(std::string_view entry) {
   const auto equals = entry.find('=');
   if (equals == std::string_view::npos) return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "names/counted_string.h"
+#include "platform/files.h"
 
 namespace quillet::match {
 
@@ -42,6 +43,11 @@ std::string EditlistFileBytes(const Editlist& list);
 // Writes them. A failure throws platform::FatalFileError; the old file is never left half
 // written.
 void SaveEditlist(const Editlist& list, std::string_view dosName = kEditlistFileName);
+
+// Writes the list as SaveEditlist does, but only when it differs from what the file holds (a
+// missing file counts as an empty list), so an Editlist the user left alone is never rewritten.
+// The outcome of the write, ok when nothing had to be written.
+platform::SaveOutcome SaveEditlistWhenChanged(const Editlist& list, std::string_view dosName = kEditlistFileName);
 
 // A replacement entry is invalid when OLD equals NEW or equals one of the words of NEW
 // (USA=USA, USA=SOMEPLACE USA). Entries without "=" are always valid.

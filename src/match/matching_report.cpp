@@ -10,6 +10,7 @@
 #include "match/threaded_run.h"
 #include "platform/files.h"
 #include "platform/read_only_file.h"
+#include "tafel/document.h"
 
 namespace quillet::match {
 
@@ -54,8 +55,9 @@ std::vector<std::string> OtherFileNames(std::string_view matchFileSpec) {
   const std::string directory = platform::FileNamePart(matchFileSpec, platform::kDirectoryPart);
   std::vector<std::string> names;
   for (const auto& entry : platform::ListDirectory(matchFileSpec, platform::kAttrAnyFile)) {
-    if (entry.attribute == platform::kAttrDirectory ||
-        entry.attribute == platform::kAttrVolumeLabel) {
+    // The program's own files (the Editlist among the *.TXT) are never other people's tafels.
+    if (entry.attribute == platform::kAttrDirectory || entry.attribute == platform::kAttrVolumeLabel ||
+        tafel::IsProgramOwnFile(entry.name)) {
       continue;
     }
     names.push_back(directory + entry.name);

@@ -40,6 +40,7 @@ void PrintTafel(tui::Toolkit& tk, tafel::TafelDocument& tafel, tafel::SetupOptio
   tafel::UpdateDateLine(tafel, platform::CurrentLocalTime());
   tafel::UpdateCounterLine(tafel);
   tafel::SortSurnameLines(tafel);
+  ClearArea(tk, 1, 11, 80, 11, s.LightGray, s.Blue);  // the lines-per-page question stood here
   WriteAt(tk, 2, 11, s.LightGray, s.Blue, "Sending output to printer...");
   ShowScreen(tk);
 

@@ -29,6 +29,10 @@ std::string CollectionNotSavedLine(const std::string& fileName) {
   return fileName + " holds more than one tafel." + kNotSaved;
 }
 
+std::string NoTafelNotSavedLine(const std::string& fileName) {
+  return fileName + " holds no tiny tafel." + kNotSaved;
+}
+
 void WriteMissingTafelMessage(platform::ProgressSink& console) {
   console.Line("");
   console.Line("You must specify a Tiny Tafel file to load!  Use QUILLET ? for help.");
@@ -78,6 +82,11 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     return flags.saveAfterBatch ? BatchFileOutcome::kTooLarge : BatchFileOutcome::kDone;
   }
   if (!flags.saveAfterBatch) return BatchFileOutcome::kDone;
+  // Notes, a report or the program's own files: checked like a tafel, but never rewritten as one.
+  if (tafel::HoldsNoTafel(flags.tafelFileName, imported)) {
+    console.Line(NoTafelNotSavedLine(flags.tafelFileName));
+    return BatchFileOutcome::kNoTafel;
+  }
   // A collection is matched and checked like any tafel, but saved it would become one tafel.
   if (imported.holdsMoreThanOneTafel) {
     console.Line(CollectionNotSavedLine(flags.tafelFileName));

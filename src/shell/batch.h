@@ -18,12 +18,13 @@ enum class BatchFileOutcome {
   kNotSaved,    // the save failed: the file is as it was
   kTooLarge,    // more surname lines than a table holds: not saved back cut short
   kCollection,  // more than one tafel in the file: not saved back as one
+  kNoTafel,     // neither a .TT name nor a name line: not rewritten as a tafel
 };
 
 // Runs every tafel of the run and returns the exit status: 0, or 1 when any tafel was not
-// saved or was refused for its size or for holding more than one tafel (the others are still
-// processed). A tafel that cannot be
-// opened or read throws platform::FatalFileError.
+// saved or was refused for its size, for holding more than one tafel or for holding none (the
+// others are still processed). A tafel that cannot be opened or read throws
+// platform::FatalFileError.
 int RunBatch(RunState& state, platform::ProgressSink& console);
 
 // One tafel: state.flags.tafelFileName, imported into document (whatever it held before). Its
@@ -35,8 +36,9 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
 std::string SaveFailedLine(const std::string& fileName, int errorCode);
 std::string TooLargeLine(const std::string& fileName, int surnameLines, int capacity, bool saving);
 std::string CollectionNotSavedLine(const std::string& fileName);
+std::string NoTafelNotSavedLine(const std::string& fileName);
 
-// The three lines of a batch run without a tafel.
+// The three lines of a batch run without a tafel, which then ends with status 1.
 void WriteMissingTafelMessage(platform::ProgressSink& console);
 
 }  // namespace quillet::shell

@@ -2,6 +2,7 @@
 
 #include "names/text.h"
 #include "platform/files.h"
+#include "tafel/document.h"
 
 namespace quillet::shell {
 
@@ -17,9 +18,11 @@ bool IsHelpSwitch(const std::string& p) {
          SameIgnoringCase(p, "/HELP");
 }
 
-// A tafel that can be opened: a wildcard match that is neither a folder nor a device.
+// A tafel that can be opened: a wildcard match that is neither a folder nor a device, nor one
+// of the program's own files.
 bool IsTafelEntry(const platform::FoundEntry& entry) {
-  return (entry.attribute & (platform::kAttrDirectory | platform::kAttrVolumeLabel | platform::kAttrSystem)) == 0;
+  return (entry.attribute & (platform::kAttrDirectory | platform::kAttrVolumeLabel | platform::kAttrSystem)) == 0 &&
+         !tafel::IsProgramOwnFile(entry.name);
 }
 
 void TakeTafelName(const std::string& parameter, RunFlags& flags) {
@@ -53,8 +56,7 @@ std::string WildcardDirectory(const std::string& pattern) {
   return cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
 }
 
-CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags,
-                                    const names::CaseTable& caseTable) {
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags) {
   static constexpr std::string_view kReportDir = "/REPORTDIR=";
   for (const std::string& p : parameters) {
     if (IsHelpSwitch(p)) return CommandLineRequest::kShowHelp;
@@ -73,7 +75,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
     } else if (SameIgnoringCase(p, "/NOSAVE")) {
       flags.saveAfterBatch = false;
     } else if (p.size() > kReportDir.size() && SameIgnoringCase(p.substr(0, kReportDir.size()), "/REPORTDIR=")) {
-      flags.reportDirectory = names::UpperCase(p.substr(kReportDir.size()), caseTable);
+      // As typed: on this system a folder named in capitals is another folder.
+      flags.reportDirectory = p.substr(kReportDir.size());
       char last = flags.reportDirectory.back();
       if (last != '\\' && last != '/' && last != ':') flags.reportDirectory += '\\';
     } else if (p.empty() || (p[0] == '/' && p.find('/', 1) == std::string::npos)) {

@@ -23,9 +23,8 @@ enum class CommandLineRequest {
 // has been found: a wildcard takes the first plain file it matches (and makes the run a batch
 // run); a single name without "." that is no plain file gets ".TT" appended and counts when a
 // file of that name exists. An absolute path ("/home/ann/SMITH.TT") is a tafel name too.
-// caseTable capitalises the "/REPORTDIR=" folder.
-CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags,
-                                    const names::CaseTable& caseTable);
+// The "/REPORTDIR=" folder is kept as typed.
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags);
 
 // The folder part of a wildcard: up to and including its last "\" or "/", or else its ":".
 std::string WildcardDirectory(const std::string& pattern);

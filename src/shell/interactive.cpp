@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -22,12 +23,13 @@ int RunInteractive(RunState& state) {
               << "To clean a tafel without a terminal: quillet SMITH /BATCH  (quillet ? for help)\n";
     return 1;
   }
+  std::vector<std::string> failures;  // files that could not be written on the way out
   {
     tui::Toolkit tk(*terminal, *terminal);
     tui::StartToolkit(tk, state.flags.forceMono);
     tk.caseTable = state.coding.caseTable;
     try {
-      RunInteractiveScreens(tk, state);
+      failures = RunInteractiveScreens(tk, state);
     } catch (const tui::FormAbort& abort) {
       // The form engine stopped the program: its message was on the screen; repeat it below.
       terminal->Restore();
@@ -48,7 +50,8 @@ int RunInteractive(RunState& state) {
   const std::unique_ptr<platform::Console> console = platform::Console::ForStandardOutput(false);
   console->ClearScreen();  // the exit screen starts on a clear screen
   WriteExitScreen(*console);
-  return 0;
+  for (const std::string& failure : failures) std::cerr << "quillet: " << failure << "\n";
+  return failures.empty() ? 0 : 1;
 }
 
 void ShowCommandLineHelp(bool forceMono) {

@@ -42,7 +42,7 @@ int Run(const std::vector<std::string>& parameters) {
   // working folder only (an installed sample is not a setting).
   state.coding.caseTable = names::LoadCaseTable();
 
-  switch (ParseCommandLine(parameters, state.flags, state.coding.caseTable)) {
+  switch (ParseCommandLine(parameters, state.flags)) {
     case CommandLineRequest::kShowHelp:
       ShowCommandLineHelp(state.flags.forceMono);
       return 0;
@@ -57,7 +57,7 @@ int Run(const std::vector<std::string>& parameters) {
   if (!state.flags.batchMode) state.flags.reportDirectory.clear();
   if (state.flags.batchMode && !state.flags.tafelGiven) {
     WriteMissingTafelMessage(console);
-    return 0;
+    return 1;  // nothing was done: a script must be able to tell
   }
 
   {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "names/case_table.h"
+#include "platform/files.h"
+#include "tafel/setup_options.h"
 
 namespace quillet::tafel {
 
@@ -37,6 +40,16 @@ char LineKind(std::string_view line) {
   if (line.size() == 1) return line[0];
   if (line.size() >= 2 && line[0] != ' ' && line[1] == ' ') return line[0];
   return '\0';
+}
+
+bool IsProgramOwnFile(std::string_view path) {
+  std::string name = platform::FileNamePart(path, platform::kNamePart) +
+                     platform::FileNamePart(path, platform::kExtensionPart);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  // EDITLIST.TXT is the matching Editlist's file, kept by the layer above.
+  return name == kConfigFileName || name == "EDITLIST.TXT" || name == names::kCaseTableFileName;
 }
 
 void FillHeaderLetters(TafelDocument& document) {

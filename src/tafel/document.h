@@ -97,6 +97,10 @@ inline bool IsNameLineWithName(std::string_view trimmed) {
   return trimmed.size() > 2 && trimmed[0] == 'N' && trimmed[1] == ' ';
 }
 
+// True for the program's own files, QUILLET.CFG, EDITLIST.TXT and ALPHABET.DAT, in any letter
+// case and in any folder: a wildcard never takes them as tafels or as files to match.
+bool IsProgramOwnFile(std::string_view path);
+
 // The bare letter into every empty header slot; other slots stay as they are.
 void FillHeaderLetters(TafelDocument& document);
 

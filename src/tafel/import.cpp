@@ -63,6 +63,15 @@ void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceN
   }
 }
 
+bool HoldsNoTafel(std::string_view fileName, const ImportResult& imported) {
+  if (IsProgramOwnFile(fileName)) return true;
+  std::string extension = platform::FileNamePart(fileName, platform::kExtensionPart);
+  for (char& c : extension) {
+    if (c == 't') c = 'T';
+  }
+  return extension != ".TT" && !imported.holdsNameLine;
+}
+
 ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file, const SetupOptions& options,
                          const names::NameCoding& coding, const platform::LocalTime& today, TafelProgress& progress) {
   ImportResult result;
@@ -89,6 +98,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     }
     PlaceHeaderLine(document, line, options.forceNameCase, coding.caseTable);
   }
+  result.holdsNameLine = nameSeen;
   progress.HeaderPassDone(result.linesRead);
   FillHeaderLetters(document);
 

@@ -24,12 +24,20 @@ struct ImportResult {
   int surnamesLeftOut = 0;
   // The file holds more than one tafel, as a collection does: a name line with a name ("N "
   // and text), later a surname line, later another name line with a name. Only the first
-  // tafel's header is imported, with the surname lines of all of them, so such a file is never
-  // saved back as it was read: the other people's tafels would be lost. (A second N line in
-  // the header, before any surname line, is only an excess header line.)
+  // tafel's name line is kept, and the other header slots are filled from the header lines of
+  // all of them, with the surname lines of all of them, so such a file is never saved back as
+  // it was read: the other people's tafels would be lost. (A second N line in the header,
+  // before any surname line, is only an excess header line.)
   bool holdsMoreThanOneTafel = false;
+  // The file holds a name line with a name ("N " and text).
+  bool holdsNameLine = false;
   bool TableFull() const { return surnamesLeftOut > 0; }
 };
+
+// True when a file read as a tafel is none: a file of the program's own, or one whose name
+// does not end in ".TT" (in any letter case) and that holds no name line with a name. Saved,
+// such a file (notes, a report, a settings file) would be rewritten as a tafel.
+bool HoldsNoTafel(std::string_view fileName, const ImportResult& imported);
 
 // Reads the open file from its start into document (its table is emptied first); the file
 // stays open at its end. A read error throws platform::FatalFileError.

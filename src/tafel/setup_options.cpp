@@ -160,7 +160,11 @@ platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfigura
                                          std::string_view fileName) {
   std::string bytes;
   const int error = platform::ReadWholeFile(fileName, bytes);
-  if (error == 0) return platform::SaveFileSafely(fileName, ReplaceFirstRecord(bytes, options));
+  if (error == 0) {
+    std::string replaced = ReplaceFirstRecord(bytes, options);
+    if (replaced == bytes) return {};  // the file holds the record already: nothing to write
+    return platform::SaveFileSafely(fileName, replaced);
+  }
   if (error != ENOENT) return {error};
   switch (whenMissing) {
     case MissingConfiguration::kSkip:

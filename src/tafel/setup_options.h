@@ -100,9 +100,10 @@ enum class MissingConfiguration {
 
 // Writes the record over the first record of the configuration file; later bytes of a longer
 // file are kept, and the file is replaced in one step, so a failed write leaves the old file
-// as it was. A file that exists but cannot be written is left alone. The outcome says whether
+// as it was. A file that holds the record already is not written at all (a folder the user
+// may not write keeps working). A file that exists but cannot be written is left alone. The outcome says whether
 // the record reached the file, and if not the errno of what failed (ENOENT when kSkip found no
-// file); the end of a run ignores it, the setup screen tells the user.
+// file); the end of a run and the setup screen tell the user.
 platform::SaveOutcome WriteConfiguration(SetupOptions& options, MissingConfiguration whenMissing,
                                          std::string_view fileName = kConfigFileName);
 

@@ -23,6 +23,7 @@ TEST(NameForm, KeepsThirtyEightCharactersAndPutsNamesIntoCase) {
     std::string typed;
     KeyCode closing;
     std::string after;
+    bool stripHighAscii = false;
   } cases[] = {
       {"38 characters stay", "N " + k38, false, "", KeyEnter, "N " + k38},
       {"a 39th is cut", "N " + k38 + "x", false, "", KeyEnter, "N " + k38},
@@ -30,10 +31,15 @@ TEST(NameForm, KeepsThirtyEightCharactersAndPutsNamesIntoCase) {
       {"name case", "N", true, "JOHN Q. PUBLIC", KeyEnter, "N John Q. Public"},
       {"name case on a stored name", "N mary o'BRIEN", true, "", KeyEnter, "N Mary O'brien"},
       {"without name case as typed", "N", false, "JOHN Q. PUBLIC", KeyEnter, "N JOHN Q. PUBLIC"},
+      // Stored as the next load keeps it, capitalised after the stripping as that load does.
+      {"accents stripped", "N J\x94rg M\x81ller", false, "", KeyEnter, "N Jorg Muller", true},
+      {"accents stripped, then name case", "N \x82lise", true, "", KeyEnter, "N Elise", true},
+      {"accents kept", "N J\x94rg", false, "", KeyEnter, "N J\x94rg"},
   };
   for (const Case& c : cases) {
     FormFixture f;
     f.options.forceNameCase = c.forceNameCase;
+    f.options.stripHighAscii = c.stripHighAscii;
     f.tafel.lines[1] = c.before;
     f.m.Type(c.typed);
     f.m.Press(c.closing);

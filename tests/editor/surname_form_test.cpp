@@ -6,7 +6,12 @@
 
 #include "editor/form_fixture.h"
 #include "editor/line_forms.h"
+#include "names/case_table.h"
 #include "names/soundex.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+#include "tafel/import.h"
+#include "tafel/sort_save.h"
 #include "tafel/normalise.h"
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
@@ -36,7 +41,8 @@ TEST(SurnameForm, ClosingRebuildsTheLine) {
       {"a short year gets its zeros", "S530  821 1900 SMITH", "S530 0821 1900 SMITH"},
       {"an unknown mark is none", "S530 1821x1900 SMITH", "S530 1821 1900 SMITH"},
       {"a surname without a letter keeps the columns", "     1821 1821 123", "     1821 1821 123"},
-      {"places keep their blanks", "S530 1850 1850 SMITH\\ Boston /x", "S530 1850 1850 SMITH\\ Boston /x"},
+      {"places lose the blanks the next load takes off", "S530 1850 1850 SMITH\\ Boston /x",
+       "S530 1850 1850 SMITH\\Boston/x"},
   };
   for (const Case& c : cases) {
     FormFixture f;
@@ -63,6 +69,13 @@ TEST(SurnameForm, BuildsTheTypedLine) {
       {"interest code 2", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, KeyEnter, '2'}, "S530 0000:0000 SMITH"},
       {"interest code 7", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, KeyEnter, '7'}, "S530 0000*0000 SMITH"},
       {"latest interest code 1", {'S', 'M', 'I', 'T', 'H', KeyUp, '1'}, "S530 0000 0000.SMITH"},
+      // The marks stand for their own codes, in both fields.
+      {"earliest mark .", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, KeyEnter, '.'}, "S530 0000.0000 SMITH"},
+      {"earliest mark :", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, KeyEnter, ':'}, "S530 0000:0000 SMITH"},
+      {"earliest mark *", {'S', 'M', 'I', 'T', 'H', KeyEnter, KeyEnter, KeyEnter, '*'}, "S530 0000*0000 SMITH"},
+      {"latest mark .", {'S', 'M', 'I', 'T', 'H', KeyUp, '.'}, "S530 0000 0000.SMITH"},
+      {"latest mark :", {'S', 'M', 'I', 'T', 'H', KeyUp, ':'}, "S530 0000 0000:SMITH"},
+      {"latest mark *", {'S', 'M', 'I', 'T', 'H', KeyUp, '*'}, "S530 0000 0000*SMITH"},
       {"two commas", {'S', 'M', 'I', 'T', 'H', ',', ',', 'S', 'M', 'Y', 'T', 'H'}, "S530 0000 0000 SMITH,SMYTH"},
       {"a slash in the surname is a blank", {'V', 'A', 'N', '/', 'D', 'Y', 'K', 'E'}, "V532 0000 0000 VAN DYKE"},
       {"the code is that of the blank, not of the slash", {'B', 'A', 'C', '/', 'C', 'A'}, "B220 0000 0000 BAC CA"},
@@ -115,6 +128,63 @@ TEST(SurnameForm, TheUnknownPlaceIsFilledInAsImportFillsIt) {
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace;
     tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding);
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace << ": the next load changes nothing";
+  }
+}
+
+// What the setup changes on loading, the form changes when it stores the line: the edit screen
+// shows what the file will hold, and a save and a load change nothing.
+TEST(SurnameForm, TheLineIsStoredAsTheNextLoadKeepsIt) {
+  struct Case {
+    const char* what;
+    bool stripHighAscii, upperOnLoad, caseTable;
+    std::string surname, place;  // typed, CP437
+    std::string after;
+  } cases[] = {
+      {"accents stripped", true, false, false, "M\x81ller", "K\x94ln, Preu\xe1" "en",
+       "M460 0000 0000 Muller\\Koln, Preu*en"},
+      {"accents kept", false, false, false, "M\x81ller", "K\x94ln", "M460 0000 0000 M\x81ller\\K\x94ln"},
+      {"capitals through the case table", false, true, true, "m\x81ller", "K\x94ln", "M460 0000 0000 M\x9aLLER\\K\x94ln"},
+      {"capitals of plain letters", true, true, true, "m\x81ller", "K\x94ln", "M460 0000 0000 MULLER\\Koln"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quillet::testing::TempDir dir;
+    FormFixture f;
+    f.options.stripHighAscii = c.stripHighAscii;
+    f.options.upperOnLoad = c.upperOnLoad;
+    if (c.caseTable) {
+      const std::vector<std::string> table = {"Case table", "\x81\x94", "\x9a\x99"};
+      f.coding.caseTable = names::CaseTableFromLines(table);
+    }
+    f.SetSurnameLine("");
+    const auto type = [&f](const std::string& text) {
+      for (const char ch : text) {
+        if (static_cast<unsigned char>(ch) > 127) {
+          f.m.TypeHigh(static_cast<std::uint8_t>(ch));
+        } else {
+          f.m.Press(static_cast<KeyCode>(ch));
+        }
+      }
+    };
+    type(c.surname);
+    f.m.Press({KeyEnter, KeyEnter});
+    type(c.place);
+    f.m.Press(KeyEsc);
+    f.Run([&] { EditSurnameLine(f.session, 21); });
+    EXPECT_EQ(f.Slot(21), c.after);
+
+    f.tafel.fileName = (dir.Path() / "M.TT").string();
+    tafel::TafelProgress quiet;
+    ASSERT_TRUE(tafel::SaveTafel(f.tafel, platform::LocalTime{}, quiet).ok());
+    const std::string saved = dir.Read("M.TT");
+    tafel::TafelDocument loaded(tafel::kMinLineCapacity + 8);
+    platform::TextFileReader file;
+    ASSERT_EQ(file.Open(f.tafel.fileName), 0);
+    tafel::ImportTafel(loaded, file, f.options, f.coding, platform::LocalTime{}, quiet);
+    file.Close();
+    EXPECT_EQ(std::string(loaded.lines[21].str()), c.after) << "the load keeps the line";
+    ASSERT_TRUE(tafel::SaveTafel(loaded, platform::LocalTime{}, quiet).ok());
+    EXPECT_EQ(dir.Read("M.TT"), saved) << "a save and a load change nothing";
   }
 }
 
@@ -268,7 +338,7 @@ TEST(SurnameForm, HelpAndInterestCodes) {
     int top, bottom;
     const char* title;
   } helps[] = {
-      {{KeyF1}, 9, 17, " Surname "},
+      {{KeyF1}, 9, 18, " Surname "},
       {{KeyEnter, KeyF1}, 11, 15, " Earliest Birth Year "},
       {{KeyEnter, KeyEnter, KeyF1}, 11, 15, " Earliest Birth Place "},
       {{KeyUp, KeyUp, KeyUp, KeyF1}, 11, 15, " Most Recent Birth Year "},

@@ -27,11 +27,11 @@ TEST(BatchMatching, WritesMatchReportAgainstEveryTextFile) {
   dir.Write("EDITLIST.TXT", "CO\r\nBOSTON=SALEM\r\n");
   const auto run = RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE", kNow);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  // Every *.TXT file is read, the Editlist too; folders list their files in no fixed order.
+  // Every *.TXT file is read but the Editlist; folders list their files in no fixed order.
   EXPECT_NE(run.out.find("\nMatching with COLL.TXT... TT's processed: 2   Matches found: 1 Done!\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\nMatching with EDITLIST.TXT... Done!\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("EDITLIST.TXT"), std::string::npos) << run.out;
   const std::string report = dir.Read("MATCH.REP");
   EXPECT_NE(report.find("           Date : Wednsday December 15, 1993\r\n"), std::string::npos);
   EXPECT_NE(report.find("Name         : John Doe\r\nAddress      : Somewhere\r\n\r\n"), std::string::npos);
@@ -80,9 +80,9 @@ TEST(BatchMatching, AReportFolderThatDoesNotExistEndsTheRunWithAFileError) {
   TempDir dir;
   dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
   dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
-  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=missing /NOSAVE", kNow);
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=Lower/sub/ /NOSAVE", kNow);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_NE(run.err.find("MISSING\\A.REP"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Lower/sub/A.REP"), std::string::npos) << run.err;  // the folder as typed
   EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
 }
 

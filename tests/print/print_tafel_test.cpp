@@ -107,7 +107,8 @@ TEST(PrintTafelTest, PrintsTheSavedFormSortedWithRenewedCounterAndDateLines) {
   EXPECT_EQ(p.Printed(), Lines(CounterToDateLines(tafel)) + "\f");
   EXPECT_EQ(tafel.lines[21].str(), SurnameLine(0));
   EXPECT_EQ(p.m.TextAt(2, 13, 24), "Sorting surname lines...");
-  EXPECT_EQ(p.m.TextAt(2, 11, 28), "Sending output to printer...");
+  // Row 11 held the lines-per-page question: nothing of it is left beside the status line.
+  EXPECT_EQ(p.m.Row(11), " Sending output to printer..." + std::string(51, ' '));
 }
 
 TEST(PrintTafelTest, PrinterCodesGoFirstAsBytes) {

@@ -11,6 +11,7 @@
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "support/file_size_limit.h"
+#include "tafel/setup_options.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -119,6 +120,50 @@ TEST(BatchRun, WildcardGroupsAreEveryPlainFileOnce) {
   EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
+// A wildcard over a whole folder: only the tafels are saved. The program's own files are never
+// taken; a report and notes are read but left as they were, as a collection is.
+TEST(BatchRun, OnlyTafelsAreSavedAndTheProgramsOwnFilesAreNeverTaken) {
+  TempDir dir;
+  const std::map<std::string, std::string> untouched = {
+      {"QUILLET.CFG", tafel::EncodeSetupOptions(tafel::DefaultSetupOptions())},
+      {"EDITLIST.TXT", "CO\r\nCOUNTY\r\n"},
+      {"alphabet.dat", "Case table\r\n\x84\x94\r\n\x8e\x99\r\n"},
+      {"POOL.TXT", "N Ann\r\nS530 1800 1850 SMITH\r\nN Bob\r\nJ520 1800 1850 JONES\r\n"},
+      {"MATCH.REP", "Matching report\r\nS530 1800 1900 SMITH\r\n"},
+      {"NOTES", "S530 1800 1900 SMITH\r\n"},  // surname lines, but neither a name line nor .TT
+  };
+  for (const auto& [name, bytes] : untouched) dir.Write(name, bytes);
+  dir.Write("A.TT", "N Ann\r\nA352 1800 1800 ADAMS\r\n");
+  dir.Write("JONES.TXT", "N Bob Jones\r\nJ520 1800 1900 JONES\r\n");  // a name line: a tafel
+  dir.Write("empty.tt", "S530 1800 1900 SMITH\r\n");                  // .TT in any case: a tafel
+
+  RunResult run = RunQuillet(dir.Path(), "'*.*'", kToday);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  for (const char* own : {"QUILLET.CFG", "EDITLIST.TXT", "alphabet.dat"})
+    EXPECT_EQ(run.out.find(own), std::string::npos) << own << "\n" << run.out;
+  for (const std::string line : {"MATCH.REP holds no tiny tafel.  Not saved: the file is left unchanged.\n",
+                                 "NOTES holds no tiny tafel.  Not saved: the file is left unchanged.\n",
+                                 "POOL.TXT holds more than one tafel.  Not saved: the file is left unchanged.\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  for (const auto& [name, bytes] : untouched) EXPECT_EQ(dir.Read(name), bytes) << name;
+  EXPECT_NE(dir.Read("A.TT").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("empty.tt").find("Z 1 Quillet v2.00"), std::string::npos);
+
+  // Named, an own file is read like any other, and still not saved.
+  for (const char* own : {"EDITLIST.TXT", "alphabet.dat", "QUILLET.CFG"}) {
+    RunResult named = RunQuillet(dir.Path(), std::string(own) + " /BATCH", kToday);
+    EXPECT_EQ(named.exitStatus, 1) << own;
+    EXPECT_NE(named.out.find(std::string("Processing ") + own + "\n"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find(std::string(own) + " holds no tiny tafel."), std::string::npos) << named.out;
+    EXPECT_EQ(dir.Read(own), untouched.at(own));
+  }
+  // /NOSAVE saves nothing anyway: no refusal, status 0.
+  RunResult checked = RunQuillet(dir.Path(), "MATCH.REP /BATCH /NOSAVE", kToday);
+  EXPECT_EQ(checked.exitStatus, 0);
+  EXPECT_EQ(checked.out.find("holds no tiny tafel"), std::string::npos);
+}
+
 TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
   TempDir dir;
   dir.Write("SMITH.TT/inside", "a folder with a tafel's name");
@@ -129,10 +174,12 @@ TEST(BatchRun, MissingTafelsHelpAndFatalErrors) {
     std::string out;
   };
   const Case cases[] = {
-      {"/batch", 0, missing},
-      {"-h /batch", 0, missing},       // -h is a tafel name, and there is no -h.TT
-      {"'*.XYZ' /BATCH", 0, missing},  // a wildcard that matches nothing
-      {"NOBODY /MATCH", 0, missing},
+      // Nothing to do is a failure a script can see.
+      {"/batch", 1, missing},
+      {"-h /batch", 1, missing},       // -h is a tafel name, and there is no -h.TT
+      {"'*.XYZ' /BATCH", 1, missing},  // a wildcard that matches nothing
+      {"NOSUCH /BATCH", 1, missing},
+      {"NOBODY /MATCH", 1, missing},
   };
   for (const Case& c : cases) {
     RunResult run = RunQuillet(dir.Path(), c.args, kToday);
@@ -211,7 +258,7 @@ TEST(BatchRun, AFailedSaveIsReportedAndTheRunGoesOn) {
   dir.Write("TWO.TT", second);
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
   ASSERT_EQ(state.flags.wildcardGroup.size(), 2u);
 
   // Every write beyond a few bytes fails, as on a full disk.
@@ -243,7 +290,6 @@ TEST(CommandLine, SwitchesAndTafelNames) {
   dir.Write("LEE.TT", "");
   dir.Write("tafels/x.tt", "");
   ScopedChdir here(dir.Path());
-  names::CaseTable caseTable;
 
   struct Case {
     std::vector<std::string> parameters;
@@ -258,10 +304,10 @@ TEST(CommandLine, SwitchesAndTafelNames) {
       {{"A.TT", "SMITH.TT"}, false, false, true, true, "A.TT", ""},
       {{"-BATCH"}, false, false, true, false, "-BATCH.TT", ""},
       {{"/match", "/nosave", "SMITH"}, true, true, false, true, "SMITH.TT", ""},
-      {{"/reportdir=c:\\tt", "/BATCH"}, true, false, true, false, "", "C:\\TT\\"},
+      {{"/reportdir=c:\\tt", "/BATCH"}, true, false, true, false, "", "c:\\tt\\"},  // the folder as typed
       {{"/REPORTDIR=A:"}, false, false, true, false, "", "A:"},
       {{"/REPORTDIR=", "/UNKNOWN"}, false, false, true, false, "", ""},
-      {{"/ReportDir=out\\", "/MONO"}, false, false, true, false, "", "OUT\\"},
+      {{"/ReportDir=out\\", "/MONO"}, false, false, true, false, "", "out\\"},
       {{"TAFELS\\*.TT"}, true, false, true, true, "TAFELS\\x.tt", ""},
       {{"C:*.TT"}, false, false, true, false, "C:*.TT", ""},
       {{dir.Path().string() + "/SMITH.TT", "/BATCH"}, true, false, true, true, dir.Path().string() + "/SMITH.TT", ""},
@@ -271,7 +317,7 @@ TEST(CommandLine, SwitchesAndTafelNames) {
     std::string shown;
     for (const auto& p : c.parameters) shown += p + " ";
     SCOPED_TRACE(shown);
-    EXPECT_EQ(ParseCommandLine(c.parameters, flags, caseTable), CommandLineRequest::kRun);
+    EXPECT_EQ(ParseCommandLine(c.parameters, flags), CommandLineRequest::kRun);
     EXPECT_EQ(flags.batchMode, c.batch);
     EXPECT_EQ(flags.matchMode, c.match);
     EXPECT_EQ(flags.saveAfterBatch, c.save);
@@ -283,14 +329,14 @@ TEST(CommandLine, SwitchesAndTafelNames) {
   }
 
   RunFlags flags;
-  EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags, caseTable), CommandLineRequest::kShowHelp);
+  EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags), CommandLineRequest::kShowHelp);
   EXPECT_TRUE(flags.forceMono);
   EXPECT_TRUE(flags.keepFont);
   EXPECT_FALSE(flags.batchMode);  // nothing after the help switch is looked at
-  EXPECT_EQ(ParseCommandLine({"-h"}, flags, caseTable), CommandLineRequest::kRun);
+  EXPECT_EQ(ParseCommandLine({"-h"}, flags), CommandLineRequest::kRun);
 
   RunFlags group;
-  ParseCommandLine({"*.tt"}, group, caseTable);
+  ParseCommandLine({"*.tt"}, group);
   EXPECT_EQ(std::set<std::string>(group.wildcardGroup.begin(), group.wildcardGroup.end()),
             (std::set<std::string>{"SMITH.TT", "A.TT", "JONES.TT", "LEE.TT"}));
   EXPECT_EQ(group.wildcardPattern, "*.tt");
@@ -306,7 +352,7 @@ TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
   dir.Write("ONE.TT", "N First\r\n");
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
   state.flags.wildcardGroup.push_back("GONE.TT");  // listed, then gone before it is read
 
   MemoryConsole console;
@@ -321,7 +367,7 @@ TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
   for (int i = 0; i < 120; ++i) dir.Write("T" + std::to_string(i) + ".TT", "N Many\r\n");
   RunState state;
   state.options = tafel::DefaultSetupOptions();
-  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags, state.coding.caseTable), CommandLineRequest::kRun);
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
 
   MemoryConsole console;
   int status;

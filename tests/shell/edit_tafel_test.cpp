@@ -55,6 +55,8 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 21), " More Than One Tafel ");
   EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 11).substr(2, 76)),
             "This file holds more than one tiny tafel, as a collection of tafels does.");
+  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 12).substr(2, 76)),
+            "The header lines were gathered from all the tafels in the file, and the");
 
   // On the edit screen, F10 then asks before it writes.
   ScreensFixture f;
@@ -65,6 +67,39 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EditTafel(f.session);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
   EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
+}
+
+TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
+  const std::string notes = "S230 1800 1850 SMITH\\Ashby/Ashby\r\nsome notes\r\n";
+  for (const char* name : {"NOTES.TXT", "EDITLIST.TXT"}) {
+    SCOPED_TRACE(name);
+    ScreensFixture f;
+    f.dir.Write(name, notes);
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = name;
+    // The box's key; the name form, which a tafel without a name starts on, left, and its
+    // reminder; F10 declined; leaving with a save declined again, then leaving without one.
+    f.m.Press({'x', tui::KeyEsc, ' ', tui::KeyF10, 'N', tui::KeyEsc, 'Y', 'Y', 'N', tui::KeyEsc, 'Y', 'N'});
+    EditTafel(f.session);
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_EQ(f.dir.Read(name), notes);
+  }
+  ScreensFixture f;
+  f.dir.Write("NOTES.TXT", notes);
+  f.flags.tafelGiven = true;
+  f.flags.tafelFileName = "NOTES.TXT";
+  EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(platform::RowText(f.m.display.shown, 10).substr(2, 15), " No Tiny Tafel ");
+
+  // Agreed to, the save writes it as a tafel.
+  ScreensFixture g;
+  g.dir.Write("NOTES.TXT", notes);
+  g.flags.tafelGiven = true;
+  g.flags.tafelFileName = "NOTES.TXT";
+  g.m.Press({'x', tui::KeyEsc, ' ', tui::KeyF10, 'Y', tui::KeyEsc, 'Y', 'N'});
+  EditTafel(g.session);
+  EXPECT_EQ(g.m.keys.Remaining(), 0u);
+  EXPECT_NE(g.dir.Read("NOTES.TXT").find("Z 2 Quillet v2.00"), std::string::npos) << g.dir.Read("NOTES.TXT");
 }
 
 TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {

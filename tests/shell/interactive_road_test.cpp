@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <map>
 
 #include "match/editlist.h"
 #include "platform/terminal.h"
@@ -8,11 +10,13 @@
 #include "shell/screens/interactive_road.h"
 #include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 #include "tui/keys.h"
 
 namespace quillet::shell {
 namespace {
 
+namespace fs = std::filesystem;
 using quillet::testing::ReadFileBytes;
 
 std::string Tafel(const std::string& name, const std::string& surnameLine) {
@@ -72,6 +76,49 @@ TEST(InteractiveRoad, EditlistMadeOnItsScreenIsWrittenAtExitAndUsedByABatchRun) 
   EXPECT_NE(run.out.find("Matching with COLL.TXT... TT's processed: 1   Matches found: 1 Done!"), std::string::npos)
       << run.out;
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "CO=COUNTY\r\nSC\r\n");
+}
+
+// Leaving the program in a folder the user may read but not write: files the run did not change
+// are not written, so nothing fails; a changed Editlist is reported in a box, and the settings
+// are still tried.
+TEST(InteractiveRoad, LeavingAReadOnlyFolderWritesOnlyWhatChanged) {
+  const fs::path reachable = quillet::testing::FolderNobodyCanReach();
+  quillet::testing::TempDir dir(reachable), results(reachable);
+  dir.Write("EDITLIST.TXT", "CO\r\nCOUNTY\r\n");
+  dir.Write("QUILLET.CFG", tafel::EncodeSetupOptions(tafel::DefaultSetupOptions()) + "kept after the record");
+  const std::map<std::string, std::string> before = {{"EDITLIST.TXT", dir.Read("EDITLIST.TXT")},
+                                                     {"QUILLET.CFG", dir.Read("QUILLET.CFG")}};
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  for (const auto* folder : {&dir, &results}) quillet::testing::GiveToUnprivileged(folder->Path());
+
+  for (const bool changeEditlist : {false, true}) {
+    SCOPED_TRACE(changeEditlist ? "Editlist changed" : "nothing changed");
+    const int status = quillet::testing::RunUnprivileged([&] {
+      quillet::testing::ScopedChdir inDir(dir.Path());
+      tui::MemoryToolkit m;
+      RunState state;
+      state.options = tafel::ReadConfiguration();
+      state.editlist = match::LoadEditlist();
+      if (changeEditlist) state.editlist.entries[2] = "PARISH";
+      m.Press({'x', tui::KeyEsc, ' '});  // the title screen, Esc in the main menu, the box's key
+      const std::vector<std::string> failures = RunInteractiveScreens(m.tk, state, "");
+      std::string shown;
+      for (int row = 10; row <= 14; ++row) shown += ScreensFixture::TrimRight(platform::RowText(m.display.shown, row)) + "\n";
+      std::string written;
+      for (const std::string& failure : failures) written += failure + "\n";
+      quillet::testing::WriteFileBytes(results.Path() / "failures", written);
+      quillet::testing::WriteFileBytes(results.Path() / "box", shown);
+      return static_cast<int>(m.keys.Remaining());
+    });
+    EXPECT_EQ(status, changeEditlist ? 0 : 1);  // the box's key is left when there is no box
+    EXPECT_EQ(results.Read("failures"),
+              changeEditlist ? "Could not write EDITLIST.TXT: Permission denied.  The changes to the Editlist are lost.\n" : "");
+    if (changeEditlist) {
+      for (const char* line : {"Could not write EDITLIST.TXT: Permission denied.", "The changes to the Editlist are lost."})
+        EXPECT_NE(results.Read("box").find(line), std::string::npos) << results.Read("box");
+    }
+    for (const auto& [name, bytes] : before) EXPECT_EQ(dir.Read(name), bytes) << name;
+  }
 }
 
 TEST(InteractiveRoad, ASignalToStopStillWritesTheEditlistAndTheConfiguration) {

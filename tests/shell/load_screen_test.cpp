@@ -29,6 +29,10 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
       {"JONES\rn\x1b", "", false},             // declined, then Esc
       {"DATA\rY", "DATA.TT", true},            // a folder without a dot is DATA.TT
       {".TT\r\x1b", "", false},                // refused without a word
+      {"bad*na?me\r \x1b", "", false},         // a wildcard is no name for a new file
+      {"SM?TH.TT\r \x1b", "", false},          // nor for one that exists
+      {"nofolder/NEW\r \x1b", "", false},      // no folder to create it in
+      {"DATA/NEW\ry", "DATA/NEW.TT", true},    // in a folder that is there
   };
   dir.Write("SMITH.TT", "N Ann Smith\r\n");
   dir.Write("SMITH.TXT", "");
@@ -56,6 +60,20 @@ TEST_F(LoadScreenTest, ScreenTextAndTheCreateQuestion) {
   EXPECT_EQ(MessageRow(7), "JONES.TT does not exist.");
   EXPECT_EQ(MessageRow(8), "Create it? (Y/N)");
   EXPECT_EQ(m.AttrAt(26, 7), MakeAttr(m.tk.scheme.LightRed, m.tk.scheme.Blue));
+}
+
+TEST_F(LoadScreenTest, WildcardNamesAndMissingFoldersAreRefused) {
+  m.Type("bad*na?me\r");
+  EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // the box waits for its key
+  EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 24), " That's not a Filename! ");
+  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 12).substr(2, 76)), "bad*na?me holds a * or a ?!");
+  EXPECT_FALSE(fs::exists(dir.Path() / "bad*na?me.TT"));
+
+  Screens f;
+  f.m.Type("nofolder/NEW\r");
+  EXPECT_THROW(RunLoadScreen(f.session), platform::ScriptedKeysExhausted);
+  EXPECT_EQ(Trimmed(f.m.TextAt(26, 7, 54)), "nofolder/NEW.TT is in a folder that does not exist.");
+  EXPECT_EQ(Trimmed(f.m.TextAt(26, 8, 54)), "You must choose a different name.  Press any key.");
 }
 
 TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {

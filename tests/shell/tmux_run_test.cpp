@@ -52,7 +52,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);
   EXPECT_EQ(config[0], 1);  // a new file holds the defaults
-  EXPECT_TRUE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // written back, empty here
+  EXPECT_FALSE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // an empty list makes no file
 }
 
 // A setting changed on the setup screen is in QUILLET.CFG as soon as the screen is left; an
@@ -102,6 +102,47 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   EXPECT_EQ(config[kHighlightSurnames], 0);
   EXPECT_EQ(config[0], 1);  // the other settings as they were
   EXPECT_EQ(ReadFileBytes(dir.Path() / "EDITLIST.TXT"), "NORTH CAROLINA=NC\r\n");
+}
+
+// An Editlist that cannot be written when the program ends is reported in a box and again
+// after the exit screen; the settings are written all the same, and the status is 1.
+TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("QUILLET_BINARY");
+  ASSERT_TRUE(binary);
+  TempDir dir;
+  fs::create_symlink("no-such-folder/EDITLIST.TXT", dir.Path() / "EDITLIST.TXT");  // read as empty
+  quillet::testing::TmuxSession tmux(
+      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
+      25, dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT")) << tmux.Screen();
+  tmux.SendKeys("3");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Editlist Screen")) << tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Edit Line")) << tmux.Screen();
+  tmux.SendKeys("-l 'co'");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("delete")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Could not write EDITLIST.TXT: No such file or directory.")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("The changes to the Editlist are lost."), std::string::npos) << tmux.Screen();
+  tmux.SendKeys("x");
+  const std::regex ended("quillet ended with status [0-9]+\n");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  const std::string screen = tmux.Screen(true);
+  EXPECT_NE(screen.find("issue tracker."), std::string::npos) << screen;  // the exit screen
+  // After the exit screen, on lines of 80 columns.
+  EXPECT_NE(screen.find("issue tracker.\nquillet: Could not write EDITLIST.TXT: No such file or directory."),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("are lost.\nquillet ended with status 1\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Fatal"), std::string::npos) << screen;
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "QUILLET.CFG").size(), 2048u);
 }
 
 TEST(TmuxRun, ATerminalThatCannotMoveTheCursorIsRefused) {

@@ -23,7 +23,7 @@ bool AskWriteCsv(MatchingSession& s) {
   };
   int row = 14;
   for (const char* line : lines) tui::WriteAt(tk, 2, row++, c.LightGray, c.Blue, line);
-  const std::string csvName = names::UpperCase(CsvFileName(s.options.match.reportFileName.str()), tk.caseTable);
+  const std::string csvName = CsvFileName(s.options.match.reportFileName.str());
   tui::WriteAt(tk, 2, row, c.LightCyan, c.Blue, names::ShortenFromLeft(csvName, 78));
   return tui::PromptYesNo(tk, 2, 12, "Also write the matches to a CSV file? ", s.writeCsv) != tui::KeyEsc;
 }

@@ -149,9 +149,8 @@ bool AskMatchingCriteria(tui::Toolkit& tk, tafel::SetupOptions& options, std::st
   };
   for (int k = 0; k < 3; ++k) {
     tui::WriteAt(tk, 2, 4 + k, c.LightGray, c.Blue, files[k].first);
-    // Up to column 79; a long path shows its end.
-    tui::WriteAt(tk, 19, 4 + k, c.LightCyan, c.Blue,
-                 names::ShortenFromLeft(names::UpperCase(files[k].second, tk.caseTable), 61));
+    // As typed, up to column 79; a long path shows its end.
+    tui::WriteAt(tk, 19, 4 + k, c.LightCyan, c.Blue, names::ShortenFromLeft(files[k].second, 61));
   }
 
   SummaryPosition summary;

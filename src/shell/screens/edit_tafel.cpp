@@ -1,6 +1,7 @@
 #include "shell/screens/edit_tafel.h"
 
 #include <string>
+#include <vector>
 
 #include "names/text.h"
 #include "platform/clock.h"
@@ -62,15 +63,18 @@ void ShowRow22Message(tui::Toolkit& tk, const std::string& text) {
   tui::ReadKey(tk);
 }
 
-void ShowMoreThanOneTafel(tui::Toolkit& tk) {
-  tui::ShowMessageBox(
-      tk, tui::MakeErrorBox(tk, " More Than One Tafel ",
-                            {"This file holds more than one tiny tafel, as a collection of tafels does.",
-                             "Only the first tafel's header lines were loaded, with the surname lines of",
-                             "all of them.  You may look at it and match it, but saving it would write",
-                             "this one tafel over the file and lose the others: you will be asked once",
-                             "more before it is saved."}));
-}
+// What saving the loaded file back would lose, told once it is loaded.
+const std::vector<std::string> kMoreThanOneTafel = {
+    "This file holds more than one tiny tafel, as a collection of tafels does.",
+    "The header lines were gathered from all the tafels in the file, and the",
+    "surname lines of all of them were loaded.  You may look at it and match it,",
+    "but saving it would write this one tafel over the file and lose the others:",
+    "you will be asked once more before it is saved."};
+const std::vector<std::string> kNoTafel = {
+    "This file holds no tiny tafel: a tafel's name ends in .TT or it has a name",
+    "line (an N line with a name), and Quillet's own files are never tafels.",
+    "You may look at it and match it, but saving it would write it over as a",
+    "tafel: you will be asked once more before it is saved."};
 
 // Reads the chosen file into the session's document; false (after telling the user) when it
 // cannot be read. What saving the file back would lose goes into edit.
@@ -97,7 +101,12 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
                                " surname lines.  Press any key.");
   edit.surnamesLeftOut = result.surnamesLeftOut;
   edit.holdsMoreThanOneTafel = result.holdsMoreThanOneTafel;
-  if (edit.holdsMoreThanOneTafel) ShowMoreThanOneTafel(s.tk);
+  edit.holdsNoTafel = tafel::HoldsNoTafel(name, result);
+  if (edit.holdsNoTafel) {
+    tui::ShowMessageBox(s.tk, tui::MakeErrorBox(s.tk, " No Tiny Tafel ", kNoTafel));
+  } else if (edit.holdsMoreThanOneTafel) {
+    tui::ShowMessageBox(s.tk, tui::MakeErrorBox(s.tk, " More Than One Tafel ", kMoreThanOneTafel));
+  }
   return true;
 }
 

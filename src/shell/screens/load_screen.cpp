@@ -7,6 +7,7 @@
 #include "tui/directory_window.h"
 #include "tui/form.h"
 #include "tui/keys.h"
+#include "tui/message_box.h"
 #include "tui/screen.h"
 
 namespace quillet::shell {
@@ -76,11 +77,32 @@ tui::KeyCode AskOnRows7And8(tui::Toolkit& tk, const std::string& name, const std
   return key;
 }
 
+// The box for a name that cannot be a file's, over rows 10 to 15 as on the matching screen.
+void ShowNotAFilename(tui::Toolkit& tk, const std::string& name, const std::string& problem, const char* second) {
+  const int room = 77 - static_cast<int>(problem.size());  // the text runs from column 3 to 79
+  tui::MessageBox box = tui::MakeErrorBox(tk, " That's not a Filename! ", {names::ShortenFromLeft(name, room) + problem, second});
+  box.bottom = 15;
+  box.firstLineRow = 12;
+  tui::ShowMessageBox(tk, box);
+}
+
+// The folder a new file would go into, when the name has one and it is not there.
+bool FolderIsMissing(const std::string& name) {
+  const auto cut = name.find_last_of("/\\");
+  if (cut == std::string::npos) return false;
+  return !platform::IsDirectory(cut == 0 ? name.substr(0, 1) : name.substr(0, cut));
+}
+
 // Whether the typed name can be taken; may change it (".TT" added, emptied for a folder).
 bool AcceptName(InteractiveSession& s) {
   RunFlags& flags = s.Flags();
   std::string& name = flags.tafelFileName;
   if (name.empty()) return false;
+  // Such a file could not be named again: on the command line it is a wildcard.
+  if (platform::HasWildcard(name)) {
+    ShowNotAFilename(s.tk, name, " holds a * or a ?!", "A file name must not hold them: type another name.");
+    return false;
+  }
   if (platform::IsDirectory(name) && NamePart(name).find('.') != std::string::npos) {
     const std::string folder = name;
     name.clear();
@@ -91,6 +113,10 @@ bool AcceptName(InteractiveSession& s) {
     name = (name + ".TT").substr(0, kNameCapacity);
   if (NamePart(name) == ".TT") return false;
   if (platform::IsPlainFile(name)) return true;
+  if (FolderIsMissing(name)) {
+    AskOnRows7And8(s.tk, name, " is in a folder that does not exist.", "You must choose a different name.  Press any key.");
+    return false;
+  }
   const tui::KeyCode answer = AskOnRows7And8(s.tk, name, " does not exist.", "Create it? (Y/N)");
   if (tui::UpperKey(answer) != 'Y') return false;
   flags.createNewTafel = true;
