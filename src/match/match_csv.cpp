@@ -11,12 +11,13 @@ namespace quillet::match {
 
 namespace {
 
-// What each CP437 byte needs in a field: quotes around the field (a comma, a CR, a LF), quotes
-// and itself doubled (a quotation mark), or a conversion (characters above 127, a NUL, a
-// Ctrl-Z).
+// What each CP437 byte needs in a field: quotes around the field (a comma, and a CR or a LF,
+// which are also marked as breaks), quotes and itself doubled (a quotation mark), or a
+// conversion (characters above 127, a NUL, a Ctrl-Z).
 constexpr std::uint8_t kQuoted = 1;
 constexpr std::uint8_t kDoubled = 2;
 constexpr std::uint8_t kConverted = 4;
+constexpr std::uint8_t kBreak = 8;
 constexpr char kCtrlZ = 26;
 
 struct Utf8Form {
@@ -34,7 +35,8 @@ const FieldTable kTable = [] {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<char>(code);
     std::uint8_t& need = table.need[static_cast<std::size_t>(code)];
-    if (c == ',' || c == '\r' || c == '\n') need = kQuoted;
+    if (c == ',') need = kQuoted;
+    if (c == '\r' || c == '\n') need = kQuoted | kBreak;
     if (c == '"') need = kQuoted | kDoubled;
     if (code >= 128 || code == 0 || c == kCtrlZ) need = kConverted;
     std::string form;
@@ -67,16 +69,21 @@ std::string_view Part(std::string_view line, std::size_t start, std::size_t size
 constexpr std::size_t MostBytes(std::size_t size) { return 3 * size + 2; }
 constexpr std::size_t kSlack = 4;
 
-char* PutField(char* out, std::string_view cp437) {
+std::uint8_t NeedOf(std::string_view cp437) {
   std::uint8_t need = 0;
   for (const char c : cp437) need |= kTable.need[static_cast<std::uint8_t>(c)];
+  return need;
+}
+
+// The field, whose bytes need what need says.
+char* PutField(char* out, std::string_view cp437, std::uint8_t need) {
   if (need == 0) {
     std::memcpy(out, cp437.data(), cp437.size());
     return out + cp437.size();
   }
   const bool quoted = (need & kQuoted) != 0;
   if (quoted) *out++ = '"';
-  if (need == kQuoted) {
+  if ((need & (kDoubled | kConverted)) == 0) {
     // Most often a place with a comma: the text as it is, in quotes.
     std::memcpy(out, cp437.data(), cp437.size());
     out += cp437.size();
@@ -97,16 +104,25 @@ char* PutField(char* out, std::string_view cp437) {
   if (quoted) *out++ = '"';
   return out;
 }
+char* PutField(char* out, std::string_view cp437) { return PutField(out, cp437, NeedOf(cp437)); }
 
 // The fields of a surname line in the fixed columns, each after a comma: the code (columns
 // 1-4), the earliest year (6-9) and its mark (10), the latest year (11-14) and its mark (15),
 // then from column 16 the surnames up to the first "\" (or, without one, the first "/"), the
 // earliest place after the "\" up to the first "/" after it, and the latest place after that
-// "/". They take at most MostBytes(line.size()) + 16 bytes.
-char* PutLineFields(char* out, std::string_view line) {
-  const auto field = [&out](std::string_view text) {
+// "/". They take at most MostBytes(line.size()) + 16 bytes. When the line's bytes need nothing
+// but quotes for commas (lineNeed), a field needs them only when it holds a comma itself.
+char* PutLineFields(char* out, std::string_view line, std::uint8_t lineNeed) {
+  const bool commasOnly = (lineNeed & ~kQuoted) == 0;
+  const auto field = [&out, commasOnly](std::string_view text) {
     *out++ = ',';
-    out = PutField(out, Trimmed(text));
+    text = Trimmed(text);
+    if (commasOnly) {
+      const bool comma = std::memchr(text.data(), ',', text.size()) != nullptr;
+      out = PutField(out, text, comma ? kQuoted : 0);
+    } else {
+      out = PutField(out, text);
+    }
   };
   field(Part(line, 0, 4));
   field(Part(line, 5, 4));
@@ -186,7 +202,8 @@ std::vector<std::string> CsvUserParts(std::span<const std::string> userLines) {
   parts.reserve(userLines.size());
   for (const std::string& line : userLines) {
     RowRoom room(MostBytes(line.size()) + MostLineFieldBytes(line.size()) + kSlack);
-    char* out = PutLineFields(PutField(room.Start(), line), line);
+    const std::uint8_t need = NeedOf(line);
+    char* out = PutLineFields(PutField(room.Start(), line, need), line, need);
     parts.emplace_back(room.Start(), static_cast<std::size_t>(out - room.Start())).append("\r\n");
   }
   return parts;
@@ -214,9 +231,21 @@ void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view
                   std::string_view userPart) {
   RowRoom room(MostBytes(asRead.size()) + MostBytes(processed.size()) + MostLineFieldBytes(processed.size()) + 2 +
                kSlack);
-  char* out = PutField(room.Start(), asRead);
-  *out++ = ',';
-  out = PutLineFields(PutField(out, processed), processed);
+  const std::uint8_t need = NeedOf(processed);
+  char* out = room.Start();
+  if (asRead == processed) {
+    // Most lines are written as the processing leaves them: the field once, then copied.
+    out = PutField(out, processed, need);
+    const auto size = static_cast<std::size_t>(out - room.Start());
+    *out++ = ',';
+    std::memcpy(out, room.Start(), size);
+    out += size;
+  } else {
+    out = PutField(out, asRead);
+    *out++ = ',';
+    out = PutField(out, processed, need);
+  }
+  out = PutLineFields(out, processed, need);
   *out++ = ',';
   csv.append(tafelPart);
   csv.append(room.Start(), static_cast<std::size_t>(out - room.Start()));

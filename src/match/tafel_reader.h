@@ -75,6 +75,8 @@ class TafelReader {
     if (text_.size() + csv_.size() < blockBytes_) return;
     sink_.Take(text_, csv_);
     if (text_.capacity() < blockBytes_) text_.reserve(blockBytes_ + 4096);
+    // The CSV rows, when the run writes them, take most of a block: room for all of it.
+    if (context_.csvUserParts != nullptr && csv_.capacity() < blockBytes_) csv_.reserve(blockBytes_ + 4096);
   }
 
   const RunContext& context_;
