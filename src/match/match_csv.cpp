@@ -77,6 +77,7 @@ std::uint8_t NeedOf(std::string_view cp437) {
 
 // The field, whose bytes need what need says.
 char* PutField(char* out, std::string_view cp437, std::uint8_t need) {
+  if (cp437.empty()) return out;
   if (need == 0) {
     std::memcpy(out, cp437.data(), cp437.size());
     return out + cp437.size();
@@ -118,7 +119,7 @@ char* PutLineFields(char* out, std::string_view line, std::uint8_t lineNeed) {
     *out++ = ',';
     text = Trimmed(text);
     if (commasOnly) {
-      const bool comma = std::memchr(text.data(), ',', text.size()) != nullptr;
+      const bool comma = !text.empty() && std::memchr(text.data(), ',', text.size()) != nullptr;
       out = PutField(out, text, comma ? kQuoted : 0);
     } else {
       out = PutField(out, text);
