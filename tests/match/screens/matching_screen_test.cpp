@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -364,6 +366,37 @@ TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_FALSE(dir.Exists("printer.prn"));
   EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
+}
+
+// After the criteria, the last question: the matches to a CSV too, named after the report.
+TEST_F(MatchingScreenTest, TheLastQuestionAlsoWritesTheMatchesToACsvBesideTheReport) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  for (const bool yes : {false, true}) {
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", CollectionWithMatches());
+    f.options.match.matchFileSpec = "COLL.TXT";
+    f.options.match.reportFileName = "RESULT.REP";
+    f.options.match.comparePlaces = false;
+    for (int k = 0; k < 7; ++k) f.m.Press(KeyEnter);  // the names and the criteria
+    if (!yes) {
+      EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted);
+      EXPECT_EQ(f.Shown(12).rfind(" Also write the matches to a CSV file? ", 0), 0u) << f.Shown(12);
+      EXPECT_EQ(f.Shown(14), " A CSV file holds one row for each match of the report, in the report's");
+      EXPECT_EQ(f.Shown(19), " RESULT.CSV");
+      EXPECT_FALSE(f.dir.Exists("RESULT.CSV"));
+      continue;
+    }
+    f.m.Type("y");
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_TRUE(f.session.writeCsv);
+    const std::string csv = f.dir.Read("RESULT.CSV");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;  // the header and two matches
+    EXPECT_NE(csv.find("\r\nJohn Doe,12 Elm Street,,,COLL.TXT,S530 1860 1870 SMITH\\Salem,"), std::string::npos)
+        << csv;
+  }
 }
 
 TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
