@@ -25,6 +25,7 @@ bool AskWriteCsv(MatchingSession& s) {
   for (const char* line : lines) tui::WriteAt(tk, 2, row++, c.LightGray, c.Blue, line);
   const std::string csvName = CsvFileName(s.options.match.reportFileName.str());
   tui::WriteAt(tk, 2, row, c.LightCyan, c.Blue, names::ShortenFromLeft(csvName, 78));
+  tui::WriteAt(tk, 2, row + 2, c.LightGray, c.Blue, "A file of that name is replaced.");
   return tui::PromptYesNo(tk, 2, 12, "Also write the matches to a CSV file? ", s.writeCsv) != tui::KeyEsc;
 }
 

@@ -384,6 +384,7 @@ TEST_F(MatchingScreenTest, TheLastQuestionAlsoWritesTheMatchesToACsvBesideTheRep
       EXPECT_EQ(f.Shown(12).rfind(" Also write the matches to a CSV file? ", 0), 0u) << f.Shown(12);
       EXPECT_EQ(f.Shown(14), " A CSV file holds one row for each match of the report, in the report's");
       EXPECT_EQ(f.Shown(19), " RESULT.CSV");
+      EXPECT_EQ(f.Shown(21), " A file of that name is replaced.");
       EXPECT_FALSE(f.dir.Exists("RESULT.CSV"));
       continue;
     }
