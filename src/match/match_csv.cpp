@@ -253,4 +253,26 @@ void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view
   csv.append(userPart);
 }
 
+void PackCsvRows(std::string& text, std::string& csv) {
+  std::uint64_t reportSize = text.size();
+  text.append(csv);
+  char size[sizeof reportSize];
+  std::memcpy(size, &reportSize, sizeof size);
+  text.append(size, sizeof size);
+  csv.clear();
+}
+
+void WriteTextBlock(std::string_view block, ReportFile& report, ReportFile* csv) {
+  if (csv == nullptr) {
+    report.Write(block);
+    return;
+  }
+  std::uint64_t reportSize = 0;
+  if (block.size() < sizeof reportSize) return;  // an empty block
+  std::memcpy(&reportSize, block.data() + block.size() - sizeof reportSize, sizeof reportSize);
+  block.remove_suffix(sizeof reportSize);
+  report.Write(block.substr(0, reportSize));
+  csv->Write(block.substr(reportSize));
+}
+
 }  // namespace quillet::match

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/report_file.h"
 #include "match/report_text.h"
 
 namespace quillet::match {
@@ -45,5 +46,13 @@ void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& he
 // fields, then the user line's part.
 void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view asRead, std::string_view processed,
                   std::string_view userPart);
+
+// The text of a run travels to the files in blocks. When the run writes a CSV, a block holds
+// the report's text, then the CSV rows of the same matches, then the length of the report's
+// part in 8 bytes, so that both go through the run's hands as one and reach their files in the
+// same order. PackCsvRows makes such a block of text and csv (csv is left empty, its room
+// kept); WriteTextBlock writes a block to the report, and its rows to csv when there is one.
+void PackCsvRows(std::string& text, std::string& csv);
+void WriteTextBlock(std::string_view block, ReportFile& report, ReportFile* csv);
 
 }  // namespace quillet::match

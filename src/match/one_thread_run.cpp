@@ -1,5 +1,7 @@
 #include "match/one_thread_run.h"
 
+#include "match/match_csv.h"
+
 namespace quillet::match {
 
 namespace {
@@ -7,11 +9,9 @@ namespace {
 class ReportWriter : public ReportTextSink {
  public:
   ReportWriter(ReportFile& report, ReportFile* csv) : report_(report), csv_(csv) {}
-  void Take(std::string& text, std::string& csv) override {
-    report_.Write(text);
+  void Take(std::string& text) override {
+    WriteTextBlock(text, report_, csv_);
     text.clear();
-    if (csv_ != nullptr) csv_->Write(csv);
-    csv.clear();
   }
 
  private:
@@ -31,7 +31,7 @@ MatchingOutcome RunOnOneThread(const RunContext& context, const std::vector<std:
     reader.ReadFile(file, reportIdentity, csvIdentity);
     if (reader.Aborted()) break;
   }
-  writer.Take(reader.Text(), reader.CsvText());
+  writer.Take(reader.ReadyText());
   MatchingOutcome outcome;
   outcome.reportCreated = true;
   outcome.counters = reader.Counters();

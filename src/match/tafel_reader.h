@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/collection_reader.h"
+#include "match/match_csv.h"
 #include "match/matching_report.h"
 
 namespace quillet::match {
@@ -27,13 +28,13 @@ struct RunContext {
   const std::vector<std::string>* csvUserParts = nullptr;
 };
 
-// Where a reader's report text goes whenever it has grown to a block, with the CSV rows of the
-// same matches (empty when the run writes no CSV).
+// Where a reader's report text goes whenever it has grown to a block (with the CSV rows of its
+// matches packed in when the run writes a CSV: see PackCsvRows).
 class ReportTextSink {
  public:
   virtual ~ReportTextSink() = default;
-  // Takes the text and rows written so far and leaves both empty (their room may stay).
-  virtual void Take(std::string& text, std::string& csv) = 0;
+  // Takes the text written so far and leaves text empty (its room may stay).
+  virtual void Take(std::string& text) = 0;
 };
 
 inline constexpr std::size_t kReportTextBlock = 64 * 1024;
@@ -46,9 +47,14 @@ class TafelReader {
 
   const MatchCounters& Counters() const { return counters_; }
   bool Aborted() const { return aborted_; }
-  // The report text written and not yet taken, and the CSV rows of its matches.
+  // The report text written and not yet taken.
   std::string& Text() { return text_; }
-  std::string& CsvText() { return csv_; }
+  // The same made ready to hand on: with the CSV rows of its matches packed in, when the run
+  // writes a CSV (PackCsvRows). Called once, right before the text is taken.
+  std::string& ReadyText() {
+    if (context_.csvUserParts != nullptr) PackCsvRows(text_, csv_);
+    return text_;
+  }
 
   // Reads one file tafel by tafel, line by line, asking progress about an abort after every
   // line (after the comparison of a surname line). The report's header goes before the first match. Files that cannot be
@@ -73,7 +79,7 @@ class TafelReader {
   // reach past it (a match or a tafel's header), so the room a block holds is what it counts.
   void TextWritten() {
     if (text_.size() + csv_.size() < blockBytes_) return;
-    sink_.Take(text_, csv_);
+    sink_.Take(ReadyText());
     if (text_.capacity() < blockBytes_) text_.reserve(blockBytes_ + 4096);
     // The CSV rows, when the run writes them, take most of a block: room for all of it.
     if (context_.csvUserParts != nullptr && csv_.capacity() < blockBytes_) csv_.reserve(blockBytes_ + 4096);

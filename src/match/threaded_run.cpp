@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "match/match_csv.h"
 #include "match/report_text.h"
 #include "platform/files.h"
 
@@ -28,13 +29,6 @@ namespace {
 // the writing thread, and told to progress by the calling thread.
 struct PieceJob;
 
-// A block of report text and the CSV rows of its matches (empty without a CSV).
-struct TextBlock {
-  std::string report;
-  std::string csv;
-  std::size_t Size() const { return report.size() + csv.size(); }
-};
-
 // The pieces of a chunk after its first, as the calling thread cuts them.
 struct Chunk {
   std::condition_variable more;
@@ -48,7 +42,7 @@ struct PieceJob {
   bool firstOfFile = false;
   // The report text of the piece in blocks, handed over as it is written and taken by the
   // writing thread as soon as the piece's turn has come.
-  std::deque<TextBlock> texts;
+  std::deque<std::string> texts;
   std::size_t heldBytes = 0;  // of those blocks
   std::size_t textBytes = 0;  // all of its text so far
   std::condition_variable textRoom;  // where the comparing thread waits for room for its text
@@ -249,14 +243,14 @@ class ThreadedRun {
       Load();
       return current_->piece;
     }
-    void Take(std::string& text, std::string& csv) override { run_.HandOver(*current_, text, csv); }
+    void Take(std::string& text) override { run_.HandOver(*current_, text); }
     PieceJob* Current() { return current_; }
     void Load() { current_->piece.Load(worker_.room); }
     // The piece is done: the rest of its text and its counts go to the writing thread, and
     // its bytes are kept as room for the next.
     void End() {
       worker_.room.swap(current_->piece.bytes);
-      if (!reader_->Text().empty() || !reader_->CsvText().empty()) Take(reader_->Text(), reader_->CsvText());
+      if (!reader_->Text().empty()) Take(reader_->ReadyText());
       const MatchCounters& now = reader_->Counters();
       current_->counts = now - before_;
       before_ = now;
@@ -330,24 +324,21 @@ class ThreadedRun {
   // being written may have kWritingAhead blocks waiting (so that its thread and the writing
   // thread work side by side rather than in turn); a later piece holds its share, and then
   // waits for its turn.
-  void HandOver(PieceJob& job, std::string& text, std::string& csv) {
-    const std::size_t size = text.size() + csv.size();
+  void HandOver(PieceJob& job, std::string& text) {
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
         if (stopping_) return true;
         if (inFlight_.front().get() == &job) return job.texts.size() < kWritingAhead;
-        return job.heldBytes + size <= pieceShare_;
+        return job.heldBytes + text.size() <= pieceShare_;
       });
       if (stopping_) throw Stopped{};
-      job.heldBytes += size;
-      job.textBytes += size;
-      job.texts.push_back(TextBlock{std::move(text), std::move(csv)});
+      job.heldBytes += text.size();
+      job.textBytes += text.size();
+      job.texts.push_back(std::move(text));
       text.clear();
-      csv.clear();
       if (!spareTexts_.empty()) {
-        text.swap(spareTexts_.back().report);
-        csv.swap(spareTexts_.back().csv);
+        text.swap(spareTexts_.back());
         spareTexts_.pop_back();
       }
     }
@@ -375,17 +366,16 @@ class ThreadedRun {
         if (stopping_ || inFlight_.empty()) break;
         PieceJob& front = *inFlight_.front();
         if (!front.texts.empty()) {
-          TextBlock block = std::move(front.texts.front());
+          std::string text = std::move(front.texts.front());
           front.texts.pop_front();
-          front.heldBytes -= block.Size();
+          front.heldBytes -= text.size();
           lock.unlock();
           front.textRoom.notify_one();  // its next block may come while this one is written
-          WriteText(block);
+          WriteText(text);
           lock.lock();
-          if (block.report.capacity() >= textBlock_) {
-            block.report.clear();
-            block.csv.clear();
-            spareTexts_.push_back(std::move(block));
+          if (text.capacity() >= textBlock_) {
+            text.clear();
+            spareTexts_.push_back(std::move(text));
           }
           continue;
         }
@@ -408,15 +398,14 @@ class ThreadedRun {
     room_.notify_one();
   }
 
-  void WriteText(const TextBlock& block) {
+  void WriteText(const std::string& text) {
     if (!reportStarted_) {
       std::string header;
       AppendReportHeader(header, context_.options.match.includeUnprocessed);
       report_.Write(header);
       reportStarted_ = true;
     }
-    report_.Write(block.report);
-    if (csv_ != nullptr) csv_->Write(block.csv);
+    WriteTextBlock(text, report_, csv_);
   }
 
   const RunContext& context_;
@@ -441,7 +430,7 @@ class ThreadedRun {
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
   // on the writing thread would stay with the memory of the thread that made it, and each
   // comparing thread could come to hold as much as the limit.
-  std::vector<TextBlock> spareTexts_;
+  std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::thread writer_;
   std::exception_ptr failure_;  // of the writing thread, which then ends
