@@ -254,11 +254,14 @@ void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view
 }
 
 void PackCsvRows(std::string& text, std::string& csv) {
-  std::uint64_t reportSize = text.size();
-  text.append(csv);
-  char size[sizeof reportSize];
-  std::memcpy(size, &reportSize, sizeof size);
-  text.append(size, sizeof size);
+  // The rows take about three times the room of the report's text: the text is copied after
+  // them, rather than they after it.
+  const std::uint64_t csvSize = csv.size();
+  csv.append(text);
+  char size[sizeof csvSize];
+  std::memcpy(size, &csvSize, sizeof size);
+  csv.append(size, sizeof size);
+  text.swap(csv);
   csv.clear();
 }
 
@@ -267,12 +270,12 @@ void WriteTextBlock(std::string_view block, ReportFile& report, ReportFile* csv)
     report.Write(block);
     return;
   }
-  std::uint64_t reportSize = 0;
-  if (block.size() < sizeof reportSize) return;  // an empty block
-  std::memcpy(&reportSize, block.data() + block.size() - sizeof reportSize, sizeof reportSize);
-  block.remove_suffix(sizeof reportSize);
-  report.Write(block.substr(0, reportSize));
-  csv->Write(block.substr(reportSize));
+  std::uint64_t csvSize = 0;
+  if (block.size() < sizeof csvSize) return;  // an empty block
+  std::memcpy(&csvSize, block.data() + block.size() - sizeof csvSize, sizeof csvSize);
+  block.remove_suffix(sizeof csvSize);
+  report.Write(block.substr(csvSize));
+  csv->Write(block.substr(0, csvSize));
 }
 
 }  // namespace quillet::match

@@ -48,10 +48,10 @@ void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view
                   std::string_view userPart);
 
 // The text of a run travels to the files in blocks. When the run writes a CSV, a block holds
-// the report's text, then the CSV rows of the same matches, then the length of the report's
-// part in 8 bytes, so that both go through the run's hands as one and reach their files in the
-// same order. PackCsvRows makes such a block of text and csv (csv is left empty, its room
-// kept); WriteTextBlock writes a block to the report, and its rows to csv when there is one.
+// the CSV rows of its matches, then the report's text, then the length of the rows in 8 bytes,
+// so that both go through the run's hands as one and reach their files in the same order.
+// PackCsvRows makes text such a block of itself and csv (csv is left empty, with room);
+// WriteTextBlock writes a block to the report, and its rows to csv when there is one.
 void PackCsvRows(std::string& text, std::string& csv);
 void WriteTextBlock(std::string_view block, ReportFile& report, ReportFile* csv);
 
