@@ -125,11 +125,19 @@ char* PutLineFields(char* out, std::string_view line, std::uint8_t lineNeed) {
       out = PutField(out, text);
     }
   };
-  field(Part(line, 0, 4));
-  field(Part(line, 5, 4));
-  field(Part(line, 9, 1));
-  field(Part(line, 10, 4));
-  field(Part(line, 14, 1));
+  // The code, years and marks: a few bytes each, most often plain, copied byte by byte.
+  const auto shortField = [&out, &field](std::string_view text) {
+    bool plain = true;
+    for (const char c : text) plain = plain && kTable.need[static_cast<std::uint8_t>(c)] == 0 && c != ' ';
+    if (!plain) return field(text);
+    *out++ = ',';
+    for (const char c : text) *out++ = c;
+  };
+  shortField(Part(line, 0, 4));
+  shortField(Part(line, 5, 4));
+  shortField(Part(line, 9, 1));
+  shortField(Part(line, 10, 4));
+  shortField(Part(line, 14, 1));
   const std::string_view rest = Part(line, 15, std::string_view::npos);
   std::string_view surnames = rest;
   std::string_view earliest;
