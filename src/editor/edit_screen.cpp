@@ -178,10 +178,18 @@ void ShowHowToStart(tui::Toolkit& tk) {
   tui::ShowMessageBox(tk, box);
 }
 
-void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, int errorCode) {
+void ShowSaveFailure(tui::Toolkit& tk, const std::string& fileName, const platform::SaveOutcome& saved) {
+  const std::string because = "because: " + names::ShortenFromLeft(platform::ErrorText(saved.errorCode), 67) + ".";
+  if (!saved.keptIn.empty()) {  // written in place and cut off part-way
+    ShowBox(tk, 9, " Not Saved ",
+            {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74), because,
+             "That file may now be damaged.  The whole tafel, as it was to be saved, is in",
+             "  " + names::ShortenFromLeft(saved.keptIn, 74),
+             "and it stays here too.  Put the cause right and press F10 again."});
+    return;
+  }
   ShowBox(tk, 9, " Not Saved ",
-          {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74),
-           "because: " + names::ShortenFromLeft(platform::ErrorText(errorCode), 67) + ".",
+          {"The tiny tafel could not be saved to", "  " + names::ShortenFromLeft(fileName, 74), because,
            "Nothing is lost: the tafel stays here as you left it, and the file on disk",
            "is as it was.  Put the cause right (a read-only folder, a full disk, a name",
            "taken by a folder) and press F10 again, or leave without saving."});
@@ -254,23 +262,70 @@ bool SaveLosingWhatWasLeftOut(EditScreen& e) {
   return true;
 }
 
+// Another program wrote the file since it was loaded or saved (a second editor, a copy over
+// it): asked before it is written over. No keeps the tafel here, to be saved after a look.
+bool SaveOverOtherChanges(EditScreen& e) {
+  const std::string& name = e.Doc().fileName;
+  if (!platform::FileChangedSince(e.s.onDisk, platform::ReadFileState(name))) return true;
+  return AskOnLegendRows(e.Tk(), "Another program changed " + names::ShortenFromLeft(name, 24) + " since it was loaded or saved.",
+                         "Write this tafel over it? (Y/N)") == 'Y';
+}
+
 // Saves the tafel over its file; false (after telling the user) when it was not saved.
 bool SaveHere(EditScreen& e) {
-  if (!SaveLosingWhatWasLeftOut(e)) return false;
+  if (!SaveOverOtherChanges(e) || !SaveLosingWhatWasLeftOut(e)) return false;
   SaveAnnouncement announcement(e.Tk());
   const platform::SaveOutcome saved = tafel::SaveTafel(e.Doc(), platform::CurrentLocalTime(), announcement);
   if (!saved.ok()) {
-    ShowSaveFailure(e.Tk(), e.Doc().fileName, saved.errorCode);
+    ShowSaveFailure(e.Tk(), e.Doc().fileName, saved);
     return false;
   }
   e.s.holdsMoreThanOneTafel = false;
   e.s.holdsNoTafel = false;
   e.s.surnamesLeftOut = 0;
+  e.s.changed = false;
+  e.s.onDisk = platform::ReadFileState(e.Doc().fileName);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The keys
+
+// Runs a command that may change the tafel; the session counts as changed when any line (or
+// the number of lines) differs afterwards. A form left without a change changes nothing. The
+// lines are compared also when the command ends by an exception (a signal that ends the
+// program during a form), so that the rescue knows of the change.
+class ChangeWatch {
+ public:
+  explicit ChangeWatch(EditScreen& e) : e_(e) {
+    const tafel::TafelDocument& doc = e.Doc();
+    before_.reserve(static_cast<std::size_t>(doc.lineCount));
+    for (int slot = 1; slot <= doc.lineCount; ++slot) before_.emplace_back(doc.lines[slot].str());
+  }
+  ~ChangeWatch() {
+    if (Changed()) MarkChanged(e_.s);
+  }
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+ private:
+  bool Changed() const {
+    const tafel::TafelDocument& doc = e_.Doc();
+    if (doc.lineCount != static_cast<int>(before_.size())) return true;
+    for (int slot = 1; slot <= doc.lineCount; ++slot) {
+      if (doc.lines[slot].str() != before_[static_cast<std::size_t>(slot - 1)]) return true;
+    }
+    return false;
+  }
+  EditScreen& e_;
+  std::vector<std::string> before_;
+};
+
+template <typename Command>
+void Changing(EditScreen& e, Command&& command) {
+  ChangeWatch watch(e);
+  command();
+}
 
 // The form of the line in the current slot, by the line's shape alone, wherever it stands.
 void RunLineForm(EditScreen& e) {
@@ -419,15 +474,15 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
   }
   switch (key) {
     case tui::KeyEnter:
-      EditCurrentLine(e);
+      Changing(e, [&e] { EditCurrentLine(e); });
       break;
     case tui::KeyIns:
     case tui::KeyF3:
-      InsertSurnameLine(e);
+      Changing(e, [&e] { InsertSurnameLine(e); });
       break;
     case tui::KeyDel:
     case tui::KeyF5:
-      DeleteOrErase(e);
+      Changing(e, [&e] { DeleteOrErase(e); });
       break;
     case tui::KeyF1:
       ShowEditHelp(s.tk);
@@ -437,7 +492,7 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltH:
-      tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options);
+      Changing(e, [&s] { tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options); });
       Redraw(e);
       break;
     case tui::KeyAltM:
@@ -451,7 +506,7 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       Redraw(e);
       break;
     case tui::KeyAltS:
-      tafel::SortSurnameLines(s.tafel);
+      Changing(e, [&s] { tafel::SortSurnameLines(s.tafel); });
       Redraw(e);
       break;
     case tui::KeyEsc:
@@ -473,7 +528,7 @@ void RunEditScreen(EditSession& session) {
   EditScreen e{session};
   Redraw(e);
   if (session.tafel.lines[1] == "N") {  // a tafel without a name starts on the name form
-    EditNameLine(session);
+    Changing(e, [&session] { EditNameLine(session); });
     Redraw(e);
   }
   if (session.newTafel) {

@@ -6,6 +6,7 @@
 
 #include "match/editlist.h"
 #include "names/soundex.h"
+#include "platform/files.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
 #include "tui/document_viewer.h"
@@ -32,7 +33,20 @@ struct EditSession {
   bool holdsMoreThanOneTafel = false;
   bool holdsNoTafel = false;
   int surnamesLeftOut = 0;
+  // The tafel differs from what was loaded or last saved: set by every change the screen and
+  // its forms make (an edit, an insertion, a deletion, a sort, the default header), and by
+  // whoever fills the tafel from elsewhere before the screen runs (a GEDCOM take-over, say:
+  // MarkChanged). Cleared by a successful save. A tafel without changes is not rescued when
+  // the program must end at once: there is nothing to lose.
+  bool changed = false;
+  // The file as it was when the tafel was loaded or last saved: a save first asks before it
+  // writes over what another program put there meanwhile.
+  platform::FileState onDisk{};
 };
+
+// The tafel holds what its file does not: F10 and leaving offer to save it, and a sudden end
+// keeps it in a rescue file.
+inline void MarkChanged(EditSession& session) { session.changed = true; }
 
 // Runs the edit screen until the user leaves it. Saving never ends the program: a failed save
 // is reported on the screen and the tafel stays as it is, to be saved again.

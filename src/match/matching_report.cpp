@@ -71,8 +71,14 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   MatchingProgress& progress, const LineComparer& comparer,
                                   const MatchingThreads& threads, bool writeCsv) {
   const std::string spec(options.match.matchFileSpec.str());
-  const std::vector<std::string> files = OtherFileNames(spec);
+  std::vector<std::string> files = OtherFileNames(spec);
   if (platform::HasWildcard(spec) && files.empty()) return {};
+  std::vector<std::string> notPlainFiles;
+  std::erase_if(files, [&](const std::string& file) {
+    if (!platform::IsSpecialFile(file)) return false;
+    notPlainFiles.push_back(file);
+    return true;
+  });
 
   const std::string reportName(options.match.reportFileName.str());
   const std::string csvName = writeCsv ? CsvFileName(reportName) : std::string();
@@ -98,12 +104,17 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                            writeCsv ? &csvUserParts : nullptr};
   ReportFile* const csvFile = csv ? &*csv : nullptr;
 
-  const MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
-                                      ? RunOnThreads(context, files, threads, progress, report, csvFile)
-                                      : RunOnOneThread(context, files, progress, engine.scratch, report, csvFile);
+  MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
+                                ? RunOnThreads(context, files, threads, progress, report, csvFile)
+                                : RunOnOneThread(context, files, progress, engine.scratch, report, csvFile);
   report.Close();
   if (csv) csv->Close();
+  outcome.notPlainFiles = std::move(notPlainFiles);
   return outcome;
+}
+
+std::string NotPlainFileLine(std::string_view fileName) {
+  return platform::EscapeControlBytes(fileName) + " is not a plain file: skipped";
 }
 
 }  // namespace quillet::match

@@ -84,7 +84,13 @@ struct MatchingOutcome {
   MatchCounters counters;
   bool reportCreated = false;  // false when a wildcard found no file
   bool aborted = false;
+  // The other files that are neither plain files nor folders (a fifo, /dev/zero, a terminal):
+  // not read, and named in the result.
+  std::vector<std::string> notPlainFiles;
 };
+
+// The line that names such a file in the result: "X is not a plain file: skipped".
+std::string NotPlainFileLine(std::string_view fileName);
 
 // The run. The report file (options.match.reportFileName) is created or overwritten; failing
 // to create or write it, or to read an opened file, throws platform::FatalFileError. Files that

@@ -4,18 +4,35 @@
 
 namespace quillet::match {
 
-ReportFile::ReportFile(std::string name) : name_(std::move(name)) {
-  if (const int error = file_.Create(platform::ResolveDosName(name_)); error != 0) {
+ReportFile::ReportFile(std::string name) : name_(std::move(name)), path_(platform::ResolveDosName(name_)) {
+  if (const int error = file_.Create(path_); error != 0) {
     throw platform::FatalFileError(name_, error);
   }
 }
 
+ReportFile::~ReportFile() {
+  if (!closed_) Discard();
+}
+
+void ReportFile::Discard() {
+  closed_ = true;
+  file_.Close();
+  platform::RemoveFile(path_);
+}
+
 void ReportFile::Write(std::string_view bytes) {
-  if (const int error = file_.Write(bytes); error != 0) throw platform::FatalFileError(name_, error);
+  if (const int error = file_.Write(bytes); error != 0) {
+    Discard();
+    throw platform::FatalFileError(name_, error);
+  }
 }
 
 void ReportFile::Close() {
-  if (const int error = file_.Close(); error != 0) throw platform::FatalFileError(name_, error);
+  closed_ = true;
+  if (const int error = file_.Close(); error != 0) {
+    platform::RemoveFile(path_);
+    throw platform::FatalFileError(name_, error);
+  }
 }
 
 }  // namespace quillet::match

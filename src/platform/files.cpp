@@ -171,6 +171,12 @@ bool IsDirectory(std::string_view name) {
 
 bool IsPlainFile(std::string_view name) { return FileExists(name) && !IsDirectory(name); }
 
+bool IsSpecialFile(std::string_view name) {
+  struct stat info;
+  if (HasWildcard(name) || stat(ResolveDosName(name).c_str(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 std::optional<std::string> WorkingFolder() {
   // A path may be longer than any fixed buffer: the buffer grows until it holds the path.
   std::string path(4096, '\0');

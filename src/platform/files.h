@@ -129,6 +129,9 @@ bool FileExists(std::string_view name);
 bool IsDirectory(std::string_view name);
 // FileExists and not IsDirectory.
 bool IsPlainFile(std::string_view name);
+// True when name (no wildcard) is neither a plain file nor a folder: a device, a fifo or a socket
+// (through links too), which a reader of files must not wait on or read without end.
+bool IsSpecialFile(std::string_view name);
 // True when two DOS-style names open the same file (through links too); false when either is
 // missing.
 bool IsSameFile(std::string_view a, std::string_view b);
@@ -196,6 +199,30 @@ class TextFileReader {
 int ReadWholeFile(std::string_view dosName, std::string& bytes);
 
 // ---------------------------------------------------------------------------------------------
+// Files another program may change
+
+// What a file was when the program read or wrote it: where it is on its file system, its size,
+// when it was last written, and a hash of its bytes (a change within the file system's clock
+// tick leaves size and time alike).
+struct FileState {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t hash = 0;
+};
+
+// The state of the plain file a DOS-style name opens (through links); exists is false when
+// there is none or it cannot be read.
+FileState ReadFileState(std::string_view dosName);
+
+// True when the file now holds other bytes than it held then: another program wrote it, or
+// created it where there was none. A file that is gone now counts as unchanged (saving simply
+// writes it again), and so does one rewritten with the same bytes.
+bool FileChangedSince(const FileState& then, const FileState& now);
+
+// ---------------------------------------------------------------------------------------------
 // Saving
 
 // Writes all of bytes to fd, going on after interrupted and partial writes: 0, or the errno of
@@ -204,13 +231,19 @@ int WriteAll(int fd, std::string_view bytes);
 
 struct SaveOutcome {
   int errorCode = 0;  // 0 when saved, else the errno of the step that failed
+  // A save in place (below) that failed part-way: the file may be damaged, and the whole new
+  // content is kept under this name beside it.
+  std::string keptIn{};
   bool ok() const { return errorCode == 0; }
 };
 
 // Replaces the file with bytes without ever leaving it half written: the bytes go to a new
 // temporary file in the same folder, are flushed to disk and renamed over the old file, which
-// keeps its permissions (and owner where allowed); a symbolic link is saved through to its
-// target. On any failure the old file is untouched and the temporary file removed. A file that
+// keeps its permissions and owner; a symbolic link is saved through to its target. A file with
+// more than one name (hard links), or one whose owner or group the new file could not be given
+// (another user's file the user may write), is saved in place instead: the complete, flushed
+// temporary file is copied into it, so every name sees the new content and the owner stays.
+// Should that copy fail part-way, the temporary file is kept as a rescue file (keptIn). On any failure the old file is untouched and the temporary file removed. A file that
 // does not exist yet is created under the name as given (its folder found as ResolveDosName
 // finds it).
 SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
@@ -234,6 +267,7 @@ class SaveGroup {
   struct Failure {
     std::string fileName;
     int errorCode;
+    std::string keptIn{};  // see SaveOutcome
   };
 
   // Writes bytes to a temporary file beside the file dosName names. A failure here leaves

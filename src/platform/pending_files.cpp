@@ -71,8 +71,6 @@ int FolderEntry(const std::string& folder) {
   return entry;
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 // Holds the ending signals back on this thread while it lives.
 class SignalsHeld {
  public:
@@ -187,7 +185,7 @@ void RemoveLeftoverTemporaryFiles(const std::string& folder) {
 }
 
 struct ScopedSaveSignals::Previous {
-  struct sigaction ending[3];
+  struct sigaction ending[kEndingSignalCount];
   struct sigaction fileSize;
 };
 
@@ -211,6 +209,9 @@ ScopedSaveSignals::~ScopedSaveSignals() {
   sigaction(SIGXFSZ, &previous_->fileSize, nullptr);
 }
 
-void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+void IgnoreFileSizeAndPipeSignals() {
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace quillet::platform

@@ -11,6 +11,8 @@
 // calls nothing but unlink. An entry is filled with the signals held back on the filling
 // thread; a handler that runs on another thread meanwhile waits for the entry to be complete.
 
+#include <csignal>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +43,14 @@ void RemovePendingFiles();
 // files removed are ones no save is still busy with.
 void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
-// While it lives, SIGINT, SIGTERM and SIGHUP remove the pending temporary files and then end
+// The signals that ask the program to end and that it may catch: a closed terminal (SIGHUP),
+// a request to stop (SIGTERM, SIGINT, SIGQUIT), a power failure on its way (SIGPWR), the user
+// signals, timers and the CPU time limit. SIGKILL cannot be caught.
+inline constexpr int kEndingSignals[] = {SIGHUP,    SIGTERM,   SIGINT,  SIGQUIT, SIGPWR,
+                                         SIGUSR1,   SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+inline constexpr std::size_t kEndingSignalCount = std::size(kEndingSignals);
+
+// While it lives, the ending signals (kEndingSignals) remove the pending temporary files and then end
 // the program with the signal's usual status; a signal that was ignored when it was made (a
 // run under nohup, a background job) stays ignored. SIGXFSZ is ignored meanwhile, so a write
 // past the file size limit (ulimit -f) fails with EFBIG and takes the ordinary failed-save or
@@ -59,7 +68,9 @@ class ScopedSaveSignals {
   std::unique_ptr<Previous> previous_;
 };
 
-// SIGXFSZ ignored for the rest of the run (see ScopedSaveSignals).
-void IgnoreFileSizeSignal();
+// SIGXFSZ ignored for the rest of the run (see ScopedSaveSignals), and SIGPIPE too: a write
+// to a pipe whose reader has gone (a print command that ended early, a closed output) fails
+// with EPIPE and is reported like any failed write, instead of ending the program.
+void IgnoreFileSizeAndPipeSignals();
 
 }  // namespace quillet::platform

@@ -18,7 +18,9 @@
 // takes PostScript or PDF wants QUILLET_PRN="|lp" instead.
 //
 // A command runs only once the job is complete: until then the job is kept in an unnamed
-// temporary file, so a job the user aborts never reaches the spooler at all. A file receives
+// temporary file, so a job the user aborts never reaches the spooler at all. A command that is
+// stopped while it runs (PrinterWait) is sent SIGTERM, and SIGKILL two seconds later if it has
+// not ended; it runs in a process group of its own, so whatever it started goes with it. A file receives
 // each job at its end (it is created when missing; a name in /dev is never created); an
 // aborted job is cut off again, leaving the file as it was. A device prints as the job is
 // written, and what reached the printer before an abort stays printed.
@@ -75,11 +77,30 @@ struct PrinterFailure {
   std::string detail;  // the first line the command wrote on its standard error, if any
 };
 
+// What a job does while its destination takes no data (a stuck printer, a fifo whose reader
+// stalls) or its print command has not ended yet: the output waits a tenth of a second at a
+// time, and asks between the waits whether to go on.
+class PrinterWait {
+ public:
+  virtual ~PrinterWait() = default;
+  // waitedMs: how long this wait has lasted so far. False stops the job.
+  virtual bool GoOn(int waitedMs) = 0;
+};
+
+// How long each step of such a wait lasts, at most.
+inline constexpr int kPrinterWaitStepMs = 100;
+// A print command that is stopped gets this long to end after SIGTERM before SIGKILL ends it.
+inline constexpr int kPrinterCommandStopMs = 2000;
+
 // One print job on an open destination.
 class PrinterOutput {
  public:
   // An output dropped unfinished is cancelled.
   virtual ~PrinterOutput() = default;
+
+  // The waits of Write and Finish ask wait whether to go on (nothing: they wait as long as it
+  // takes). A job stopped so gives ECANCELED.
+  void WaitWith(PrinterWait* wait) { wait_ = wait; }
 
   // Sends bytes: 0, or the errno of the write that failed.
   virtual int Write(std::string_view bytes) = 0;
@@ -91,6 +112,9 @@ class PrinterOutput {
   // Ends a job the user aborted: a command never runs, a file is cut back to where the job
   // began, a device is closed.
   virtual void Cancel() = 0;
+
+ protected:
+  PrinterWait* wait_ = nullptr;
 };
 
 // The ten ports, opened one job at a time.

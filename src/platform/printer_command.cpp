@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -62,10 +65,65 @@ std::string FirstMessageLine(int fd) {
   return line;
 }
 
+void Pause(int milliseconds) {
+  const timespec step{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&step, nullptr);
+}
+
+int MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// A running command and its process group, stopped when it is dropped before it has ended (the
+// job was stopped, or the program is ending by a signal and unwinds past the wait).
+class RunningCommand {
+ public:
+  explicit RunningCommand(pid_t child) : child_(child) {}
+  ~RunningCommand() {
+    if (child_ > 0) Stop();
+  }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+  // Whether it has ended; status then holds how. Never waits.
+  bool Ended(int& status) {
+    const pid_t ended = waitpid(child_, &status, WNOHANG);
+    if (ended == child_ || (ended < 0 && errno != EINTR)) {
+      if (ended < 0) status = 0;
+      child_ = -1;
+      return true;
+    }
+    return false;
+  }
+  // SIGTERM to it and all it started, SIGKILL when it has not ended two seconds later.
+  void Stop() {
+    Signal(SIGTERM);
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (!Ended(status)) {
+      if (MillisecondsSince(start) >= kPrinterCommandStopMs) {
+        Signal(SIGKILL);
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+        return;
+      }
+      Pause(20);
+    }
+  }
+
+ private:
+  void Signal(int sig) {
+    if (kill(-child_, sig) != 0) kill(child_, sig);  // the group, or the command alone
+  }
+  pid_t child_;
+};
+
 // Runs command directly (the program found on PATH) with input as its standard input, its
-// output thrown away and its error output into errors, and waits for it to end. How it failed,
-// or nothing when it ended with status 0.
-PrinterFailure RunCommand(const std::vector<std::string>& command, int input, int errors) {
+// output thrown away and its error output into errors, and waits for it to end, asking wait
+// between the steps whether to go on. How it failed, or nothing when it ended with status 0.
+PrinterFailure RunCommand(const std::vector<std::string>& command, int input, int errors, PrinterWait* wait) {
   const std::string& program = command.front();
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -86,7 +144,8 @@ PrinterFailure RunCommand(const std::vector<std::string>& command, int input, in
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH}) sigaddset(&defaults, sig);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, to be stopped whole
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
@@ -95,11 +154,15 @@ PrinterFailure RunCommand(const std::vector<std::string>& command, int input, in
   if (spawned != 0) return {spawned, program + ": " + ErrorText(spawned), {}};
 
   int status = 0;
-  pid_t ended;
-  do {
-    ended = waitpid(child, &status, 0);
-  } while (ended < 0 && errno == EINTR);
-  if (ended < 0) return {errno, program + ": " + ErrorText(errno), {}};
+  RunningCommand running(child);
+  const auto start = std::chrono::steady_clock::now();
+  while (!running.Ended(status)) {
+    Pause(wait ? 20 : 5);
+    if (wait && MillisecondsSince(start) >= kPrinterWaitStepMs && !wait->GoOn(MillisecondsSince(start))) {
+      running.Stop();
+      return {ECANCELED, program + " was stopped", {}};
+    }
+  }
 
   PrinterFailure failure;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return failure;
@@ -135,7 +198,7 @@ class PrinterCommand final : public PrinterOutput {
     } else if (lseek(spool_, 0, SEEK_SET) != 0) {
       failure = {errno, ErrorText(errno), {}};
     } else {
-      failure = RunCommand(command_, spool_, errors);
+      failure = RunCommand(command_, spool_, errors, wait_);
     }
     if (errors >= 0) close(errors);
     Cancel();

@@ -9,7 +9,10 @@
 #include <linux/lp.h>
 #endif
 
+#include <poll.h>
+
 #include <cerrno>
+#include <chrono>
 
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -18,10 +21,44 @@ namespace quillet::platform {
 
 namespace {
 
+int MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Writes all of bytes to a descriptor that does not wait (O_NONBLOCK): while the destination
+// takes nothing, waits for it a step at a time and asks wait between the steps. 0, the errno of
+// the write that failed, or ECANCELED when wait stopped the job.
+int WriteWaiting(int fd, std::string_view bytes, PrinterWait* wait) {
+  const auto start = std::chrono::steady_clock::now();
+  int refusedWhenReady = 0;  // writes refused although poll said the device would take data
+  while (!bytes.empty()) {
+    const ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(done));
+      refusedWhenReady = 0;
+      continue;
+    }
+    if (done < 0 && errno == EINTR) continue;
+    if (done == 0) return EIO;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    pollfd out{fd, POLLOUT, 0};
+    const int ready = poll(&out, 1, wait ? kPrinterWaitStepMs : -1);
+    if (ready > 0 && ++refusedWhenReady > 1) {
+      // A device that cannot tell when it will take data (a line printer) says it always
+      // will: wait a step all the same instead of trying again at once.
+      const timespec step{0, kPrinterWaitStepMs * 1000000L};
+      nanosleep(&step, nullptr);
+    }
+    if (wait && !wait->GoOn(MillisecondsSince(start))) return ECANCELED;
+  }
+  return 0;
+}
+
 // Writes to a pipe or socket whose reader has gone would raise SIGPIPE and end the program with
-// the tafel unsaved: the signal is held back around the write, and one it left pending is
-// taken, so the write fails with EPIPE instead.
-int WriteWithoutBrokenPipeSignal(int fd, std::string_view bytes) {
+// the tafel unsaved (where the program has not ignored it): the signal is held back around the
+// write, and one it left pending is taken, so the write fails with EPIPE instead.
+int WriteWithoutBrokenPipeSignal(int fd, std::string_view bytes, PrinterWait* wait) {
   sigset_t pipeSignal, before;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -29,7 +66,7 @@ int WriteWithoutBrokenPipeSignal(int fd, std::string_view bytes) {
   sigset_t pending;
   sigpending(&pending);
   const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-  const int code = WriteAll(fd, bytes);
+  const int code = WriteWaiting(fd, bytes, wait);
   if (code == EPIPE && !wasPending) {
     const timespec now{0, 0};
     while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
@@ -51,7 +88,8 @@ class PrinterFile final : public PrinterOutput {
 
   int Write(std::string_view bytes) override {
     if (fd_ < 0) return EBADF;
-    return pipe_ ? WriteWithoutBrokenPipeSignal(fd_, bytes) : WriteAll(fd_, bytes);
+    if (regular_) return WriteAll(fd_, bytes);
+    return pipe_ ? WriteWithoutBrokenPipeSignal(fd_, bytes, wait_) : WriteWaiting(fd_, bytes, wait_);
   }
 
   int Status() override {
@@ -96,7 +134,8 @@ std::unique_ptr<PrinterOutput> OpenPrinterFile(const std::string& path, PrinterF
   // A missing device must not be replaced by a plain file of its name.
   const bool mayCreate = path.rfind("/dev/", 0) != 0;
   // Opened without waiting, so a fifo without a reader fails at once and a printer that is off
-  // line can still be asked for its status; the writes then wait as usual.
+  // line can still be asked for its status. A destination that may stall (a device, a fifo)
+  // stays so: its writes wait a step at a time with the keyboard in view (WriteWaiting).
   int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (mayCreate) flags |= O_CREAT;
   int fd = -1;
@@ -108,7 +147,7 @@ std::unique_ptr<PrinterOutput> OpenPrinterFile(const std::string& path, PrinterF
   int code = fd < 0 ? errno : 0;
   if (code == 0 && fstat(fd, &info) != 0) code = errno;
   if (code == 0 && S_ISDIR(info.st_mode)) code = EISDIR;
-  if (code == 0) {
+  if (code == 0 && S_ISREG(info.st_mode)) {
     const int status = fcntl(fd, F_GETFL);
     if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) code = errno;
   }

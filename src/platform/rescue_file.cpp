@@ -76,4 +76,22 @@ RescueOutcome WriteRescueFile(std::string_view dosName, std::string_view bytes) 
   return outcome;
 }
 
+std::string KeepAsRescueFile(const std::string& waiting, const std::string& target) {
+  const auto slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  for (int n = 1; n <= kMostRescueNumbers; ++n) {
+    const std::string candidate = folder + RescueName(name, n);
+    if (link(waiting.c_str(), candidate.c_str()) == 0) {
+      unlink(waiting.c_str());
+      return candidate;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links: renamed, once the name is seen to be free.
+    if (access(candidate.c_str(), F_OK) == 0) continue;
+    return rename(waiting.c_str(), candidate.c_str()) == 0 ? candidate : std::string();
+  }
+  return {};
+}
+
 }  // namespace quillet::platform

@@ -27,4 +27,9 @@ struct RescueOutcome {
 // the user was working on, and the user decides what becomes of it.
 RescueOutcome WriteRescueFile(std::string_view dosName, std::string_view bytes);
 
+// Gives a complete file that waits beside target (a save's temporary file) the next free rescue
+// name of target, never over a file that exists: the path it now has, or empty (and the file
+// left where it was) when no name could be given.
+std::string KeepAsRescueFile(const std::string& waiting, const std::string& target);
+
 }  // namespace quillet::platform

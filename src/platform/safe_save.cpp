@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/pending_files.h"
+#include "platform/rescue_file.h"
 
 namespace quillet::platform {
 
@@ -103,6 +104,28 @@ void CloseAll(const std::vector<int>& fds) {
   for (int fd : fds) close(fd);
 }
 
+// Copies the whole of the flushed temporary file from into the file at target, in place (the
+// same file, under all its names), cuts it to that length and flushes it: 0, or the errno.
+int CopyInPlace(int from, const std::string& target) {
+  const int to = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (to < 0) return errno;
+  int code = lseek(from, 0, SEEK_SET) == 0 ? 0 : errno;
+  off_t length = 0;
+  char buffer[64 * 1024];
+  while (code == 0) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) code = errno;
+    if (got <= 0) break;
+    code = WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)));
+    length += got;
+  }
+  if (code == 0 && ftruncate(to, length) != 0) code = errno;
+  if (code == 0 && fsync(to) != 0) code = errno;
+  if (close(to) != 0 && code == 0) code = errno;
+  return code;
+}
+
 void FlushFolder(const std::string& folder) {
   int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
@@ -133,6 +156,7 @@ struct SaveGroup::Pending {
   int fd = -1;            // the temporary file, open until it is flushed
   dev_t device = 0;       // the file system of both
   bool replacesFile = false;
+  bool inPlace = false;   // copied into the file instead of renamed over it
   dev_t targetDevice = 0;
   ino_t targetInode = 0;
   int errorCode = 0;      // set when flushing or closing failed
@@ -208,9 +232,9 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
   int code = WriteAll(save.fd, bytes);
   if (code == 0) {
     if (save.replacesFile) {
-      if (fchown(save.fd, original.st_uid, original.st_gid) != 0) {
-        // Only the owner's group may be kept by a user who is not root; the mode still is.
-      }
+      // A new file that cannot be given the old one's owner and group, or would leave its other
+      // names with the old content, is copied into the old file instead.
+      save.inPlace = original.st_nlink > 1 || fchown(save.fd, original.st_uid, original.st_gid) != 0;
       if (fchmod(save.fd, original.st_mode & 07777) != 0) code = errno;
     } else if (fchmod(save.fd, NewFileMode()) != 0) {
       code = errno;
@@ -255,6 +279,19 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
   const bool holdOldFiles = pending_.size() > 1;
   for (Pending& save : pending_) {
     int code = save.errorCode;
+    std::string keptIn;
+    if (save.inPlace && code == 0) {
+      code = CopyInPlace(save.fd, save.target);
+      // Cut off part-way, the file may be damaged: the whole new content stays, under a name
+      // of its own that no later save takes for a leftover.
+      if (code != 0) keptIn = KeepAsRescueFile(save.temporary, save.target);
+      close(save.fd);
+      save.fd = -1;
+      if (keptIn.empty()) unlink(save.temporary.c_str());
+      ForgetPendingFile(save.slot);
+      if (code != 0) failures.push_back({save.fileName, code, keptIn});
+      continue;
+    }
     if (close(save.fd) != 0 && code == 0) code = errno;
     save.fd = -1;
     int oldFile = code == 0 && holdOldFiles && save.replacesFile ? HoldFile(save.target) : -1;
@@ -263,7 +300,7 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
     if (code != 0) unlink(save.temporary.c_str());
     ForgetPendingFile(save.slot);
     if (code != 0) {
-      failures.push_back({save.fileName, code});
+      failures.push_back({save.fileName, code, {}});
     } else if (std::find(folders.begin(), folders.end(), save.folder) == folders.end()) {
       folders.push_back(save.folder);
     }
@@ -278,7 +315,7 @@ SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes) {
   SaveGroup group(1);
   if (SaveOutcome outcome = group.Add(dosName, bytes); !outcome.ok()) return outcome;
   std::vector<SaveGroup::Failure> failures = group.Commit();
-  return failures.empty() ? SaveOutcome{} : SaveOutcome{failures.front().errorCode};
+  return failures.empty() ? SaveOutcome{} : SaveOutcome{failures.front().errorCode, failures.front().keptIn};
 }
 
 }  // namespace quillet::platform

@@ -28,7 +28,7 @@ namespace quillet::platform {
 namespace {
 
 volatile std::sig_atomic_t terminalResized = 0;
-// SIGHUP or SIGTERM, once one has come: the key wait throws TerminalSignalled.
+// The first ending signal (kEndingSignals), once one has come: the key wait throws TerminalSignalled.
 volatile std::sig_atomic_t endingSignal = 0;
 // The open terminal, for the fatal-signal handler only: a signal can come at any moment and
 // has no other way to reach it.
@@ -36,11 +36,11 @@ Terminal* openTerminal = nullptr;
 
 void OnResize(int) { terminalResized = 1; }
 
-constexpr int fatalSignals[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-// A closed terminal or a request to stop: the program gets the chance to keep its work. A hang-up
-// often comes twice (from the kernel and from the shell that loses its terminal), so later
-// ones are let be while the first is being dealt with.
-constexpr int endingSignals[] = {SIGHUP, SIGTERM};
+constexpr int fatalSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// A closed terminal or a request to stop (every signal of kEndingSignals): the program gets the
+// chance to keep its work. A hang-up often comes twice (from the kernel and from the shell that
+// loses its terminal), so later ones are let be while the first is being dealt with.
+constexpr const int (&endingSignals)[kEndingSignalCount] = kEndingSignals;
 
 void OnFatalSignal(int sig) {
   RemovePendingFiles();  // a save cut short leaves no temporary file
@@ -381,8 +381,28 @@ void Terminal::Restore() {
   std::fflush(stdout);
 }
 
-TerminalSignalled::TerminalSignalled(int sig)
-    : TerminalGone(sig == SIGHUP ? "the terminal hung up (SIGHUP)" : "asked to stop (SIGTERM)"), signal(sig) {}
+namespace {
+
+std::string SignalledText(int sig) {
+  switch (sig) {
+    case SIGHUP: return "the terminal hung up (SIGHUP)";
+    case SIGTERM: return "asked to stop (SIGTERM)";
+    case SIGINT: return "interrupted (SIGINT)";
+    case SIGQUIT: return "asked to quit (SIGQUIT)";
+    case SIGPWR: return "the power is failing (SIGPWR)";
+    case SIGUSR1: return "ended by a user signal (SIGUSR1)";
+    case SIGUSR2: return "ended by a user signal (SIGUSR2)";
+    case SIGALRM: return "ended by a timer (SIGALRM)";
+    case SIGVTALRM: return "ended by a timer (SIGVTALRM)";
+    case SIGPROF: return "ended by a timer (SIGPROF)";
+    case SIGXCPU: return "out of CPU time (SIGXCPU)";
+    default: return "ended by signal " + std::to_string(sig);
+  }
+}
+
+}  // namespace
+
+TerminalSignalled::TerminalSignalled(int sig) : TerminalGone(SignalledText(sig)), signal(sig) {}
 
 void EndBySignal(int sig) {
   std::fflush(nullptr);

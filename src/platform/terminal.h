@@ -24,8 +24,8 @@ namespace quillet::platform {
 //
 // The terminal is put back (modes, cursor, screen) when the object goes, and also when the
 // program is ended by a fatal signal (the handler restores, then lets the signal end the
-// program). SIGHUP and SIGTERM (the terminal closed, an ssh session dropped, the system asked
-// the program to stop) do not end it on the spot: they wake the key wait, and WaitKey and
+// program). SIGHUP, SIGTERM and the other ending signals (kEndingSignals: the terminal closed,
+// an ssh session dropped, the system asked the program to stop) do not end it on the spot: they wake the key wait, and WaitKey and
 // KeyWaiting throw TerminalSignalled, so that the program unwinds to where its document lives,
 // keeps what it can and ends with the signal's usual status. Ctrl+C is a key like any other.
 class Terminal : public ScreenDevice, public KeySource {
@@ -68,12 +68,12 @@ class TerminalGone : public std::runtime_error {
   explicit TerminalGone(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Thrown by WaitKey and KeyWaiting once SIGHUP or SIGTERM has come; further ones are let be
+// Thrown by WaitKey and KeyWaiting once an ending signal (kEndingSignals) has come; further ones are let be
 // while the program unwinds.
 class TerminalSignalled : public TerminalGone {
  public:
   explicit TerminalSignalled(int sig);
-  int signal;  // SIGHUP or SIGTERM
+  int signal;  // one of kEndingSignals
 };
 
 // Ends the program with the signal's usual status, as if the signal had ended it (standard

@@ -156,4 +156,29 @@ int ReadWholeFile(std::string_view dosName, std::string& bytes) {
   return 0;
 }
 
+FileState ReadFileState(std::string_view dosName) {
+  FileState identity;
+  struct stat info;
+  if (stat(ResolveDosName(dosName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return identity;
+  std::string bytes;
+  if (ReadWholeFile(dosName, bytes) != 0) return identity;
+  identity.exists = true;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = bytes.size();
+  identity.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  identity.hash = hash;
+  return identity;
+}
+
+bool FileChangedSince(const FileState& then, const FileState& now) {
+  if (!now.exists) return false;
+  if (!then.exists) return true;
+  // Whether it was written in place, replaced by a new file (another file, a new time) or left
+  // alone, the bytes decide: a file saved again unchanged by another program loses nothing.
+  return then.size != now.size || then.hash != now.hash;
+}
+
 }  // namespace quillet::platform

@@ -1,5 +1,6 @@
 #include "print/printer.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/files.h"
@@ -30,6 +31,63 @@ void ShowPrinterFailure(tui::Toolkit& tk, std::string_view headline, const platf
   tui::ShowMessageBox(tk, box);
 }
 
+// The " Printer Error " box, with errorText on its fourth row when given.
+tui::MessageBox PrinterErrorBox(tui::Toolkit& tk, std::string_view errorText) {
+  std::vector<std::string> lines{"The printer is not ready.  Please make sure that it is turned on, has paper,",
+                                 "and is on-line before continuing."};
+  if (!errorText.empty()) lines.push_back(BoxLine(errorText));
+  tui::MessageBox box = tui::MakeErrorBox(tk, " Printer Error ", std::move(lines), 10);
+  box.firstLineRow = 12;
+  box.bottom = 15;
+  box.footer = " ESC=Abort printing, press any other key to continue ";
+  return box;
+}
+
+// Whether Esc was pressed since the last look: the job is then to stop, and the key goes no
+// further (no question after the job takes it). Other keys typed meanwhile are dropped. An
+// ending signal that came meanwhile is acted on here (the key check passes it on).
+bool EscPressed(tui::Toolkit& tk, PrintJob& job) {
+  while (tui::KeyPressed(tk)) {
+    if (tui::ReadKey(tk) == tui::KeyEsc) {
+      job.abortRequested = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// While a destination takes no data or a print command has not ended, the keyboard stays in
+// view: after a second the " Printer Error " box shows that the printer is busy, and Esc (in
+// the box or before it shows) stops the job.
+class JobWait final : public platform::PrinterWait {
+ public:
+  JobWait(tui::Toolkit& tk, PrintJob& job, platform::PrinterOutput& output) : tk_(tk), job_(job), output_(output) {
+    output_.WaitWith(this);
+  }
+  ~JobWait() override {
+    output_.WaitWith(nullptr);
+    if (boxOpen_) tui::CloseWindow(tk_);
+  }
+  JobWait(const JobWait&) = delete;
+  JobWait& operator=(const JobWait&) = delete;
+
+  bool GoOn(int waitedMs) override {
+    if (waitedMs >= kBusyBoxMs && !boxOpen_) {
+      tui::OpenMessageBox(tk_, PrinterErrorBox(tk_, "Still busy: " + WhereItPrints(job_)));
+      boxOpen_ = true;
+      tui::ShowScreen(tk_);
+    }
+    return !EscPressed(tk_, job_);
+  }
+
+ private:
+  static constexpr int kBusyBoxMs = 1000;
+  tui::Toolkit& tk_;
+  PrintJob& job_;
+  platform::PrinterOutput& output_;
+  bool boxOpen_ = false;
+};
+
 bool IsPrinterFault(int status) {
   return status == platform::kPrinterOutOfPaper || status == platform::kPrinterOffLine ||
          status == platform::kPrinterIoError;
@@ -43,9 +101,16 @@ void Send(tui::Toolkit& tk, PrintJob& job, std::string_view bytes) {
   // what was sent before, so the write waits for it.
   if (IsPrinterFault(PrinterStatus(job))) ShowPrinterError(tk, job);
   if (job.abortRequested) return;
-  if (const int code = job.output->Write(bytes); code != 0) {
-    ShowPrinterError(tk, job, WhereItPrints(job) + ": " + platform::ErrorText(code));
+  // A long job looks at the keyboard every so many lines, so Esc stops it at once wherever it
+  // prints; a destination that stalls is watched by the wait itself.
+  if (++job.sendsSinceKeyCheck >= kSendsBetweenKeyChecks) {
+    job.sendsSinceKeyCheck = 0;
+    if (EscPressed(tk, job)) return;
   }
+  JobWait wait(tk, job, *job.output);
+  const int code = job.output->Write(bytes);
+  if (code == ECANCELED && job.abortRequested) return;
+  if (code != 0) ShowPrinterError(tk, job, WhereItPrints(job) + ": " + platform::ErrorText(code));
 }
 
 }  // namespace
@@ -75,13 +140,7 @@ bool OpenPrinter(tui::Toolkit& tk, PrintJob& job, const tafel::SetupOptions& opt
 int PrinterStatus(PrintJob& job) { return job.output ? job.output->Status() : platform::kPrinterReady; }
 
 void ShowPrinterError(tui::Toolkit& tk, PrintJob& job, std::string_view errorText) {
-  std::vector<std::string> lines{"The printer is not ready.  Please make sure that it is turned on, has paper,",
-                                 "and is on-line before continuing."};
-  if (!errorText.empty()) lines.push_back(BoxLine(errorText));
-  tui::MessageBox box = tui::MakeErrorBox(tk, " Printer Error ", std::move(lines), 10);
-  box.firstLineRow = 12;
-  box.bottom = 15;
-  box.footer = " ESC=Abort printing, press any other key to continue ";
+  const tui::MessageBox box = PrinterErrorBox(tk, errorText);
   tui::KeyCode key = 0;
   do {
     key = tui::ShowMessageBox(tk, box);
@@ -119,8 +178,13 @@ bool ClosePrinter(tui::Toolkit& tk, PrintJob& job) {
     output->Cancel();
     return false;
   }
-  const platform::PrinterFailure failure = output->Finish();
+  platform::PrinterFailure failure;
+  {
+    JobWait wait(tk, job, *output);
+    failure = output->Finish();
+  }
   if (failure.errorCode == 0 && failure.text.empty()) return true;
+  if (failure.errorCode == ECANCELED && job.abortRequested) return false;  // stopped with Esc
   ShowPrinterFailure(tk, "The print job did not reach " + WhereItPrints(job) + ":", failure);
   return false;
 }

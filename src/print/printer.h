@@ -6,7 +6,10 @@
 //
 // A printer that cannot be opened, written or closed never ends the program: the box (or a
 // message box with the system's error text) is shown, the job stops, and the caller's screen
-// and its tafel go on as they were.
+// and its tafel go on as they were. A job can always be stopped: Esc between its lines, and
+// while a printer takes no data or a print command runs on, the box's busy state after a
+// second, whose Esc stops the job (a command is ended). A signal that ends the program is acted
+// on during such a wait at once.
 
 #include <memory>
 #include <string>
@@ -27,7 +30,13 @@ struct PrintJob {
   // nothing more is sent, and every print loop stops at its next line.
   bool abortRequested = false;
   int linesOnPage = 0;  // lines printed since the last form feed (PrintPageLine)
+  int sendsSinceKeyCheck = 0;  // the keyboard is looked at every kSendsBetweenKeyChecks sends
 };
+
+// How often a job looks for Esc between its lines: a few hundred lines go out in far less than
+// a tenth of a second to any destination that takes them; one that stalls is watched while it
+// waits.
+inline constexpr int kSendsBetweenKeyChecks = 256;
 
 // "PRN" for port 0, "LPT1" to "LPT9" for ports 1 to 9.
 std::string PortName(int port);

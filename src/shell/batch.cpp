@@ -10,7 +10,11 @@
 
 namespace quillet::shell {
 
-std::string SaveFailedLine(const std::string& fileName, int errorCode) {
+std::string SaveFailedLine(const std::string& fileName, int errorCode, const std::string& keptIn) {
+  if (!keptIn.empty()) {
+    return "Could not save " + fileName + ": " + platform::ErrorText(errorCode) +
+           ".  The file may be damaged; the whole new tafel is kept in " + keptIn + ".";
+  }
   return "Could not save " + fileName + ": " + platform::ErrorText(errorCode) + ".  The file is left unchanged.";
 }
 
@@ -49,7 +53,7 @@ constexpr std::size_t kSavesPerFlush = 64;
 bool CommitSaves(platform::SaveGroup& saves, platform::ProgressSink& console) {
   bool anyFailed = false;
   for (const platform::SaveGroup::Failure& failure : saves.Commit()) {
-    console.Line(SaveFailedLine(failure.fileName, failure.errorCode));
+    console.Line(SaveFailedLine(failure.fileName, failure.errorCode, failure.keptIn));
     anyFailed = true;
   }
   return anyFailed;
@@ -71,8 +75,10 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     match::PrepareBatchMatching(state.options, state.editlist, flags.wildcardPattern, flags.reportDirectory,
                                 flags.tafelFileName);
     match::BatchMatchingProgress matching(console);
-    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching, {},
-                             match::DefaultMatchingThreads(), flags.writeCsv);
+    const match::MatchingOutcome matched = match::RunMatchingReport(document, state.options, state.coding,
+                                                                    state.editlist, matching, {},
+                                                                    match::DefaultMatchingThreads(), flags.writeCsv);
+    for (const std::string& skipped : matched.notPlainFiles) console.Line(match::NotPlainFileLine(skipped));
   }
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;
@@ -94,7 +100,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
   }
   platform::SaveOutcome saved = tafel::SaveTafel(document, today, progress, saves);
   if (!saved.ok()) {
-    console.Line(SaveFailedLine(flags.tafelFileName, saved.errorCode));
+    console.Line(SaveFailedLine(flags.tafelFileName, saved.errorCode, saved.keptIn));
     return BatchFileOutcome::kNotSaved;
   }
   return BatchFileOutcome::kDone;

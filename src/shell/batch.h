@@ -33,7 +33,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
                               tafel::TafelDocument& document);
 
 // The console line for a failed save or a tafel too large to save.
-std::string SaveFailedLine(const std::string& fileName, int errorCode);
+std::string SaveFailedLine(const std::string& fileName, int errorCode, const std::string& keptIn = {});
 std::string TooLargeLine(const std::string& fileName, int surnameLines, int capacity, bool saving);
 std::string CollectionNotSavedLine(const std::string& fileName);
 std::string NoTafelNotSavedLine(const std::string& fileName);

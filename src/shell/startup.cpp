@@ -35,7 +35,7 @@ bool ClockSettingRefused() {
 int Run(const std::vector<std::string>& parameters) {
   if (ClockSettingRefused()) return 2;
   // A file too large fails its write (EFBIG) instead of ending the program (SIGXFSZ).
-  platform::IgnoreFileSizeSignal();
+  platform::IgnoreFileSizeAndPipeSignals();
 
   RunState state;
   // The case table changes what is saved, so it is the user's own setting, read from the

@@ -9,6 +9,7 @@ UnsavedTafelOutcome KeepUnsavedTafel(TafelDocument& document, const platform::Lo
   UnsavedTafelOutcome outcome;
   const std::string bytes = RenewedFileBytes(document, today);
   std::string onDisk;
+  outcome.fileExists = platform::FileExists(document.fileName);
   if (platform::ReadWholeFile(document.fileName, onDisk) == 0 && onDisk == bytes) {
     outcome.alreadySaved = true;
     return outcome;
@@ -17,15 +18,33 @@ UnsavedTafelOutcome KeepUnsavedTafel(TafelDocument& document, const platform::Lo
   return outcome;
 }
 
-std::string UnsavedTafelReport(const TafelDocument& document, const UnsavedTafelOutcome& outcome) {
+std::string UnsavedTafelReport(const TafelDocument& document, const UnsavedTafelOutcome& outcome,
+                               const HeldPart& held) {
   const std::string& name = document.fileName;
   if (outcome.alreadySaved) return name + " holds the tafel as it was last saved: nothing is lost.\n";
+  if (outcome.rescue.ok() && !outcome.fileExists) {
+    return "The unsaved tafel " + name + " is kept in " + outcome.rescue.path + "\n" + name +
+           " is not on the disk (never saved, or removed); rename the new file to " + name + " to go on from there.\n";
+  }
+  if (outcome.rescue.ok() && held.Partial()) {
+    const std::string why = held.moreThanOneTafel
+                                ? name + " holds more than one tafel"
+                                : std::to_string(held.surnamesLeftOut) + " surname lines of " + name +
+                                      " did not fit in the editor";
+    return "The unsaved changes to " + name + " are kept in " + outcome.rescue.path + "\n" +
+           "That file holds only what the editor had: " + why + ", and renaming the new file over " + name +
+           " would lose the rest.\n" + name + " itself was not touched.\n";
+  }
   if (outcome.rescue.ok()) {
     return "The unsaved changes to " + name + " are kept in " + outcome.rescue.path + "\n" + name +
            " itself was not touched; rename the new file to " + name + " to go on from there.\n";
   }
   return "The unsaved changes to " + name + " could not be kept anywhere: " +
          platform::ErrorText(outcome.rescue.errorCode) + ".\n";
+}
+
+std::string UnchangedTafelReport(const TafelDocument& document) {
+  return "Nothing was changed in " + document.fileName + " since it was loaded or saved: nothing is lost.\n";
 }
 
 }  // namespace quillet::tafel

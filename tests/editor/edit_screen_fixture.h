@@ -69,6 +69,7 @@ struct EditScreenFixture {
     tafel::NewTafel(doc, Today());
     doc.fileName = "SMITH.TT";
     doc.lines[1] = "N Ann Smith";
+    session.onDisk = platform::ReadFileState(doc.fileName);  // as loading takes it
   }
 
   // Adds surname lines before the W line, as they are given.

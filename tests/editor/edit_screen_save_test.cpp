@@ -139,5 +139,35 @@ TEST(EditScreenFailedSave, AReadOnlyFolderKeepsTheTafelAndSaysWhy) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// The tafel counts as changed after every command that changed a line, and not after those that
+// changed none; a save clears it.
+TEST_F(EditScreenSaveTest, EveryChangeMarksTheTafelChangedAndASaveClearsIt) {
+  struct Case {
+    const char* what;
+    std::vector<KeyCode> keys;
+    bool changed;
+  } cases[] = {
+      {"moving about", {KeyDown, KeyEnd, KeyPgUp, KeyF1, 'x'}, false},
+      {"a form left unchanged", {KeyEnter, KeyEsc}, false},
+      {"an insertion left empty", {KeyEnd, KeyIns, KeyEsc}, false},
+      {"a refused deletion", {KeyDel, 'x'}, false},
+      {"a deletion", {KeyEnd, KeyUp, KeyDel}, true},
+      {"an erased header line", {KeyDown, KeyDown, KeyDel}, true},
+      {"a sort of unsorted lines", {KeyAltS}, true},
+      {"a deletion, then F10", {KeyEnd, KeyUp, KeyDel, KeyF10}, false},
+      {"F10, then a deletion", {KeyF10, KeyEnd, KeyUp, KeyDel}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditScreenFixture f;
+    f.AddSurnames({"S530 1800 1850 SMITH", "J520 1801 1851 JONES", "B600 1802 1852 BERRY"});
+    f.doc.lines[3] = "A 14 Lantern Row";
+    for (KeyCode key : c.keys) f.m.Press(key);
+    f.RunAndLeave({});
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_EQ(f.session.changed, c.changed);
+  }
+}
+
 }  // namespace
 }  // namespace quillet::editor

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "match/matching_report.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "support/console_log.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace quillet::match {
@@ -300,6 +303,42 @@ TEST_F(MatchCsvRun, ACsvNameInUseRefusesTheRunUnlessItIsAnEarlierCsv) {
   const std::string first = dir_.Read("MATCH.CSV");
   EXPECT_EQ(Run(options).counters.filesRead, 2);  // the two collections, not the report or the CSV
   EXPECT_EQ(dir_.Read("MATCH.CSV"), first);
+}
+
+// A CSV that cannot be created, or not written whole (a full disk: the rows grow faster than
+// the report), ends the run with the fatal file error, and neither file is left behind to be
+// taken for a whole one; on one thread as on several.
+TEST_F(MatchCsvRun, ACsvNotWrittenWholeEndsTheRunAndLeavesNeitherFile) {
+  std::string collection;
+  for (int t = 0; t < 200; ++t) {
+    collection += CrLf({"N Other, " + std::to_string(t), "Z 2", "S530 1850 1850 SMITH", "O165 1750 1850 O'BRIEN"});
+  }
+  dir_.Write("COLL1.TXT", collection);
+  std::remove("COLL2.TXT");
+  Run(CsvSettings());
+  // Room for the whole report, not for the CSV.
+  const auto limitBytes = static_cast<rlim_t>(dir_.Read("MATCH.REP").size() + 100);
+  ASSERT_GT(dir_.Read("MATCH.CSV").size(), limitBytes);
+  std::remove("MATCH.REP");
+  std::remove("MATCH.CSV");
+  for (const bool folderInTheWay : {true, false}) {
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(std::to_string(threads) + (folderInTheWay ? " threads, a folder MATCH.CSV" : " threads, full"));
+      if (folderInTheWay) std::filesystem::create_directory("MATCH.CSV");
+      platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
+      testing::ScopedFileSizeLimit limit(folderInTheWay ? RLIM_INFINITY : limitBytes);
+      try {
+        Run(CsvSettings(), MatchingThreads{threads, 256});
+        ADD_FAILURE() << "no error";
+      } catch (const platform::FatalFileError& error) {
+        EXPECT_EQ(error.fileName, "MATCH.CSV");
+        EXPECT_EQ(error.errorCode, folderInTheWay ? EISDIR : EFBIG);
+      }
+      EXPECT_FALSE(dir_.Exists("MATCH.REP"));
+      EXPECT_EQ(dir_.Exists("MATCH.CSV"), folderInTheWay);
+      std::filesystem::remove("MATCH.CSV");
+    }
+  }
 }
 
 }  // namespace

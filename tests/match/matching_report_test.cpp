@@ -79,6 +79,29 @@ const std::vector<std::string> kUserLines = {
     "S530 1850 1850 SMITH\\Boston",
 };
 
+// Files that are neither plain files nor folders (a fifo nobody writes, a device without end)
+// are not read: they are named in the result, named alone or found by a wildcard.
+TEST_F(MatchingReportTest, AFileThatIsNotAPlainFileIsNamedAndSkipped) {
+  ASSERT_EQ(mkfifo("PIPE.TXT", 0600), 0);
+  dir_.Write("REAL.TXT", CrLf({"N Bob Berry", "A Ashby", "S530 1850 1850 SMITH", "W 01 Jan 1990"}));
+  const struct {
+    std::string spec;
+    std::vector<std::string> skipped;
+    int filesRead;
+  } cases[] = {
+      {"PIPE.TXT", {"PIPE.TXT"}, 0},
+      {"/dev/zero", {"/dev/zero"}, 0},
+      {"*.TXT", {"PIPE.TXT"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    const MatchingOutcome outcome = Run(UserTafel(kUserLines), MatchSettings(c.spec));
+    EXPECT_EQ(outcome.notPlainFiles, c.skipped);
+    EXPECT_EQ(outcome.counters.filesRead, c.filesRead);
+  }
+  EXPECT_EQ(NotPlainFileLine("PIPE.TXT"), "PIPE.TXT is not a plain file: skipped");
+}
+
 TEST_F(MatchingReportTest, WritesTheReportOfAThreeTafelCollectionSkippingTheOwnTafel) {
   dir_.Write("COLL.TXT", CrLf({"Some text before the first tafel",
                                "N John Doe", "A 12 Elm Street", "A Springfield", "T 555-1234", "Z 3",
@@ -340,7 +363,7 @@ TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) 
 }
 
 // A report that cannot be written (a full disk) ends a run on several threads with the fatal
-// file error too, whatever the comparing threads are doing.
+// file error too, whatever the comparing threads are doing, and is removed.
 TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   std::string collection;
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
@@ -359,6 +382,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
         EXPECT_EQ(error.fileName, "MATCH.REP");
         EXPECT_EQ(error.errorCode, EFBIG);
       }
+      EXPECT_FALSE(dir_.Exists("MATCH.REP")) << "a report cut off is removed";
     }
   }
 }

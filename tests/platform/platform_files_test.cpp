@@ -379,6 +379,38 @@ TEST(SafeSave, ReplacesAndCreatesKeepingPermissionsAndLinks) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+// A file with more than one name, or another user's file the user may write, is saved in place:
+// every name sees the new content, and the file keeps its owner.
+TEST(SafeSave, LinkedAndOtherUsersFilesAreSavedInPlace) {
+  TempDir dir;
+  dir.Write("A.TT", "old");
+  ASSERT_EQ(link((dir.Path() / "A.TT").c_str(), (dir.Path() / "B.TT").c_str()), 0);
+  ScopedChdir here(dir.Path());
+  ASSERT_TRUE(SaveFileSafely("A.TT", "new, longer than the old\r\n").ok());
+  EXPECT_EQ(dir.Read("B.TT"), "new, longer than the old\r\n");
+  ASSERT_TRUE(SaveFileSafely("B.TT", "short").ok());
+  EXPECT_EQ(dir.Read("A.TT"), "short");
+  EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"A.TT", "B.TT"}));
+
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root to be made";
+  // The user nobody saves root's file, which it may write but not own.
+  dir.Write("ROOTS.TT", "root's");
+  ASSERT_EQ(chmod((dir.Path() / "ROOTS.TT").c_str(), 0666), 0);
+  ASSERT_EQ(lchown(dir.Path().c_str(), quillet::testing::kUnprivilegedId, quillet::testing::kUnprivilegedId), 0);
+  EXPECT_EQ(quillet::testing::RunUnprivileged([] { return SaveFileSafely("ROOTS.TT", "nobody's save").ok() ? 0 : 1; }), 0);
+  EXPECT_EQ(dir.Read("ROOTS.TT"), "nobody's save");
+  struct stat info;
+  ASSERT_EQ(stat((dir.Path() / "ROOTS.TT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_mode & 07777, 0666u);
+  // Root saves nobody's file: nobody keeps it.
+  ASSERT_EQ(chown((dir.Path() / "ROOTS.TT").c_str(), quillet::testing::kUnprivilegedId, quillet::testing::kUnprivilegedId), 0);
+  ASSERT_TRUE(SaveFileSafely("ROOTS.TT", "root's save").ok());
+  ASSERT_EQ(stat((dir.Path() / "ROOTS.TT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, quillet::testing::kUnprivilegedId);
+  EXPECT_EQ(dir.Read("ROOTS.TT"), "root's save");
+}
+
 TEST(SafeSave, FailuresLeaveTheOriginalUntouched) {
   TempDir dir;
   dir.Write("ro/smith.tt", "precious");

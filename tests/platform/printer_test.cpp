@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -219,6 +224,90 @@ TEST(PrinterCommandTest, HowACommandFailed) {
     EXPECT_EQ(finished.text, c.text) << c.command[0];
     EXPECT_EQ(finished.detail, c.detail) << c.command[0];
   }
+}
+
+// A wait that stops the job once it has lasted a second, counting how often it was asked.
+struct StopAfterASecond : PrinterWait {
+  bool GoOn(int waitedMs) override {
+    ++asked;
+    return waitedMs < 1000;
+  }
+  int asked = 0;
+};
+
+// Whether the process has ended (one that nobody has reaped yet counts too).
+bool Gone(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+// A command that does not end by itself is ended when the job is stopped: SIGTERM, and SIGKILL
+// for one that lets SIGTERM be; what it started goes with it.
+TEST(PrinterCommandTest, AStoppedJobEndsTheCommandAndAllItStarted) {
+  TempDir dir;
+  const struct {
+    const char* what;
+    std::string body;
+  } cases[] = {
+      {"a command that waits", "echo $$ > \"$1\"\nsleep 1000 &\necho $! >> \"$1\"\nwait"},
+      {"one that lets SIGTERM be", "trap '' TERM\necho $$ > \"$1\"\nwhile :; do sleep 0.1; done"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("stuck", "#!/bin/sh\n" + c.body + "\n");
+    chmod((dir / "stuck").c_str(), 0755);
+    std::filesystem::remove(dir / "pids");
+    PrinterFailure failure;
+    std::unique_ptr<PrinterOutput> output = OpenPrinterCommand({dir / "stuck", dir / "pids"}, failure);
+    ASSERT_TRUE(output) << failure.text;
+    StopAfterASecond wait;
+    output->WaitWith(&wait);
+    const PrinterFailure finished = output->Finish();
+    EXPECT_EQ(finished.errorCode, ECANCELED);
+    EXPECT_EQ(finished.text, dir / "stuck was stopped");
+    EXPECT_GT(wait.asked, 1);
+    std::istringstream pids(dir.Read("pids"));
+    for (pid_t pid; pids >> pid;) {
+      for (int tries = 0; tries < 500 && !Gone(pid); ++tries) usleep(10000);
+      EXPECT_TRUE(Gone(pid)) << pid;
+    }
+  }
+}
+
+// A fifo whose reader takes nothing (a stuck printer): the write waits a step at a time and is
+// given up when the wait says so; a reader that starts reading lets it finish.
+TEST(PrinterFileTest, AWriteToAStalledFifoCanBeStopped) {
+  TempDir dir;
+  const std::string fifo = dir / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterFailure failure;
+  std::unique_ptr<PrinterOutput> output = OpenPrinterFile(fifo, failure);
+  ASSERT_TRUE(output) << failure.text;
+  StopAfterASecond wait;
+  output->WaitWith(&wait);
+  const std::string job(4 << 20, 'x');  // far more than a fifo holds
+  EXPECT_EQ(output->Write(job), ECANCELED);
+  EXPECT_GT(wait.asked, 1);
+
+  struct Drain : PrinterWait {
+    int reader;
+    bool GoOn(int) override {
+      char buffer[65536];
+      while (read(reader, buffer, sizeof buffer) > 0) {
+      }
+      return true;
+    }
+  } draining;
+  draining.reader = reader;
+  output->WaitWith(&draining);
+  EXPECT_EQ(output->Write(std::string(200000, 'y')), 0);
+  close(reader);
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST(RescueFile, ANewFileBesideTheTafelNumberedWhenTaken) {
 
 // No wildcard group of tafels or collections picks a rescue file up, "*.*" included; by its own
 // name it opens like any file.
+// A save's complete temporary file kept under the next free rescue name of its file.
+TEST(RescueFile, AWaitingFileIsKeptUnderTheNextFreeName) {
+  TempDir dir;
+  dir.Write(".quillet-save-abc123", "the whole tafel");
+  dir.Write("SMITH.TT.unsaved", "an earlier rescue");
+  const std::string kept = KeepAsRescueFile(dir / ".quillet-save-abc123", dir / "SMITH.TT");
+  EXPECT_EQ(kept, dir / "SMITH.TT.unsaved.2");
+  EXPECT_EQ(dir.Read("SMITH.TT.unsaved.2"), "the whole tafel");
+  EXPECT_EQ(dir.Read("SMITH.TT.unsaved"), "an earlier rescue");
+  EXPECT_FALSE(dir.Exists(".quillet-save-abc123"));
+}
+
 TEST(RescueFile, WildcardSearchesPassOverIt) {
   TempDir dir;
   ScopedChdir here(dir.Path());

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
@@ -8,6 +13,7 @@
 #include "print_support.h"
 #include "platform/printer.h"
 #include "print/printing.h"
+#include "support/keys_then_signal.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
 #include "tafel/document.h"
@@ -22,7 +28,7 @@ using tui::KeyEsc;
 // A tafel with the given header slots filled (the others bare letters) and surname lines.
 tafel::TafelDocument MakeTafel(const std::vector<std::pair<int, std::string>>& headers,
                                const std::vector<std::string>& surnames) {
-  tafel::TafelDocument tafel(100);
+  tafel::TafelDocument tafel(std::max<int>(100, static_cast<int>(surnames.size()) + 30));
   tafel::NewTafel(tafel, platform::LocalTime{});
   for (const auto& [slot, text] : headers) tafel.lines[slot] = text;
   for (const std::string& line : surnames) {
@@ -225,6 +231,58 @@ TEST(PrintTafelTest, APrinterThatCannotBeOpenedLeavesTheTafelAsItWas) {
   EXPECT_EQ(shown.TextAt(3, 1, 15, 80).find(" press any key "), 32u);
   EXPECT_TRUE(m.tk.windows.empty());
   for (int slot = 1; slot <= tafel.lineCount; ++slot) EXPECT_EQ(tafel.lines[slot], before.lines[slot]) << slot;
+}
+
+// A print that hangs (a command that does not end, a fifo whose reader takes nothing) shows the
+// " Printer Error " box as busy after a second; Esc there stops the job, and the print screen
+// returns without its "Done!" and without passing the key on.
+TEST(PrintTafelTest, APrintThatHangsShowsTheBusyBoxAndEscStopsIt) {
+  quillet::testing::TempDir dir;
+  const std::string fifo = dir / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a reader that never reads
+  ASSERT_GE(reader, 0);
+  const struct {
+    const char* what;
+    std::string setting;
+    int surnames;  // enough to fill the fifo
+  } cases[] = {
+      {"a command that does not end", "|sleep 1000", 3},
+      {"a fifo whose reader stalls", fifo, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tui::MemoryToolkit m;
+    quillet::testing::KeyWhenShown esc(m.keys, m.tk.screen, "Still busy: PRN (",
+                                       {false, KeyEsc});
+    m.tk.keys = &esc;
+    tafel::SetupOptions options;
+    platform::SystemPrinters printers{std::array<std::string, 10>{c.setting}};
+    tafel::TafelDocument tafel = MakeTafel({{1, "N Ann Smith"}}, SurnameLines(c.surnames));
+    m.Press({KeyEnter, KeyEnter, KeyEnter, 'x'});
+    PrintTafel(m.tk, tafel, options, printers);
+    EXPECT_TRUE(esc.given);
+    EXPECT_EQ(m.keys.Remaining(), 1u) << "the Esc went no further";
+    EXPECT_EQ(platform::ScreenText(m.tk.screen).find("Done!"), std::string::npos);
+    EXPECT_TRUE(m.tk.windows.empty());
+    char drain[65536];
+    while (read(reader, drain, sizeof drain) > 0) {
+    }
+  }
+  close(reader);
+}
+
+// Esc typed during a long print to a file stops it between its lines: the job is cut off again,
+// and the key is not passed on.
+TEST(PrintTafelTest, EscDuringALongPrintToAFileStopsIt) {
+  PrintToFile p;
+  p.dir.Write("printer.prn", "earlier job\r\n");
+  tafel::TafelDocument tafel = MakeTafel({{1, "N Ann Smith"}}, SurnameLines(1000));
+  p.m.Press({KeyEnter, KeyEnter, KeyEnter, KeyEsc, 'x'});
+  PrintTafel(p.m.tk, tafel, p.options, p.printers);
+  EXPECT_EQ(p.m.keys.Remaining(), 1u);
+  EXPECT_EQ(p.Printed(), "earlier job\r\n");
+  EXPECT_EQ(platform::ScreenText(p.m.tk.screen).find("Done!"), std::string::npos);
 }
 
 }  // namespace

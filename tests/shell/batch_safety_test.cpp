@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,7 +200,21 @@ TEST(BatchSignals, AFileSizeLimitFailsTheSaveAndTheRunGoesOn) {
   EXPECT_EQ(match.exitStatus, EFBIG) << match.out;
   EXPECT_NE(match.err.find("Fatal file error 27 on MATCH.REP: File too large"), std::string::npos) << match.err;
   EXPECT_EQ(dir.Read("ANN.TT"), "N Ann\r\nA000 1800 1800 ANN\r\n");
+  EXPECT_FALSE(dir.Exists("MATCH.REP")) << "a report not written whole is removed";
   EXPECT_EQ(TemporaryFiles(dir.Path()), 0);
+}
+
+// A fifo among the files a batch run matches with is not waited on: it is named and skipped, and
+// the run goes on with the others.
+TEST(BatchSignals, AFifoAmongTheOtherFilesIsNamedAndSkipped) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.Path() / "PIPE.TXT").c_str(), 0600), 0);
+  dir.Write("OTHER.TXT", "N Other\r\nZ 1\r\nA000 1800 1800 ANN\r\n");
+  dir.Write("ANN.TT", "N Ann\r\nA000 1800 1800 ANN\r\n");
+  const RunResult run = RunQuillet(dir.Path(), "ANN /MATCH /NOSAVE", kToday);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("PIPE.TXT is not a plain file: skipped\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Matching with OTHER.TXT"), std::string::npos) << run.out;
 }
 
 // A QUILLET_NOW that is no time is refused before anything is read or written, so a run meant

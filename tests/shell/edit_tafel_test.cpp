@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "screens_fixture.h"
@@ -188,8 +191,179 @@ TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   } catch (const platform::TerminalSignalled& signalled) {
     afterword = signalled.afterword;
   }
-  EXPECT_EQ(afterword, "SMITH.TT holds the tafel as it was last saved: nothing is lost.\n");
+  EXPECT_EQ(afterword, "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n");
   EXPECT_FALSE(dir.Exists("SMITH.TT.unsaved.3"));
+}
+
+}  // namespace
+}  // namespace quillet::shell
+
+namespace quillet::shell {
+namespace {
+
+// The scripted keys, with another program writing the tafel's file just before the key that
+// leaves `before` keys in the script is handed out.
+struct KeysWithOtherWriter : platform::KeySource {
+  KeysWithOtherWriter(platform::ScriptedKeys& keys, std::size_t before, std::function<void()> write)
+      : script(keys), keysLeft(before), otherWriter(std::move(write)) {}
+  platform::KeyEvent WaitKey() override {
+    if (otherWriter && script.Remaining() == keysLeft) std::exchange(otherWriter, nullptr)();
+    return script.WaitKey();
+  }
+  bool KeyWaiting() override { return script.KeyWaiting(); }
+
+  platform::ScriptedKeys& script;
+  std::size_t keysLeft;
+  std::function<void()> otherWriter;
+};
+
+const std::string kOtherWriters = "N Bob Berry\r\nZ 0 Quillet v2.00\r\nW 02 Jan 1994\r\n";
+const std::string kSavedHere =
+    "N Ann Smith\r\nZ 2 Quillet v2.00\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
+    "S530 1800 1850 SMITH\\Ashby/Ashby\r\nW 05 Jan 1994\r\n";  // JONES deleted
+
+// Another program writes the file while it is open here: F10 and the save on leaving ask before
+// they write over it. No keeps the edits here and the other program's file as it is; Yes writes.
+// A file removed meanwhile is simply written again.
+TEST_F(EditTafelTest, ASaveAsksBeforeWritingOverAnotherProgramsChanges) {
+  const auto deleteJones = {tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel};
+  {
+    ScreensFixture f;
+    f.dir.Write("SMITH.TT", kTafel);
+    f.m.Press(deleteJones);
+    f.m.Press(tui::KeyF10);
+    KeysWithOtherWriter keys(f.m.keys, 1, [&] { f.dir.Write("SMITH.TT", kOtherWriters); });
+    f.m.tk.keys = &keys;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "SMITH.TT";
+    EXPECT_THROW(EditTafel(f.session), platform::ScriptedKeysExhausted);  // at the question
+    EXPECT_EQ(Trimmed(platform::RowText(f.m.display.shown, 24)),
+              std::string(8, ' ') + "Another program changed SMITH.TT since it was loaded or saved.");
+    EXPECT_EQ(Trimmed(platform::RowText(f.m.display.shown, 25)), std::string(24, ' ') + "Write this tafel over it? (Y/N)");
+  }
+  struct Case {
+    const char* name;
+    std::vector<tui::KeyCode> answers;  // after the first F10
+    bool removed;                       // the other program removed the file instead
+    std::string left;
+  } cases[] = {
+      {"no, then F10 and yes", {'N', tui::KeyF10, 'Y', tui::KeyEsc, 'Y', 'N'}, false, kSavedHere},
+      {"no, then leave without saving", {'N', tui::KeyEsc, 'Y', 'N'}, false, kOtherWriters},
+      {"no on leaving stays; then leave without saving", {'N', tui::KeyEsc, 'Y', 'Y', 'N', tui::KeyEsc, 'Y', 'N'},
+       false, kOtherWriters},
+      {"yes on leaving", {'N', tui::KeyEsc, 'Y', 'Y', 'Y'}, false, kSavedHere},
+      {"a removed file is written without a question", {tui::KeyEsc, 'Y', 'N'}, true, kSavedHere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreensFixture f;
+    f.dir.Write("SMITH.TT", kTafel);
+    f.m.Press(deleteJones);
+    f.m.Press(tui::KeyF10);
+    for (tui::KeyCode key : c.answers) f.m.Press(key);
+    KeysWithOtherWriter keys(f.m.keys, c.answers.size() + 1, [&] {
+      if (c.removed) {
+        std::filesystem::remove("SMITH.TT");
+      } else {
+        f.dir.Write("SMITH.TT", kOtherWriters);
+      }
+    });
+    f.m.tk.keys = &keys;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "SMITH.TT";
+    EditTafel(f.session);
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.left);
+  }
+}
+
+// What a sudden end says and keeps: nothing for a tafel without changes; for a collection or a
+// file with more surname lines than the editor holds, a rescue file that is said to hold only
+// part; for a tafel that has no file, no word of an original.
+TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
+  struct Case {
+    const char* name;
+    std::string file;  // empty: the tafel is new
+    int capacity;
+    std::vector<tui::KeyCode> keys;
+    std::string afterword;
+    bool rescued;
+  } cases[] = {
+      {"no change", kTafel, 3521, {tui::KeyDown, tui::KeyAltS},
+       "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n", false},
+      {"a collection unchanged", kCollection, 3521, {'x', tui::KeyDown},
+       "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n", false},
+      {"a collection edited", kCollection, 3521, {'x', tui::KeyEnd, tui::KeyUp, tui::KeyDel},
+       "The unsaved changes to SMITH.TT are kept in SMITH.TT.unsaved\nThat file holds only what the editor "
+       "had: SMITH.TT holds more than one tafel, and renaming the new file over SMITH.TT would lose the "
+       "rest.\nSMITH.TT itself was not touched.\n",
+       true},
+      {"surname lines left out", kTafel, 23, {'x', tui::KeyEnd, tui::KeyUp, tui::KeyDel},
+       "The unsaved changes to SMITH.TT are kept in SMITH.TT.unsaved\nThat file holds only what the editor "
+       "had: 1 surname lines of SMITH.TT did not fit in the editor, and renaming the new file over SMITH.TT "
+       "would lose the rest.\nSMITH.TT itself was not touched.\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreensFixture f;
+    f.dir.Write("SMITH.TT", c.file);
+    f.flags.lineCapacity = c.capacity;
+    for (tui::KeyCode key : c.keys) f.m.Press(key);
+    quillet::testing::KeysThenSignal stop(f.m.keys, SIGTERM);
+    f.m.tk.keys = &stop;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "SMITH.TT";
+    try {
+      EditTafel(f.session);
+      ADD_FAILURE() << "the signal did not come through";
+    } catch (const platform::TerminalSignalled& signalled) {
+      EXPECT_EQ(signalled.afterword, c.afterword);
+    }
+    EXPECT_EQ(f.dir.Exists("SMITH.TT.unsaved"), c.rescued);
+    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.file);
+  }
+
+  // A new tafel, named and never saved.
+  ScreensFixture f;
+  f.m.Type("NEW\r");
+  f.m.Press('Y');
+  f.m.Type("Ann Smith\r");
+  f.m.Press('x');
+  quillet::testing::KeysThenSignal stop(f.m.keys, SIGTERM);
+  f.m.tk.keys = &stop;
+  try {
+    EditTafel(f.session);
+  } catch (const platform::TerminalSignalled& signalled) {
+    EXPECT_EQ(signalled.afterword,
+              "The unsaved tafel NEW.TT is kept in NEW.TT.unsaved\nNEW.TT is not on the disk (never saved, or "
+              "removed); rename the new file to NEW.TT to go on from there.\n");
+  }
+  EXPECT_EQ(f.dir.Read("NEW.TT.unsaved"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+}
+
+// A signal that comes while a print hangs is acted on at once: the print command is ended and
+// the edits are kept in the rescue file, as a save would have written them.
+TEST_F(EditTafelTest, ASignalDuringAHangingPrintKeepsTheEdits) {
+  dir.Write("stuck", "#!/bin/sh\necho $$ > \"$1\"\nexec sleep 1000\n");
+  std::filesystem::permissions("stuck", std::filesystem::perms::owner_all);
+  setenv("QUILLET_PRN", ("|" + here + "stuck " + here + "pid").c_str(), 1);
+  dir.Write("SMITH.TT", kTafel);
+  m.Press({tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel, tui::KeyAltP, tui::KeyEnter, tui::KeyEnter, tui::KeyEnter});
+  quillet::testing::KeyWhenShown stop(m.keys, m.tk.screen, "Still busy: PRN (", {}, SIGTERM);
+  m.tk.keys = &stop;
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  try {
+    EditTafel(session);
+    ADD_FAILURE() << "the signal did not come through";
+  } catch (const platform::TerminalSignalled& signalled) {
+    EXPECT_EQ(signalled.signal, SIGTERM);
+  }
+  unsetenv("QUILLET_PRN");
+  EXPECT_EQ(dir.Read("SMITH.TT.unsaved"), kSavedHere);
+  const pid_t pid = std::stoi(dir.Read("pid"));
+  EXPECT_TRUE(::kill(pid, 0) != 0) << "the print command was ended";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct DemoTafel {
   // The shell around the program writes its exit status into the pane (tmux's own notice of a
   // dead pane does not always come).
   std::string Command() const {
-    return "LANG=C.UTF-8 TERM=tmux-256color QUILLET_NOW=1994-01-05T10:00 sh -c \"" + binary +
+    return "LANG=C.UTF-8 TERM=tmux-256color QUILLET_NOW=1994-01-05T10:00 sh -c \"ulimit -c 0; " + binary +
            " PENHALLW.TT; echo quillet ended with status \\$?\"";
   }
   std::string Saved() const { return ReadFileBytes(dir.Path() / "PENHALLW.TT"); }
@@ -125,8 +125,21 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
 // closed, the connection dropped) can be shown nothing more, but the edits are kept all the same.
 TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
   if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // What F10 writes for the same edit: the rescue file holds exactly that.
+  std::string saved;
+  {
+    DemoTafel demo;
+    TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+    ASSERT_TRUE(tmux.Started());
+    OpenAndDeleteTheFirstSurnameLine(tmux);
+    tmux.SendKeys("F10");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved() != demo.original; }));
+    saved = demo.Saved();
+  }
   constexpr int kClosedTerminal = 0;
-  for (int sig : {SIGHUP, SIGTERM, kClosedTerminal}) {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGPWR, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                  kClosedTerminal}) {
+    SCOPED_TRACE(sig);
     DemoTafel demo;
     TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
     ASSERT_TRUE(tmux.Started());
@@ -144,15 +157,63 @@ TEST(TmuxEdit, EndingWithUnsavedEditsKeepsThemInARescueFile) {
       EXPECT_NE(screen.find("quillet ended with status " + std::to_string(128 + sig) + "\n"), std::string::npos)
           << "ended by the signal\n" << screen;
       EXPECT_EQ(screen.find("Edit Screen"), std::string::npos) << "the terminal was given back\n" << screen;
-      EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: asked to stop (SIGTERM)"),
-                std::string::npos)
+      EXPECT_NE(screen.find(sig == SIGHUP ? "quillet: the terminal hung up (SIGHUP)" : "quillet: "), std::string::npos)
           << screen;
+      EXPECT_NE(screen.find("(SIG" + std::string(sigabbrev_np(sig)) + ")\n"), std::string::npos) << screen;
       EXPECT_NE(screen.find("The unsaved changes to PENHALLW.TT are kept in PENHALLW.TT.unsaved"), std::string::npos)
           << screen;
     }
-    EXPECT_NE(ReadFileBytes(rescue).find("Z 14 Quillet v2.00\r\nC614 "), std::string::npos) << sig;
+    EXPECT_EQ(ReadFileBytes(rescue), saved);
     EXPECT_EQ(demo.Saved(), demo.original) << sig;
   }
+
+  // Without an edit there is nothing to keep.
+  DemoTafel demo;
+  TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
+  ASSERT_EQ(::kill(ProgramOfPane(tmux), SIGUSR1), 0);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
+  EXPECT_NE(tmux.Screen(true).find("Nothing was changed in PENHALLW.TT"), std::string::npos) << tmux.Screen(true);
+  EXPECT_FALSE(fs::exists(demo.dir.Path() / "PENHALLW.TT.unsaved"));
+}
+
+// Two editors on one tafel: the first saves; the second's save then asks before it writes over
+// that, No keeps its edits on the screen, and Yes (when leaving) writes them.
+TEST(TmuxEdit, TheSecondOfTwoEditorsAsksBeforeWritingOverTheFirstsSave) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoTafel demo;
+  TmuxSession first(demo.Command(), 80, 25, demo.dir.Path());
+  TmuxSession second(demo.Command(), 80, 25, demo.dir.Path());
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(second.Started());
+  OpenAndDeleteTheFirstSurnameLine(first);
+  OpenAndDeleteTheFirstSurnameLine(second);
+  second.SendKeys("DC");  // the second deletes one more line
+  ASSERT_TRUE(second.WaitFor("▀ Surname Line 1 of 13")) << second.Screen();
+  first.SendKeys("F10");
+  ASSERT_TRUE(first.WaitUntil([&] { return demo.Saved().find("Z 14 Quillet v2.00\r\n") != std::string::npos; }));
+  const std::string firstSaved = demo.Saved();
+
+  second.SendKeys("F10");
+  ASSERT_TRUE(second.WaitFor("Another program changed PENHALLW.TT since it was loaded or saved.")) << second.Screen();
+  EXPECT_NE(second.Screen().find("Write this tafel over it? (Y/N)"), std::string::npos) << second.Screen();
+  second.SendKeys("n");
+  ASSERT_TRUE(second.WaitFor("AltS=Sort")) << second.Screen();
+  EXPECT_NE(second.Screen().find("▀ Surname Line 1 of 13"), std::string::npos) << "the edits stay";
+  EXPECT_EQ(demo.Saved(), firstSaved);
+
+  second.SendKeys("Escape");
+  ASSERT_TRUE(second.WaitFor("Go back to the Main Menu now? (Y/N)")) << second.Screen();
+  second.SendKeys("y");
+  ASSERT_TRUE(second.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << second.Screen();
+  second.SendKeys("y");
+  ASSERT_TRUE(second.WaitFor("Write this tafel over it? (Y/N)")) << second.Screen();
+  second.SendKeys("y");
+  ASSERT_TRUE(second.WaitFor("Quillet v2.00 - Main Menu")) << second.Screen();
+  EXPECT_NE(demo.Saved().find("Z 13 Quillet v2.00\r\n"), std::string::npos) << demo.Saved();
 }
 
 }  // namespace

@@ -108,5 +108,32 @@ TEST_F(DefaultHeaderTest, EscLeavesTheConfigurationFileUntouched) {
   EXPECT_EQ(platform::RowText(shown, 25), std::string(80, ' '));
 }
 
+// A stored header whose lines do not carry their slots' letters (a damaged or hand-edited
+// QUILLET.CFG) brings only the lines that do; the box says how many were left out.
+TEST_F(DefaultHeaderTest, RetrieveLeavesOutLinesOfTheWrongKind) {
+  options.defaultHeader[0] = "Z 5 fake";          // the N slot
+  options.defaultHeader[1] = "A 14 Lantern Row";  // right
+  options.defaultHeader[2] = "W 1 Jan 1990";      // an A slot
+  options.defaultHeader[6] = "T 555-1234";        // right
+  options.defaultHeader[7] = "Sx no blank";       // an S slot, but no kind at all
+  TafelDocument tafel;
+  NewTafel(tafel, kToday);
+  tafel.lines[1] = "N Ann Smith";
+  const platform::ScreenBuffer shown = Menu(tafel, {'1', 'x'});
+  EXPECT_EQ(tafel.lines[1].str(), "N Ann Smith");
+  EXPECT_EQ(tafel.lines[2].str(), "A 14 Lantern Row");
+  EXPECT_EQ(tafel.lines[3].str(), "A");
+  EXPECT_EQ(tafel.lines[7].str(), "T 555-1234");
+  EXPECT_EQ(tafel.lines[8].str(), "S");
+  EXPECT_EQ(platform::RowText(shown, 11).substr(2, 16), " Default Header ");
+  EXPECT_EQ(platform::RowText(shown, 12).substr(2, 50), "3 of the stored header lines were left out: their ");
+
+  // A store of only right letters shows no box: the menu takes no key after the retrieve.
+  options.defaultHeader = {};
+  options.defaultHeader[0] = "N Ada Penhallow";
+  Menu(tafel, {'1'});
+  EXPECT_EQ(tafel.lines[1].str(), "N Ada Penhallow");
+}
+
 }  // namespace
 }  // namespace quillet::tafel

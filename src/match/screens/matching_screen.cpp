@@ -42,11 +42,22 @@ void OverTheScreen(tui::Toolkit& tk, Display display) {
   display();
 }
 
+// The other files that were not read, at most five named.
+void ShowNotPlainFiles(tui::Toolkit& tk, const std::vector<std::string>& files) {
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < files.size() && k < 5; ++k) {
+    lines.push_back(names::ShortenFromLeft(NotPlainFileLine(files[k]), 76));
+  }
+  if (files.size() > 5) lines.push_back("and " + std::to_string(files.size() - 5) + " more of the kind.");
+  tui::ShowMessageBox(tk, tui::MakeErrorBox(tk, " Files Skipped ", std::move(lines), 10));
+}
+
 // The result: view or print a report with matches until Esc; an empty report is deleted.
 void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
   tui::Toolkit& tk = s.tk;
   const auto& c = tk.scheme;
   const std::string report(s.options.match.reportFileName.str());
+  if (!outcome.notPlainFiles.empty()) ShowNotPlainFiles(tk, outcome.notPlainFiles);
   for (;;) {
     tui::ClearArea(tk, 1, 24, 80, 25, c.legendFg, c.legendBg);
     tui::WriteAt(tk, 2, 25, c.legendFg + tui::colourBlink, c.legendBg, "Done!");

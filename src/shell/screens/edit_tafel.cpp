@@ -86,6 +86,8 @@ bool ImportChosenTafel(InteractiveSession& s, tafel::TafelDocument& document, ed
     ShowRow22Message(s.tk, name + " cannot be read: " + platform::ErrorText(openError) + ".  Press any key.");
     return false;
   }
+  // What the file holds now: a save later first asks whether another program changed it since.
+  edit.onDisk = platform::ReadFileState(name);
   LoadScreenProgress progress(s.tk);
   tafel::ImportResult result;
   try {
@@ -135,7 +137,13 @@ void EditTafel(InteractiveSession& s) {
   } catch (platform::TerminalGone& gone) {
     // The terminal is gone or the program was asked to stop while the tafel was open: what
     // the user did to it is kept in a rescue file before the program ends.
-    gone.afterword += tafel::UnsavedTafelReport(document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()));
+    if (!edit.changed) {
+      gone.afterword += tafel::UnchangedTafelReport(document);
+    } else {
+      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut};
+      gone.afterword += tafel::UnsavedTafelReport(
+          document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()), held);
+    }
     throw;
   }
 }

@@ -1,6 +1,8 @@
 #include "tafel/screens/default_header.h"
 
+#include "names/text.h"
 #include "tui/keys.h"
+#include "tui/message_box.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
 
@@ -27,6 +29,32 @@ void ViewStoredHeader(tui::Toolkit& tk, const SetupOptions& options) {
   tui::CloseWindow(tk);
 }
 
+// The stored lines into the tafel. An empty stored line leaves the tafel's line as it is, and so
+// does one whose kind letter is not its slot's (a QUILLET.CFG damaged or edited by hand could
+// otherwise put a Z or W line, or a second N line, among the header lines): those are counted.
+int RetrieveHeader(TafelDocument& tafel, const SetupOptions& options) {
+  int leftOut = 0;
+  for (int slot = 1; slot <= kHeaderSlots; ++slot) {
+    const auto& stored = options.defaultHeader[static_cast<std::size_t>(slot - 1)];
+    if (stored.empty()) continue;
+    if (LineKind(stored.str()) != HeaderKindOfSlot(slot)->letter) {
+      ++leftOut;
+      continue;
+    }
+    tafel.lines[slot] = stored.str();
+  }
+  return leftOut;
+}
+
+void ShowLinesLeftOut(tui::Toolkit& tk, int leftOut) {
+  tui::ShowMessageBox(
+      tk, tui::MakeErrorBox(tk, " Default Header ",
+                            {names::IntToStr(leftOut) + " of the stored header lines were left out: their kind letter",
+                             "does not belong to the line they would fill.  The stored header may be",
+                             "damaged; store a header again to mend it."},
+                            11));
+}
+
 }  // namespace
 
 void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& options) {
@@ -48,11 +76,7 @@ void DefaultHeaderMenu(tui::Toolkit& tk, TafelDocument& tafel, SetupOptions& opt
 
   switch (choice) {
     case kRetrieve:
-      // Empty stored lines leave the tafel's line as it is.
-      for (int slot = 1; slot <= kHeaderSlots; ++slot) {
-        const auto& stored = options.defaultHeader[static_cast<std::size_t>(slot - 1)];
-        if (!stored.empty()) tafel.lines[slot] = stored.str();
-      }
+      if (const int leftOut = RetrieveHeader(tafel, options); leftOut > 0) ShowLinesLeftOut(tk, leftOut);
       break;
     case kStore:
       // Bare letters are stored too: retrieving the header clears the slots that were bare.

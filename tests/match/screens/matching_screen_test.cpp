@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -413,6 +414,18 @@ TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   EXPECT_EQ(Trimmed(25), " Done!   No matches were found.  Press any key.");
   EXPECT_FALSE(dir.Exists("MATCH.REP"));
   EXPECT_EQ(PanelValue(18), "2");
+}
+
+// A fifo named as the collection is not waited on: a box names it before the result.
+TEST_F(MatchingScreenTest, AFileThatIsNotAPlainFileIsNamedInABox) {
+  ASSERT_EQ(mkfifo("PIPE.TXT", 0600), 0);
+  options.match.matchFileSpec = "PIPE.TXT";
+  options.match.reportFileName = "MATCH.REP";
+  m.Type("\r\r");
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
+  EXPECT_THROW(RunScreen(), platform::ScriptedKeysExhausted);  // at the box
+  EXPECT_EQ(Shown(10).substr(0, 17), "\xDA\xC4 Files Skipped ");
+  EXPECT_EQ(BoxLine(11), "PIPE.TXT is not a plain file: skipped");
 }
 
 TEST_F(MatchingScreenTest, EscDuringTheRunAsksAndYStopsIt) {
