@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -69,9 +73,35 @@ std::string_view Part(std::string_view line, std::size_t start, std::size_t size
 constexpr std::size_t MostBytes(std::size_t size) { return 3 * size + 2; }
 constexpr std::size_t kSlack = 4;
 
+// What the bytes of a field need, together: sixteen bytes at a time where the processor has
+// vector registers (a row's lines are looked at whole, most of them needing nothing or quotes).
 std::uint8_t NeedOf(std::string_view cp437) {
+  const char* const data = cp437.data();
+  const std::size_t size = cp437.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    int converted = 0;
+    int commas = 0;
+    int quotes = 0;
+    int breaks = 0;
+    const auto look = [&](const char* at) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const auto is = [&block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+      converted |= _mm_movemask_epi8(_mm_or_si128(block, _mm_or_si128(is('\0'), is(kCtrlZ))));
+      commas |= _mm_movemask_epi8(is(','));
+      quotes |= _mm_movemask_epi8(is('"'));
+      breaks |= _mm_movemask_epi8(_mm_or_si128(is('\r'), is('\n')));
+    };
+    // Whole blocks, then the last sixteen bytes, overlapping what was looked at.
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) look(data + i);
+    if (i < size) look(data + size - 16);
+    return static_cast<std::uint8_t>((converted != 0 ? kConverted : 0) | (commas != 0 ? kQuoted : 0) |
+                                     (quotes != 0 ? kQuoted | kDoubled : 0) | (breaks != 0 ? kQuoted | kBreak : 0));
+  }
+#endif
   std::uint8_t need = 0;
-  for (const char c : cp437) need |= kTable.need[static_cast<std::uint8_t>(c)];
+  for (std::size_t i = 0; i < size; ++i) need |= kTable.need[static_cast<std::uint8_t>(data[i])];
   return need;
 }
 
@@ -125,13 +155,13 @@ char* PutLineFields(char* out, std::string_view line, std::uint8_t lineNeed) {
       out = PutField(out, text);
     }
   };
-  // The code, years and marks: a few bytes each, most often plain, copied byte by byte.
-  const auto shortField = [&out, &field](std::string_view text) {
-    bool plain = true;
-    for (const char c : text) plain = plain && kTable.need[static_cast<std::uint8_t>(c)] == 0 && c != ' ';
-    if (!plain) return field(text);
+  // The code, years and marks: a few bytes each, copied byte by byte when the columns they lie
+  // in need nothing.
+  const bool plainColumns = commasOnly && Part(line, 0, 15).find(',') == std::string_view::npos;
+  const auto shortField = [&out, &field, plainColumns](std::string_view text) {
+    if (!plainColumns) return field(text);
     *out++ = ',';
-    for (const char c : text) *out++ = c;
+    for (const char c : Trimmed(text)) *out++ = c;
   };
   shortField(Part(line, 0, 4));
   shortField(Part(line, 5, 4));

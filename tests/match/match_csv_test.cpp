@@ -58,6 +58,13 @@ TEST(MatchCsv, FieldsAreUtf8AndQuotedOnlyWhenTheyMustBe) {
       {"\xc9\xcd\xbb", "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"},    // box characters
       {std::string("a\x1a" "b\0c", 5), "ab c"},                   // Ctrl-Z left out, NUL a blank
       {"tab\there", "tab\there"},
+      // Longer fields, each with one byte that needs something in the middle or at the end.
+      {std::string(20, 'a') + "," + std::string(20, 'b'), "\"" + std::string(20, 'a') + "," + std::string(20, 'b') + "\""},
+      {std::string(33, 'a') + "\"", "\"" + std::string(33, 'a') + "\"\"\""},
+      {std::string(17, 'a') + "\x81", std::string(17, 'a') + "\xc3\xbc"},
+      {std::string(40, 'a') + "\r", "\"" + std::string(40, 'a') + "\r\""},
+      {std::string(31, 'a') + "\x1a" + std::string(16, 'a'), std::string(47, 'a')},
+      {std::string(48, 'a'), std::string(48, 'a')},
   };
   for (const auto& c : cases) {
     std::string csv = "x,";
