@@ -1,84 +1,111 @@
 #!/usr/bin/env bash
-# Times batch matching runs over a generated collection against `wc -l` over the same files
-# (the floor: one pass over the bytes), and prints the ratio and the peak memory of each run.
+# Times batch matching runs over generated collections against the I/O floor of each (reading
+# the collection and writing a file of the report's size: cat of the collection, then a copy of
+# the report it wrote), on several sets of cores, and prints the ratio, the peak memory and a
+# checksum of each report. Given a second quillet binary (an older build), it times that one in
+# the same run, case by case and core set by core set, so that the two are measured side by
+# side, and says whether their reports are the same byte for byte.
 #
-#   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES]]
+#   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES [OTHER_QUILLET]]]
 #
-# Two set-ups: soundex codes with years and partial places; spellings with complete places and
-# the Editlist. Target: within 5x of wc -l, peak memory under 16 MB whatever the collection size
-# and however dense the matches.
-# A batch run compares on as many threads as the machine has cores, at most 12, so the ratios
-# depend on the cores free while it runs.
-# The collections are made to look like real ones (see bench/match_generate.cpp); a last line
-# times the soundex set-up over the older heavy collections, in which about 90% of the lines
-# match something and the report grows to about 100 MB, against wc -l over those files.
-# The last two lines time one-name studies, where every pair matches (a collection of 40,000
-# SMITH lines against 100 of the user's, a 290 MB report; 2,000 against 3,500, a 520 MB report):
-# their peak memory too stays under 16 MB, as the report text held in flight is bounded.
-# The SOUNDEX, SPELLING and heavy runs are timed again with /CSV, which also writes every match
-# to a CSV beside the report: the ratio to the run without it, and the CSV's size against the
-# report's. Target: the CSV adds at most 20%.
+# MATCH_BENCH_CORES lists the core sets (taskset -c lists, "all" for every core); the default is
+# "0 0,1 0-3 all". MATCH_BENCH_CASES picks the cases (default: all of none soundex spelling heavy
+# dense densest).
+#
+# The cases: "none", reading and processing every other line with no pair to compare;
+# "soundex", soundex codes with years and partial places; "spelling", spellings with complete
+# places and the Editlist; "heavy", the soundex set-up over the older collections, in which
+# about 90% of the lines match something and the report grows to about 100 MB; "dense", a
+# one-name study (40,000 SMITH lines against 100 of the user's, a 290 MB report); "densest"
+# (2,000 against 3,500, a 504 MB report). Targets: soundex within 6x of the floor on one core,
+# 3x on two, 1.3x on all; the dense cases never slower on more cores than on two; peak memory
+# under 16 MB in every case.
+# The cases of MATCH_BENCH_CSV (default: soundex heavy) are timed again with /CSV, which also
+# writes every match to a CSV beside the report: their "+csv" lines give the run without it in
+# the floor column, the ratio of the two (target: at most 1.2), and the CSV's size and checksum.
+# Where valgrind is installed, a last table gives the instructions per collection line of a
+# one-thread run of the soundex set-up (callgrind).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 lines="${2:-1000000}"
+other="${3:-}"
 bash "$root/scripts/build.sh" "$build" >/dev/null
 build="$(cd "$build" && pwd)"
+if [ -n "$other" ]; then other="$(cd "$(dirname "$other")" && pwd)/$(basename "$other")"; fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+export QUILLET_NOW=1994-01-05T10:00
+coreSets="${MATCH_BENCH_CORES:-0 0,1 0-3 all}"
+cases="${MATCH_BENCH_CASES:-none soundex spelling heavy dense densest}"
+csvCases=" ${MATCH_BENCH_CSV:-soundex heavy} "
 
-"$build/bench/match_generate" "$work" "$lines" 4
-mkdir "$work/heavy" "$work/dense" "$work/densest"
+mkdir "$work/real" "$work/heavy" "$work/dense" "$work/densest"
+"$build/bench/match_generate" "$work/real" "$lines" 4
 "$build/bench/match_generate" "$work/heavy" "$lines" 4 heavy
 "$build/bench/match_generate" "$work/dense" 40000 1 dense 100
 "$build/bench/match_generate" "$work/densest" 2000 1 dense 3500
-cd "$work"
 
 source "$root/bench/timing.sh"
 
-# The run of USER.TT again with /CSV, right after the same run without it (which took $2 s).
-with_csv() {
-  local withCsv
-  withCsv=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE /CSV)
-  printf '%s with /CSV: %.3f s, %.2fx the run without it, peak memory %d KB, CSV %s bytes, %.1fx the report\n' \
-    "$1" "$withCsv" "$(echo "$withCsv / $2" | bc -l)" "$(cat peak)" "$(wc -c < MATCH.CSV)" \
-    "$(echo "$(wc -c < MATCH.CSV) / $(wc -c < MATCH.REP)" | bc -l)"
-  rm -f MATCH.CSV
-}
+binaries=("$build/quillet")
+labels=(this)
+if [ -n "$other" ]; then
+  binaries+=("$other")
+  labels+=(other)
+fi
 
-floor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
-printf 'collection: %s surname lines, %s bytes; %s cores\n' "$lines" "$(cat COLL*.TXT | wc -c)" "$(nproc)"
-printf 'wc -l: %.3f s\n' "$floor"
+folderOf() { case "$1" in none | soundex | spelling) echo real ;; *) echo "$1" ;; esac; }
+configOf() { case "$1" in spelling) echo SPELLING.CFG ;; *) echo SOUNDEX.CFG ;; esac; }
+tafelOf() { case "$1" in none) echo NONE.TT ;; *) echo USER.TT ;; esac; }
+# The taskset list of a core set.
+listOf() { if [ "$1" = all ]; then echo "0-$(($(nproc --all) - 1))"; else echo "$1"; fi; }
 
-# Reading and processing every other line without any pair to compare: the part of a run that
-# does not depend on the user's tafel.
-cp SOUNDEX.CFG QUILLET.CFG
-took=$(best_of_three "$build/quillet" NONE.TT /MATCH /NOSAVE)
-printf 'no pairs: %.3f s, %.1fx wc -l, peak memory %d KB\n' "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)"
-
-for setup in SOUNDEX SPELLING; do
-  cp "$setup.CFG" QUILLET.CFG
-  took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
-  matches=$(grep -c '' MATCH.REP || true)
-  printf '%-8s matching: %.3f s, %.1fx wc -l, peak memory %d KB, report %s lines\n' \
-    "$setup" "$took" "$(echo "$took / $floor" | bc -l)" "$(cat peak)" "$matches"
-  with_csv "$setup  " "$took"
-done
-
-cd "$work/heavy"
-heavyFloor=$(best_of_three wc -l COLL1.TXT COLL2.TXT COLL3.TXT COLL4.TXT)
-cp SOUNDEX.CFG QUILLET.CFG
-took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
-matches=$(grep -c '' MATCH.REP || true)
-printf 'heavy SOUNDEX matching: %.3f s, %.1fx wc -l (%.3f s), peak memory %d KB, report %s lines, %s bytes\n' \
-  "$took" "$(echo "$took / $heavyFloor" | bc -l)" "$heavyFloor" "$(cat peak)" "$matches" "$(wc -c < MATCH.REP)"
-with_csv "heavy SOUNDEX" "$took"
-
-for dense in dense densest; do
-  cd "$work/$dense"
-  cp SOUNDEX.CFG QUILLET.CFG
-  took=$(best_of_three "$build/quillet" USER.TT /MATCH /NOSAVE)
-  printf '%-7s SOUNDEX matching (%s against %s lines): %.3f s, peak memory %d KB, report %s bytes\n' \
-    "$dense" "$(grep -c ' SMITH' COLL1.TXT)" "$(grep -c ' SMITH' USER.TT)" "$took" "$(cat peak)" "$(wc -c < MATCH.REP)"
+printf 'collection: %s surname lines, %s bytes; %s cores on this machine\n' \
+  "$lines" "$(cat "$work"/real/COLL*.TXT | wc -c)" "$(nproc --all)"
+printf '%-8s %-5s %5s %-6s %8s %8s %6s %8s %10s %s\n' case cores used binary seconds floor ratio 'peak KB' 'report' checksum
+for name in $cases; do
+  cd "$work/$(folderOf "$name")"
+  cp "$(configOf "$name")" QUILLET.CFG
+  for cores in $coreSets; do
+    list=$(listOf "$cores")
+    used=$(taskset -c "$list" nproc)
+    sums=()
+    for index in "${!binaries[@]}"; do
+      took=$(best_of_three taskset -c "$list" "${binaries[$index]}" "$(tafelOf "$name")" /MATCH /NOSAVE)
+      peak=$(cat peak)
+      size=$(wc -c < MATCH.REP)
+      sum=$(md5sum < MATCH.REP | cut -c1-12)
+      sums+=("$sum")
+      if [ "$index" = 0 ]; then  # one floor for the binaries of a core set
+        floor=$(best_of_three taskset -c "$list" sh -c 'cat COLL*.TXT >/dev/null && cat MATCH.REP >FLOOR.OUT')
+        rm -f FLOOR.OUT
+      fi
+      printf '%-8s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s\n' "$name" "$cores" "$used" "${labels[$index]}" \
+        "$took" "$floor" "$(echo "$took / $floor" | bc -l)" "$peak" "$size" "$sum"
+      if [ "$index" = 0 ] && [[ "$csvCases" == *" $name "* ]]; then
+        withCsv=$(best_of_three taskset -c "$list" "${binaries[$index]}" "$(tafelOf "$name")" /MATCH /NOSAVE /CSV)
+        printf '%-8s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s\n' "$name+csv" "$cores" "$used" "${labels[$index]}" \
+          "$withCsv" "$took" "$(echo "$withCsv / $took" | bc -l)" "$(cat peak)" "$(wc -c < MATCH.CSV)" \
+          "$(md5sum < MATCH.CSV | cut -c1-12)"
+        rm -f MATCH.CSV
+      fi
+    done
+    if [ "${#sums[@]}" = 2 ] && [ "${sums[0]}" != "${sums[1]}" ]; then
+      echo "REPORTS DIFFER: $name on cores $cores"
+    fi
+  done
   rm -f MATCH.REP
 done
+
+if command -v valgrind >/dev/null; then
+  cd "$work/real"
+  cp SOUNDEX.CFG QUILLET.CFG
+  for index in "${!binaries[@]}"; do
+    QUILLET_THREADS=1 taskset -c 0 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+      "${binaries[$index]}" USER.TT /MATCH /NOSAVE >/dev/null 2>"$work/callgrind.log"
+    total=$(grep -E '^(summary|totals):' "$work/callgrind.out" | head -1 | awk '{print $2}')
+    printf 'callgrind, %s: %s instructions, %.0f per surname line of the collection (soundex set-up, one thread)\n' \
+      "${labels[$index]}" "$total" "$(echo "$total / $lines" | bc -l)"
+  done
+fi

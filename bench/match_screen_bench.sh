@@ -7,7 +7,7 @@
 #   bash bench/match_screen_bench.sh [BUILD_FOLDER [SURNAME_LINES]]
 #
 # Target: the screen's run within 1.5x of the batch run. Both are whole processes (settings,
-# Editlist, the tafel imported, the run), and both compare on as many threads as the machine has
+# Editlist, the tafel imported, the run), and both compare on as many threads as the process may use
 # cores, at most 12 (see MatchingSession::threads); the screen draws its panel besides.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -10,10 +10,10 @@
 // byte for byte, with the same counters, whether it looks lines up by name first (a batch run)
 // or processes each line whole (the screen); a run on several threads writes the report, the
 // counters and the console lines of one thread, also when it may hold little report text in
-// flight; and the report's lines end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty
-// exactly when nothing matched. Every run also writes the CSV of its matches, the same from
-// every run: valid UTF-8, strict RFC 4180 with CR LF row ends, a header row and one row of 24
-// fields per match.
+// flight; the year filter over many lines gives the one-pair results; and the report's lines
+// end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when nothing matched.
+// Every run also writes the CSV of its matches, the same from every run: valid UTF-8, strict
+// RFC 4180 with CR LF row ends, a header row and one row of 24 fields per match.
 
 #include <cstddef>
 #include <cstdint>
@@ -176,6 +176,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result.console = log.Text();
     return result;
   };
+
+  // The year filter over many lines at once gives the one-pair test's results: the collection's
+  // bytes read as pairs of 16-bit years, against a range made of the first four.
+  {
+    const std::size_t count = collection.size() / 4;
+    std::vector<std::uint16_t> first(count), last(count);
+    const auto year = [&](std::size_t at) {
+      return static_cast<std::uint16_t>(static_cast<unsigned char>(collection[at]) |
+                                        static_cast<unsigned char>(collection[at + 1]) << 8);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+      first[k] = year(4 * k);
+      last[k] = year(4 * k + 2);
+    }
+    const match::YearRange range = count > 0 ? match::YearRange{first[0], last[0]} : match::YearRange{};
+    std::vector<std::uint32_t> fast(count), plain(count);
+    fast.resize(match::YearFilter(range, first.data(), last.data(), count, fast.data()));
+    plain.resize(match::YearFilterPlain(range, first.data(), last.data(), count, plain.data()));
+    Check(fast == plain, "the year filter passes other lines than the one-pair test");
+  }
 
   const Run indexed = run(nullptr, {}, {});
   CheckReport(indexed);

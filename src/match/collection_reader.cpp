@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "names/byte_scan.h"
 #include "platform/files.h"
 
 namespace quillet::match {
@@ -42,15 +43,11 @@ void CollectionReader::Close() {
   filled_ = 0;
   position_ = 0;
   afterCarriageReturn_ = false;
-  nextCarriageReturn_ = kUnknown;
-  nextLineFeed_ = kUnknown;
 }
 
 bool CollectionReader::Refill() {
   position_ = 0;
   filled_ = 0;
-  nextCarriageReturn_ = kUnknown;
-  nextLineFeed_ = kUnknown;
   if (source_ != nullptr) {
     if (piece_->end != CollectionPiece::End::Continues) return false;
     piece_ = &source_->NextPiece();
@@ -60,14 +57,6 @@ bool CollectionReader::Refill() {
   }
   filled_ = file_.Read(buffer_.data(), buffer_.size());
   return filled_ > 0;
-}
-
-std::size_t CollectionReader::Next(char c, std::size_t& known) {
-  if (known == kUnknown || known < position_) {
-    const void* found = std::memchr(data_ + position_, c, filled_ - position_);
-    known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : filled_;
-  }
-  return known;
 }
 
 std::string_view CollectionReader::ReadLine() {
@@ -83,7 +72,10 @@ std::string_view CollectionReader::ReadLine() {
       if (!Refill()) return carried_;
     }
     const std::size_t start = position_;
-    const std::size_t stop = std::min(Next('\r', nextCarriageReturn_), Next('\n', nextLineFeed_));
+    // One pass over the line for either end.
+    const std::size_t found =
+        names::FindFirstOfEither(std::string_view(data_ + start, filled_ - start), '\r', '\n');
+    const std::size_t stop = found == std::string_view::npos ? filled_ : start + found;
     const std::size_t length = stop - start;
     const std::string_view piece(data_ + start, std::min(length, kCollectionLineCapacity));
     if (length != 0) afterCarriageReturn_ = false;

@@ -83,12 +83,6 @@ class CollectionReader {
 
  private:
   bool Refill();
-  // Position of the next c at or after position_, filled_ when the block holds no more; kept
-  // until passed, so that a block is searched once for each kind of line end.
-  std::size_t Next(char c, std::size_t& known);
-
-  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-
   platform::ReadOnlyFile file_;
   std::array<char, kCollectionBlockSize> buffer_{};
   const char* data_ = buffer_.data();       // the block: the buffer, or the bytes of a piece
@@ -98,8 +92,6 @@ class CollectionReader {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool afterCarriageReturn_ = false;
-  std::size_t nextCarriageReturn_ = kUnknown;
-  std::size_t nextLineFeed_ = kUnknown;
   std::string carried_;  // a line that runs over the end of a block
 };
 

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "names/text.h"
 
 namespace quillet::match {
@@ -128,6 +132,45 @@ YearRange UserYears(std::string_view userLine) {
     return from < userLine.size() ? userLine.substr(from, 4) : std::string_view();
   };
   return OtherYearRange(column(5), column(10));
+}
+
+std::size_t YearFilterPlain(const YearRange& other, const std::uint16_t* firstYears,
+                            const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing) {
+  std::size_t passed = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    // Written without branches on the years: most lines fail, at no foreseeable place.
+    passing[passed] = static_cast<std::uint32_t>(k);
+    passed += YearsMatch(other, YearRange{firstYears[k], lastYears[k]}) ? 1 : 0;
+  }
+  return passed;
+}
+
+std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, const std::uint16_t* lastYears,
+                       std::size_t count, std::uint32_t* passing) {
+  std::size_t passed = 0;
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // A year y lies in first..last when first - y and y - last, both saturated at 0, are 0: an
+  // unsigned 16-bit comparison, which SSE2 lacks, made of the saturating subtractions it has.
+  const __m128i from = _mm_set1_epi16(static_cast<short>(other.first));
+  const __m128i to = _mm_set1_epi16(static_cast<short>(other.last));
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 8 <= count; k += 8) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears + k));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears + k));
+    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
+    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
+    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & 0xFFu;
+    while (mask != 0) {
+      passing[passed++] = static_cast<std::uint32_t>(k + static_cast<std::size_t>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  const std::size_t rest = YearFilterPlain(other, firstYears + k, lastYears + k, count - k, passing + passed);
+  for (std::size_t r = 0; r < rest; ++r) passing[passed + r] += static_cast<std::uint32_t>(k);
+  return passed + rest;
 }
 
 PlacePair UserPlaces(std::string_view userLine) {

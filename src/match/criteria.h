@@ -63,6 +63,15 @@ inline bool YearsMatch(const YearRange& other, const YearRange& user) {
          (user.last >= other.first && user.last <= other.last);
 }
 
+// The year test over many user lines at once: their years as flat arrays (firstYears[k] and
+// lastYears[k] the range of line k), the positions k that pass against other written to
+// passing in increasing order (room for count of them); returns how many pass. Several lines
+// are tested at a time where the processor allows (SSE2); YearFilterPlain is the same one by one.
+std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, const std::uint16_t* lastYears,
+                       std::size_t count, std::uint32_t* passing);
+std::size_t YearFilterPlain(const YearRange& other, const std::uint16_t* firstYears,
+                            const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing);
+
 // ---------------------------------------------------------------------------------------------
 // Places
 

@@ -25,44 +25,63 @@ bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const
 }
 
 // One preparation of a place field as PreparePlaces makes it; true when it changed the
-// place. With Editlist rules it goes through the table of prepared texts the threads share;
-// without them a preparation is one pass over the text, cheaper than a look-up.
-bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place) {
-  if (place.empty()) return false;  // stays empty
+// place. settled tells whether one more would change it no further. With Editlist rules it
+// goes through the table of prepared texts the threads share, which knows that of each text
+// (found out once, when the text is first prepared); without them a preparation is one pass
+// over the text, cheaper than a look-up, and settled is left false unless the place is empty.
+bool PrepareKnownPlace(const MatchEngine& engine, PlaceField& place, bool& settled) {
+  settled = false;
+  if (place.empty()) {  // stays empty
+    settled = true;
+    return false;
+  }
   const std::string_view text = place;
   char before[PlaceField::capacity];
   std::copy(text.begin(), text.end(), before);
   const std::string_view original(before, text.size());
   const bool lookUp = !engine.rules.empty();
-  if (lookUp && engine.preparedPlaces->Find(original, place)) return std::string_view(place) != original;
-  PreparePlace(place, engine.rules, *engine.caseTable);
-  if (engine.criteria.completePlaceMatch) RemoveBlanks(place);
-  if (lookUp) engine.preparedPlaces->Add(original, place);
+  if (lookUp && engine.preparedPlaces->Find(original, place, settled)) return std::string_view(place) != original;
+  const auto prepare = [&](PlaceField& field) {
+    PreparePlace(field, engine.rules, *engine.caseTable);
+    if (engine.criteria.completePlaceMatch) RemoveBlanks(field);
+  };
+  prepare(place);
+  if (lookUp) {
+    PlaceField again = place;
+    prepare(again);
+    settled = std::string_view(again) == std::string_view(place);
+    engine.preparedPlaces->Add(original, place, settled);
+  }
   return std::string_view(place) != original;
 }
 
-bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places) {
-  const bool earliest = PrepareKnownPlace(engine, places.earliest);
-  const bool latest = PrepareKnownPlace(engine, places.latest);
+// Both places; settled when one more preparation would change neither.
+bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places, bool& settled) {
+  bool earliestSettled = false;
+  bool latestSettled = false;
+  const bool earliest = PrepareKnownPlace(engine, places.earliest, earliestSettled);
+  const bool latest = PrepareKnownPlace(engine, places.latest, latestSettled);
+  settled = earliestSettled && latestSettled;
   return earliest || latest;
 }
 
 }  // namespace
 
-bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared) {
+bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared, bool& settled) {
   Part& part = PartOf(text);
   std::lock_guard hold(part.lock);
   const auto known = part.texts.find(text);
   if (known == part.texts.end()) return false;
-  prepared = known->second;
+  prepared = known->second.text;
+  settled = known->second.settled;
   return true;
 }
 
-void PreparedPlaces::Add(std::string_view text, std::string_view prepared) {
+void PreparedPlaces::Add(std::string_view text, std::string_view prepared, bool settled) {
   Part& part = PartOf(text);
   std::lock_guard hold(part.lock);
   if (part.texts.size() >= kLimit / kParts) part.texts.clear();
-  part.texts.emplace(std::string(text), std::string(prepared));
+  part.texts.emplace(std::string(text), Prepared{std::string(prepared), settled});
 }
 
 void PreparePlaces(PlacePair& places, const MatchCriteria& criteria,
@@ -93,69 +112,92 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
     engine.userPlaces.resize(userLines.size());
     if (!criteria.completePlaceMatch) engine.userPlaceWords.resize(userLines.size());
   }
+  // The lists by key first, then laid out one after another.
+  using Lists = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
+  Lists lists;
   for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
     const std::string& line = userLines[i];
     engine.userYears.push_back(UserYears(line));
     if (criteria.comparePlaces) {
       engine.userPlaces[i] = UserPlaces(line);
-      PrepareKnownPlaces(engine, engine.userPlaces[i]);
+      bool settled = false;
+      PrepareKnownPlaces(engine, engine.userPlaces[i], settled);
     }
     if (criteria.matchBySoundex) {
-      engine.bySoundex[line.substr(0, 4)].push_back(i);
+      lists[line.substr(0, 4)].push_back(i);
       continue;
     }
     const std::string surnames = UserSurnameText(line, caseTable);
     auto pieces = SurnamePieces(surnames);
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
-    for (const auto piece : pieces) engine.byPiece[std::string(piece)].push_back(i);
+    for (const auto piece : pieces) lists[std::string(piece)].push_back(i);
   }
   // The words lie in the places: taken once the vector of places no longer moves.
   for (std::size_t i = 0; i < engine.userPlaceWords.size(); ++i) {
     WordsOfPlaces(engine.userPlaces[i], engine.userPlaceWords[i]);
   }
-  if (criteria.matchBySoundex) {
-    engine.bySoundexCode.assign(kCodeNumbers, {});
-    for (const auto& [key, list] : engine.bySoundex) {
-      if (const int number = CodeNumber(key); number >= 0) {
-        engine.bySoundexCode[static_cast<std::size_t>(number)] = {static_cast<std::uint32_t>(engine.codeSlots.size()),
-                                                                  static_cast<std::uint32_t>(list.size())};
-        engine.codeSlots.insert(engine.codeSlots.end(), list.begin(), list.end());
-      }
+  if (criteria.matchBySoundex) engine.bySoundexCode.assign(kCodeNumbers, {});
+  MatchEngine::Index& index = criteria.matchBySoundex ? engine.bySoundex : engine.byPiece;
+  for (const auto& [key, list] : lists) {
+    const MatchEngine::SlotRange range{static_cast<std::uint32_t>(engine.listSlots.size()),
+                                       static_cast<std::uint32_t>(list.size())};
+    for (const int i : list) {
+      engine.listSlots.push_back(i);
+      engine.listFirstYears.push_back(engine.userYears[static_cast<std::size_t>(i)].first);
+      engine.listLastYears.push_back(engine.userYears[static_cast<std::size_t>(i)].last);
+    }
+    index.emplace(key, range);
+    if (criteria.matchBySoundex) {
+      if (const int number = CodeNumber(key); number >= 0) engine.bySoundexCode[static_cast<std::size_t>(number)] = range;
     }
   }
   return engine;
 }
 
 // The user lines that can pass the name criterion, in slot order: an index list itself, or the
-// merged lists of several spelling pieces in `merged`.
+// merged lists of several spelling pieces in `merged`; their years go beside them in scratch.
 std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
-  std::vector<int>& merged = scratch.merged;
-  const auto listOf = [](const MatchEngine::Index& index, std::string_view key) -> const std::vector<int>* {
+  const auto listOf = [&](MatchEngine::SlotRange range) {
+    scratch.candidates = engine.listSlots.data() + range.start;
+    scratch.candidateFirstYears = engine.listFirstYears.data() + range.start;
+    scratch.candidateLastYears = engine.listLastYears.data() + range.start;
+    return std::span<const int>(scratch.candidates, range.count);
+  };
+  const auto find = [&](const MatchEngine::Index& index, std::string_view key) {
     const auto found = index.find(key);
-    return found == index.end() ? nullptr : &found->second;
+    return listOf(found == index.end() ? MatchEngine::SlotRange{} : found->second);
   };
   if (engine.criteria.matchBySoundex) {
     const std::string_view code = other.fields.soundex.str();
     if (const int number = CodeNumber(code); number >= 0) {
-      const auto range = engine.bySoundexCode[static_cast<std::size_t>(number)];
-      return std::span<const int>(engine.codeSlots).subspan(range.start, range.count);
+      return listOf(engine.bySoundexCode[static_cast<std::size_t>(number)]);
     }
-    const auto* list = listOf(engine.bySoundex, code);
-    return list ? std::span<const int>(*list) : std::span<const int>();
+    return find(engine.bySoundex, code);
   }
   std::vector<std::string_view>& pieces = scratch.pieces;
   SurnamePieces(other.fields.surnames.str(), pieces);
-  if (pieces.size() == 1) {
-    const auto* list = listOf(engine.byPiece, pieces.front());
-    return list ? std::span<const int>(*list) : std::span<const int>();
-  }
+  if (pieces.size() == 1) return find(engine.byPiece, pieces.front());
+  std::vector<int>& merged = scratch.merged;
   merged.clear();
   for (const auto piece : pieces) {
-    if (const auto* list = listOf(engine.byPiece, piece)) merged.insert(merged.end(), list->begin(), list->end());
+    if (const auto found = engine.byPiece.find(piece); found != engine.byPiece.end()) {
+      const auto list = std::span<const int>(engine.listSlots).subspan(found->second.start, found->second.count);
+      merged.insert(merged.end(), list.begin(), list.end());
+    }
   }
   std::sort(merged.begin(), merged.end());
   merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  scratch.mergedFirstYears.resize(merged.size());
+  scratch.mergedLastYears.resize(merged.size());
+  for (std::size_t k = 0; k < merged.size(); ++k) {
+    const YearRange& years = engine.userYears[static_cast<std::size_t>(merged[k])];
+    scratch.mergedFirstYears[k] = years.first;
+    scratch.mergedLastYears[k] = years.last;
+  }
+  scratch.candidates = merged.data();
+  scratch.candidateFirstYears = scratch.mergedFirstYears.data();
+  scratch.candidateLastYears = scratch.mergedLastYears.data();
   return merged;
 }
 
@@ -184,8 +226,31 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
   PlaceWords& otherWords = scratch.otherWords;
   bool otherWordsReady = false;
 
-  for (const int i : candidates) {
-    if (criteria.compareYears && !YearsMatch(otherYears, engine.userYears[i])) continue;
+  // The candidates that pass the year test, found several at a time over the years kept
+  // beside the list (gathered here for a list that did not come from NameCandidates).
+  std::size_t count = candidates.size();
+  const std::uint32_t* passing = nullptr;
+  if (criteria.compareYears) {
+    const std::uint16_t* firstYears = scratch.candidateFirstYears;
+    const std::uint16_t* lastYears = scratch.candidateLastYears;
+    if (scratch.candidates != candidates.data() || firstYears == nullptr) {
+      scratch.mergedFirstYears.resize(count);
+      scratch.mergedLastYears.resize(count);
+      for (std::size_t k = 0; k < count; ++k) {
+        const YearRange& years = engine.userYears[static_cast<std::size_t>(candidates[k])];
+        scratch.mergedFirstYears[k] = years.first;
+        scratch.mergedLastYears[k] = years.last;
+      }
+      firstYears = scratch.mergedFirstYears.data();
+      lastYears = scratch.mergedLastYears.data();
+    }
+    if (scratch.passing.size() < count) scratch.passing.resize(count);
+    count = YearFilter(otherYears, firstYears, lastYears, count, scratch.passing.data());
+    passing = scratch.passing.data();
+  }
+
+  for (std::size_t k = 0; k < count; ++k) {
+    const int i = candidates[passing != nullptr ? passing[k] : k];
     if (criteria.comparePlaces) {
       if (!otherPlacesTaken) {
         otherPlaces.earliest = other.fields.earliestPlace.str();
@@ -193,13 +258,17 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
         otherPlacesTaken = true;
       }
       if (!otherPlacesSettled) {
+        // The words are taken again whenever the places changed.
+        bool changed = true;
         if (engine.preparationSettlesAtOnce) {
           PreparePlaces(otherPlaces, criteria, {}, *engine.caseTable);
           otherPlacesSettled = true;
         } else {
-          otherPlacesSettled = !PrepareKnownPlaces(engine, otherPlaces);
+          bool settled = false;
+          changed = PrepareKnownPlaces(engine, otherPlaces, settled);
+          otherPlacesSettled = !changed || settled;
         }
-        if (!criteria.completePlaceMatch && (!otherPlacesSettled || !otherWordsReady)) {
+        if (!criteria.completePlaceMatch && (changed || !otherWordsReady)) {
           WordsOfPlaces(otherPlaces, otherWords);
           otherWordsReady = true;
         }

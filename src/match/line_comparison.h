@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -84,9 +85,25 @@ struct MatchCounters {
 // Receives each match: the other line and the index of the user's line (0 for slot 21).
 using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
 
+// A hash of short texts (codes, spellings, places), eight bytes at a time: several times
+// cheaper than the standard library's for texts of a few dozen bytes, and as good for tables.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, at, 8);
+      hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+      hash ^= hash >> 31;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t k = 0; k < left; ++k) rest |= std::uint64_t{static_cast<unsigned char>(at[k])} << (8 * k);
+    hash = (hash ^ rest) * 0x94D049BB133111EBULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
 };
 
 // Place preparation depends on nothing but the text, and collections repeat their places
@@ -97,27 +114,41 @@ struct TextHash {
 class PreparedPlaces {
  public:
   static constexpr std::size_t kLimit = 16384;
-  // The prepared form of text into prepared: false when it is not known yet.
-  bool Find(std::string_view text, PlaceField& prepared);
-  void Add(std::string_view text, std::string_view prepared);
+  // The prepared form of text into prepared, and whether preparing that again changes it no
+  // more (settled): false when text is not known yet.
+  bool Find(std::string_view text, PlaceField& prepared, bool& settled);
+  void Add(std::string_view text, std::string_view prepared, bool settled);
 
  private:
   static constexpr std::size_t kParts = 64;
+  struct Prepared {
+    std::string text;
+    bool settled = false;
+  };
   struct alignas(64) Part {
     std::mutex lock;
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;
+    std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> texts;
   };
   Part& PartOf(std::string_view text) { return parts_[TextHash{}(text) % kParts]; }
   std::array<Part, kParts> parts_;
 };
 
 // What one comparing thread reuses from line to line: the other line's places and their
-// words, and the merged candidate lists of several spelling pieces.
+// words, the merged candidate lists of several spelling pieces with their years, and the
+// candidates that pass the year test.
 struct MatchScratch {
   PlacePair otherPlaces;
   PlaceWords otherWords;
   std::vector<std::string_view> pieces;
   std::vector<int> merged;
+  std::vector<std::uint16_t> mergedFirstYears;
+  std::vector<std::uint16_t> mergedLastYears;
+  // The years of the candidates NameCandidates gave last (candidates is their list), beside
+  // them in the same order, for the year filter.
+  const int* candidates = nullptr;
+  const std::uint16_t* candidateFirstYears = nullptr;
+  const std::uint16_t* candidateLastYears = nullptr;
+  std::vector<std::uint32_t> passing;
 };
 
 // The user's surname lines with what the comparison needs of them, worked out once per run;
@@ -141,17 +172,21 @@ struct MatchEngine {
   std::vector<PlacePair> userPlaces;
   std::vector<PlaceWords> userPlaceWords;  // for the partial comparison
 
-  using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
-  Index bySoundex;  // first 4 characters of each user line
-  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
-  // number (letter * 1000 + digits), so that a code is looked up without hashing it: where
-  // each list starts in codeSlots and how long it is.
+  // Every candidate list lies in listSlots (the user lines of the list in slot order), with
+  // the years of those lines beside it in listFirstYears and listLastYears, so that the year
+  // test runs over flat arrays.
   struct SlotRange {
     std::uint32_t start = 0;
     std::uint32_t count = 0;
   };
+  std::vector<int> listSlots;
+  std::vector<std::uint16_t> listFirstYears;
+  std::vector<std::uint16_t> listLastYears;
+  using Index = std::unordered_map<std::string, SlotRange, TextHash, std::equal_to<>>;
+  Index bySoundex;  // first 4 characters of each user line
+  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
+  // number (letter * 1000 + digits), so that a code is looked up without hashing it.
   std::vector<SlotRange> bySoundexCode;
-  std::vector<int> codeSlots;
   Index byPiece;    // each spelling piece of each user line
 
   // Shared by the threads of a run (used only with Editlist rules).

@@ -34,6 +34,9 @@ class MatchingProgress {
   // threads between pieces and at least every 50 ms; true stops the run after that line or
   // piece (the report keeps what was written).
   virtual bool AbortRequested() { return false; }
+  // False when LineRead and AbortRequested do nothing, so that a run need not call them for
+  // every line (a batch run's console shows counts per tafel and is never asked to stop).
+  virtual bool FollowsEachLine() const { return true; }
 };
 
 // The console lines of a batch run, one per other file:
@@ -46,6 +49,7 @@ class BatchMatchingProgress : public MatchingProgress {
   void FileStarted(std::string_view fileName) override;
   void TafelDone(const MatchCounters& counters) override;
   void FileDone(const MatchCounters& counters) override;
+  bool FollowsEachLine() const override { return false; }
 
  private:
   platform::ProgressSink& sink_;

@@ -77,7 +77,8 @@ struct MatchingThreads {
   // piece's turn to be written.
   std::size_t textBytes = 4 << 20;
 };
-// As many threads as the machine runs at once, at most 12.
+// As many threads as the process may run on at once (its allowed processors), at most 12, or
+// the number QUILLET_THREADS sets (1 to 64; 1 compares on the calling thread).
 MatchingThreads DefaultMatchingThreads();
 
 struct MatchingOutcome {

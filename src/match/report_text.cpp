@@ -1,8 +1,12 @@
 #include "match/report_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 
 #include "names/text.h"
+#include "platform/written_line.h"
 #include "quillet_version.h"
 
 namespace quillet::match {
@@ -68,14 +72,20 @@ std::vector<std::string> ReportHeaderLines(bool includeUnprocessed, const platfo
 }
 
 void RelabelHeaderLines(std::vector<ReportHeaderLine>& lines) {
-  std::string lettersSeen;
+  bool seen[std::size(kHeaderLabels)] = {};
   for (auto& line : lines) {
     if (line.size() < 2 || line[1] != ' ') continue;
-    for (const auto& kind : kHeaderLabels) {
-      if (line[0] != kind.letter) continue;
-      const bool first = lettersSeen.find(kind.letter) == std::string::npos;
-      lettersSeen += kind.letter;
-      line = std::string(first ? kind.label : kContinuationLabel).append(line.str().substr(2));
+    for (std::size_t kind = 0; kind < kHeaderLabels.size(); ++kind) {
+      if (line[0] != kHeaderLabels[kind].letter) continue;
+      const std::string_view label = seen[kind] ? kContinuationLabel : kHeaderLabels[kind].label;
+      seen[kind] = true;
+      // Built in place, without a string: the label, then the line after its letter.
+      char relabelled[kReportHeaderLineWidth];
+      const std::string_view rest = line.str().substr(2);
+      const std::size_t restSize = std::min(rest.size(), kReportHeaderLineWidth - label.size());
+      std::copy(label.begin(), label.end(), relabelled);
+      std::copy_n(rest.begin(), restSize, relabelled + label.size());
+      line = std::string_view(relabelled, label.size() + restSize);
       break;
     }
   }
@@ -88,22 +98,49 @@ void AppendReportHeader(std::string& text, bool includeUnprocessed) {
 }
 
 void AppendTafelBlockStart(std::string& text, const std::vector<ReportHeaderLine>& header) {
+  static const std::string kMatchesRule = Rule("Matches for this TT ");
   for (const auto& line : header) AppendReportLine(text, line.str());
   AppendReportLine(text, "");
-  AppendReportLine(text, Rule("Matches for this TT "));
+  AppendReportLine(text, kMatchesRule);
   AppendReportLine(text, "");
 }
 
 void AppendMatch(std::string& text, bool includeUnprocessed, std::string_view asRead, std::string_view processed,
                  std::string_view userLine) {
-  if (includeUnprocessed) AppendReportLine(text, asRead);
-  AppendReportLine(text, processed);
-  AppendReportLine(text, userLine);
-  AppendReportLine(text, "");
+  constexpr char kCtrlZ = 26;
+  const auto holdsCtrlZ = [](std::string_view line) {
+    return std::memchr(line.data(), kCtrlZ, line.size()) != nullptr;
+  };
+  if ((includeUnprocessed && holdsCtrlZ(asRead)) || holdsCtrlZ(processed) || holdsCtrlZ(userLine)) {
+    if (includeUnprocessed) AppendReportLine(text, asRead);
+    AppendReportLine(text, processed);
+    AppendReportLine(text, userLine);
+    AppendReportLine(text, "");
+    return;
+  }
+  // The usual match, in one piece: its lines, each with its CR LF, and the empty line.
+  if (includeUnprocessed) platform::CheckWrittenLine(asRead, "matching report");
+  platform::CheckWrittenLine(processed, "matching report");
+  platform::CheckWrittenLine(userLine, "matching report");
+  const std::size_t start = text.size();
+  text.resize(start + (includeUnprocessed ? asRead.size() + 2 : 0) + processed.size() + userLine.size() + 6);
+  char* out = text.data() + start;
+  const auto put = [&](std::string_view line) {
+    if (!line.empty()) std::memcpy(out, line.data(), line.size());
+    out += line.size();
+    out[0] = '\r';
+    out[1] = '\n';
+    out += 2;
+  };
+  if (includeUnprocessed) put(asRead);
+  put(processed);
+  put(userLine);
+  put({});
 }
 
 void AppendTafelBlockEnd(std::string& text) {
-  AppendReportLine(text, Rule("End of Matches for this TT "));
+  static const std::string kEndRule = Rule("End of Matches for this TT ");
+  AppendReportLine(text, kEndRule);
   AppendReportLine(text, "");
   AppendReportLine(text, "");
 }

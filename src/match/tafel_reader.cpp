@@ -37,7 +37,9 @@ TafelReader::TafelReader(const RunContext& context, MatchingProgress& progress, 
       progress_(progress),
       scratch_(scratch),
       sink_(sink),
-      blockBytes_(blockBytes) {}
+      blockBytes_(blockBytes),
+      followsEachLine_(progress.FollowsEachLine()),
+      showsEachLine_(progress.ShowsEachLine()) {}
 
 void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report,
                            const platform::FileIdentity& csv) {
@@ -72,13 +74,13 @@ void TafelReader::ReadCountedLine() {
   // Trimmed in place: the line stays where the reader holds it until the next one is read.
   line_ = TrimBlanks(reader_.ReadLine());
   ++counters_.linesRead;
-  progress_.LineRead(counters_);
+  if (followsEachLine_) progress_.LineRead(counters_);
 }
 
 // Called for every surname line, from ReadTafel alone, and inlined there: as a call it costs
 // about 1% more instructions over a collection.
 [[gnu::always_inline]] inline void TafelReader::CompareLine() {
-  if (context_.engine != nullptr && !progress_.ShowsEachLine()) {
+  if (context_.engine != nullptr && !showsEachLine_) {
     // Most lines share no code or spelling with the user's: they are not processed further.
     if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
     const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
@@ -99,7 +101,7 @@ void TafelReader::ReadCountedLine() {
 }
 
 bool TafelReader::AbortAsked() {
-  if (progress_.AbortRequested()) aborted_ = true;
+  if (followsEachLine_ && progress_.AbortRequested()) aborted_ = true;
   return aborted_;
 }
 
@@ -124,10 +126,7 @@ void TafelReader::ReadTafel() {
   const bool own = options_.match.ignoreOwnTafels && header_.size() >= 2 &&
                    IsOwnTafel(header_, context_.tafel.lines[1].str(), context_.tafel.lines[2].str(),
                               context_.coding.caseTable);
-  if (!own) {
-    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
-    RelabelHeaderLines(header_);
-  }
+  // The header is relabelled only for a tafel that has a match (WriteMatch).
   tafelStarted_ = false;
 
   do {
@@ -153,6 +152,8 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
       AppendReportHeader(text_, options_.match.includeUnprocessed);
       reportStarted_ = true;
     }
+    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
+    RelabelHeaderLines(header_);
     AppendTafelBlockStart(text_, header_);
     tafelStarted_ = true;
   }

@@ -91,6 +91,9 @@ class TafelReader {
   MatchScratch& scratch_;
   ReportTextSink& sink_;
   std::size_t blockBytes_;
+  // What progress asks of every line, found out once.
+  bool followsEachLine_;
+  bool showsEachLine_;
   const MatchHandler onMatch_ = [this](const OtherLine& other, int userIndex) { WriteMatch(other, userIndex); };
 
   CollectionReader reader_;

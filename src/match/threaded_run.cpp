@@ -7,11 +7,13 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "match/match_csv.h"
 #include "match/report_text.h"
 #include "platform/files.h"
+#include "platform/processors.h"
 
 namespace quillet::match {
 
@@ -49,6 +51,9 @@ struct PieceJob {
   // Once done: what reading the piece added to the counts, and a read failure, reported when
   // the piece's turn comes.
   MatchCounters counts;
+  // Set while a block of the piece is being written, by the writing thread or, once the
+  // piece's turn has come, by its own comparing thread.
+  bool writing = false;
   std::string sample;  // the first line the piece compared with the user's lines, as read
   std::exception_ptr failure;
   bool done = false;
@@ -164,7 +169,6 @@ class ThreadedRun {
   // Progress is told and asked about an abort on the calling thread, never on the others (a
   // screen draws it): between pieces, and at least this often while it waits.
   static constexpr std::chrono::milliseconds kPollInterval{50};
-  static constexpr std::size_t kWritingAhead = 4;
 
   // Waits, with the lock held, until ready() holds, telling progress about the pieces written
   // meanwhile. False when progress asked for an abort; a failure of the writing thread is
@@ -270,6 +274,7 @@ class ThreadedRun {
   class SampleProgress : public MatchingProgress {
    public:
     explicit SampleProgress(WorkerSource& source) : source_(source) {}
+    bool FollowsEachLine() const override { return false; }
     void Comparing(const OtherLine& other, const MatchCounters&) override {
       PieceJob* job = source_.Current();
       if (job != nullptr && job->sample.empty()) job->sample = other.asRead;
@@ -320,29 +325,75 @@ class ThreadedRun {
     return job;
   }
 
-  // A block of a piece's report text, for the writing thread; text is left empty. The piece
-  // being written may have kWritingAhead blocks waiting (so that its thread and the writing
-  // thread work side by side rather than in turn); a later piece holds its share, and then
-  // waits for its turn.
+  // A block of a piece's report text; text is left empty. Once the piece's turn has come, its
+  // comparing thread writes the block itself, after any blocks still waiting, while the text
+  // is fresh in its cache and without waking the writing thread. Before that the piece may
+  // hold its share of blocks for the writing thread, and then waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
+    std::vector<std::string> waiting;
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
-        if (stopping_) return true;
-        if (inFlight_.front().get() == &job) return job.texts.size() < kWritingAhead;
+        if (stopping_ || writeFailed_) return true;
+        if (inFlight_.front().get() == &job) return !job.writing;
         return job.heldBytes + text.size() <= pieceShare_;
       });
       if (stopping_) throw Stopped{};
-      job.heldBytes += text.size();
       job.textBytes += text.size();
-      job.texts.push_back(std::move(text));
-      text.clear();
-      if (!spareTexts_.empty()) {
-        text.swap(spareTexts_.back());
-        spareTexts_.pop_back();
+      if (writeFailed_) {  // the report could not be written: no more text goes to it
+        text.clear();
+        return;
+      }
+      if (inFlight_.front().get() != &job) {
+        job.heldBytes += text.size();
+        job.texts.push_back(std::move(text));
+        text.clear();
+        if (!spareTexts_.empty()) {
+          text.swap(spareTexts_.back());
+          spareTexts_.pop_back();
+        }
+        lock.unlock();
+        written_.notify_one();
+        return;
+      }
+      job.writing = true;
+      while (!job.texts.empty()) {
+        job.heldBytes -= job.texts.front().size();
+        waiting.push_back(std::move(job.texts.front()));
+        job.texts.pop_front();
       }
     }
+    try {
+      for (const auto& block : waiting) WriteText(block);
+      WriteText(text);
+    } catch (const platform::FatalFileError&) {
+      // The run ends when the writing thread comes to the piece; the rest of its text and
+      // of every later piece is dropped meanwhile.
+      text.clear();
+      std::lock_guard lock(mutex_);
+      job.writing = false;
+      writeFailed_ = true;
+      job.failure = std::current_exception();
+      written_.notify_one();
+      return;
+    }
+    text.clear();
+    {
+      std::lock_guard lock(mutex_);
+      job.writing = false;
+      KeepSpare(waiting);
+    }
     written_.notify_one();
+  }
+
+  // Written blocks of a useful size, kept for the next (with the lock held).
+  void KeepSpare(std::vector<std::string>& blocks) {
+    for (auto& block : blocks) {
+      if (block.capacity() >= textBlock_) {
+        block.clear();
+        spareTexts_.push_back(std::move(block));
+      }
+    }
   }
 
   void Done(PieceJob* job) {
@@ -361,22 +412,34 @@ class ThreadedRun {
         std::unique_lock lock(mutex_);
         written_.wait(lock, [&] {
           return stopping_ ||
-                 (inFlight_.empty() ? noMore_ : inFlight_.front()->done || !inFlight_.front()->texts.empty());
+                 (inFlight_.empty() ? noMore_
+                                    : !inFlight_.front()->writing &&
+                                          (inFlight_.front()->done || !inFlight_.front()->texts.empty()));
         });
         if (stopping_ || inFlight_.empty()) break;
         PieceJob& front = *inFlight_.front();
         if (!front.texts.empty()) {
-          std::string text = std::move(front.texts.front());
-          front.texts.pop_front();
-          front.heldBytes -= text.size();
-          lock.unlock();
-          front.textRoom.notify_one();  // its next block may come while this one is written
-          WriteText(text);
-          lock.lock();
-          if (text.capacity() >= textBlock_) {
-            text.clear();
-            spareTexts_.push_back(std::move(text));
+          // Every block waiting, written in one go.
+          std::vector<std::string> texts;
+          while (!front.texts.empty()) {
+            front.heldBytes -= front.texts.front().size();
+            texts.push_back(std::move(front.texts.front()));
+            front.texts.pop_front();
           }
+          front.writing = true;
+          lock.unlock();
+          try {
+            for (const auto& text : texts) WriteText(text);
+          } catch (...) {
+            lock.lock();
+            front.writing = false;
+            throw;
+          }
+          lock.lock();
+          front.writing = false;
+          KeepSpare(texts);
+          lock.unlock();
+          front.textRoom.notify_one();  // its thread may now write its next block itself
           continue;
         }
         // The text of a piece that could not be read ends the report.
@@ -435,6 +498,7 @@ class ThreadedRun {
   std::thread writer_;
   std::exception_ptr failure_;  // of the writing thread, which then ends
   bool writerEnded_ = false;
+  bool writeFailed_ = false;  // a comparing thread could not write its text
   bool noMore_ = false;
   bool stopping_ = false;
 
@@ -465,7 +529,8 @@ MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::s
 
 MatchingThreads DefaultMatchingThreads() {
   MatchingThreads threads;
-  threads.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
+  const std::optional<int> setting = platform::ThreadsSetting();
+  threads.threads = setting ? *setting : std::clamp(platform::AllowedProcessors(), 1, 12);
   return threads;
 }
 

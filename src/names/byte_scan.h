@@ -84,6 +84,33 @@ inline bool ContainsEither(std::string_view text, char a, char b) {
   return false;
 }
 
+// Where the first a or b of a text lies, npos when it holds neither.
+inline std::size_t FindFirstOfEither(std::string_view text, char a, char b) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wantedA = _mm_set1_epi8(a);
+  const __m128i wantedB = _mm_set1_epi8(b);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantedA), _mm_cmpeq_epi8(block, wantedB))));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    const std::uint64_t found = BytesEqual(word, a) | BytesEqual(word, b);
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+  for (; i < size; ++i) {
+    if (data[i] == a || data[i] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
 // Where the first a and the first b of a text lie, npos for one that is absent.
 struct FirstPositions {
   std::size_t a = std::string_view::npos;

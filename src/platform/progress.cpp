@@ -4,7 +4,8 @@
 
 namespace quillet::platform {
 
-ConsoleProgress::ConsoleProgress(std::FILE* out, bool rewriteInPlace) : out_(out), rewriteInPlace_(rewriteInPlace) {}
+ConsoleProgress::ConsoleProgress(std::FILE* out, bool rewriteInPlace, std::chrono::milliseconds interval)
+    : out_(out), rewriteInPlace_(rewriteInPlace), interval_(interval) {}
 
 ConsoleProgress ConsoleProgress::ForStandardOutput() { return ConsoleProgress(stdout, isatty(STDOUT_FILENO) == 1); }
 
@@ -28,6 +29,8 @@ void ConsoleProgress::Begin(std::string_view text) {
   Write(text);
   lineOpen_ = true;
   shown_.clear();
+  rewritten_ = false;
+  pending_ = false;
   Show();
 }
 
@@ -36,6 +39,19 @@ void ConsoleProgress::Update(std::string_view text) {
     shown_.assign(text);
     return;
   }
+  const auto now = std::chrono::steady_clock::now();
+  if (rewritten_ && interval_.count() > 0 && now - lastRewrite_ < interval_) {
+    pendingText_.assign(text);
+    pending_ = true;
+    return;
+  }
+  Rewrite(text);
+  lastRewrite_ = now;
+  rewritten_ = true;
+}
+
+void ConsoleProgress::Rewrite(std::string_view text) {
+  pending_ = false;
   // Back over the previous text, write the new one and blank out what it does not cover.
   std::string output(shown_.size(), '\b');
   output.append(text);
@@ -51,6 +67,7 @@ void ConsoleProgress::Update(std::string_view text) {
 
 void ConsoleProgress::End(std::string_view text) {
   if (!rewriteInPlace_) Write(shown_);
+  if (pending_) Rewrite(pendingText_);
   Write(text);
   Write("\n");
   lineOpen_ = false;

@@ -8,6 +8,7 @@
 // that want their own layout implement the operation-specific progress interfaces of their
 // subsystem (such as tafel::TafelProgress), whose batch form writes to a ProgressSink.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,14 +32,17 @@ class ProgressSink {
   virtual void Flush() {}
 };
 
-// Progress on a console stream. On a terminal every Update is rewritten in place at once and
-// every line is shown as it is written; on a pipe or log file only the last Update before End
-// is written, so the log line reads as the user last saw it on screen, and the stream passes
-// its lines on in blocks (at Flush, or when its buffer is full).
+// Progress on a console stream. On a terminal an Update is rewritten in place, at most once
+// per interval (the first after Begin at once, the last before End always, so the line ends as
+// the work did: counts that change thousands of times a second cost no more than about 20
+// rewrites), and every line is shown as it is written; on a pipe or log file only the last
+// Update before End is written, so the log line reads as the user last saw it on screen, and
+// the stream passes its lines on in blocks (at Flush, or when its buffer is full).
 class ConsoleProgress : public ProgressSink {
  public:
+  static constexpr std::chrono::milliseconds kDefaultInterval{50};
   // rewriteInPlace: whether out is a terminal; ForStandardOutput finds out.
-  ConsoleProgress(std::FILE* out, bool rewriteInPlace);
+  ConsoleProgress(std::FILE* out, bool rewriteInPlace, std::chrono::milliseconds interval = kDefaultInterval);
   static ConsoleProgress ForStandardOutput();
 
   void Line(std::string_view text) override;
@@ -50,11 +54,17 @@ class ConsoleProgress : public ProgressSink {
  private:
   void Write(std::string_view text);
   void Show();  // on a terminal, what was written is shown at once
+  void Rewrite(std::string_view text);
 
   std::FILE* out_;
   bool rewriteInPlace_;
   bool lineOpen_ = false;
   std::string shown_;  // what the last Update wrote (on a terminal) or holds back (elsewhere)
+  std::chrono::milliseconds interval_;
+  std::chrono::steady_clock::time_point lastRewrite_;
+  bool rewritten_ = false;  // since Begin
+  bool pending_ = false;    // an Update waits for the interval to pass
+  std::string pendingText_;
 };
 
 }  // namespace quillet::platform

@@ -41,6 +41,41 @@ TEST(BatchMatching, WritesMatchReportAgainstEveryTextFile) {
   EXPECT_FALSE(dir.Exists("MATCH.CSV"));  // only with /CSV
 }
 
+// QUILLET_THREADS sets the threads a batch run compares on; one thread or many, and a setting
+// that is no number, give the same report, CSV and console lines. The collection is long enough
+// to be cut into many pieces.
+TEST(BatchMatching, TheThreadsSettingChangesNeitherReportNorConsole) {
+  TempDir dir;
+  dir.Write("SMITH.TT", "N Mary Smith\r\nA Somewhere\r\nZ 3\r\nS530 1850 1850 SMITH\\Boston\r\n"
+                        "J520 1700 1800 JONES\\Salem\r\nS530      1900 SMYTHE\r\nW 01 Jan 1994\r\n");
+  std::string collection;
+  const char* const lines[] = {"S530 1800 1900 SMITH\\Boston", "J520 1750 1750 JONES", "S530 1950 1990 SMITH",
+                               "S530 1899 1899 SMYTH\\Salem/Boston", "B650 1800 1900 BROWN"};
+  for (int t = 0; t < 1500; ++t) {
+    collection += "N Keeper " + std::to_string(t) + "\r\nA Street " + std::to_string(t % 7) + "\r\nZ 4\r\n";
+    for (int k = 0; k < 4; ++k) collection += std::string(lines[(t + k) % 5]) + "\r\n";
+    collection += "W 01 Jan 1994\r\n";
+  }
+  dir.Write("COLL.TXT", collection);
+  std::string oneReport, oneCsv, oneConsole;
+  for (const char* threads : {"1", "2", "5", "12", "0", "many"}) {
+    SCOPED_TRACE(threads);
+    const auto run = RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE /CSV", std::string(kNow) + " QUILLET_THREADS=" + threads);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string report = dir.Read("MATCH.REP");
+    if (oneReport.empty()) {
+      oneReport = report;
+      oneCsv = dir.Read("MATCH.CSV");
+      oneConsole = run.out;
+      ASSERT_NE(oneReport.find("Name         : Keeper 1499\r\n"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(report == oneReport) << "another report";
+    EXPECT_TRUE(dir.Read("MATCH.CSV") == oneCsv) << "another CSV";
+    EXPECT_EQ(run.out, oneConsole);
+  }
+}
+
 // Two tafels, one matching the collection, and an empty report folder.
 void WriteGroup(const TempDir& dir) {
   dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));

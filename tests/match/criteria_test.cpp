@@ -71,6 +71,39 @@ TEST(YearCriterion, OneUserYearMustLieInTheOtherRange) {
   }
 }
 
+// The year test over flat arrays, several lines at a time, against the one-pair test: lists
+// of every length around the width of a step, years at the ends of the 16-bit range, 0000 and
+// blank years (0 to 9999), and other ranges that are empty.
+TEST(YearCriterion, TheFilterOverManyLinesGivesTheOnePairResults) {
+  const std::uint16_t years[] = {0, 1, 1849, 1850, 1851, 1860, 1861, 9998, 9999, 10000, 32767, 32768, 65534, 65535};
+  std::mt19937 random(21);
+  const auto pick = [&] { return years[random() % std::size(years)]; };
+  for (std::size_t count = 0; count <= 41; ++count) {
+    for (int round = 0; round < 50; ++round) {
+      std::vector<std::uint16_t> first(count), last(count);
+      for (std::size_t k = 0; k < count; ++k) {
+        if (random() % 4 == 0) {
+          first[k] = 0;  // blank user years
+          last[k] = 9999;
+        } else {
+          first[k] = pick();
+          last[k] = pick();
+        }
+      }
+      const YearRange other{pick(), pick()};
+      std::vector<std::uint32_t> expected;
+      for (std::size_t k = 0; k < count; ++k) {
+        if (YearsMatch(other, YearRange{first[k], last[k]})) expected.push_back(static_cast<std::uint32_t>(k));
+      }
+      for (const auto filter : {YearFilter, YearFilterPlain}) {
+        std::vector<std::uint32_t> passing(count);
+        passing.resize(filter(other, first.data(), last.data(), count, passing.data()));
+        ASSERT_EQ(passing, expected) << count << " lines, other range " << other.first << "-" << other.last;
+      }
+    }
+  }
+}
+
 TEST(PlaceCriterion, UserPlacesComeFromTheSeparators) {
   const struct {
     const char* rest;

@@ -29,6 +29,7 @@ TEST(ByteScan, FirstOfEachAndHighAsciiEqualAPlainSearch) {
     ASSERT_EQ(found.a, text.find('\\')) << "text \"" << text << "\"";
     ASSERT_EQ(found.b, text.find('/')) << "text \"" << text << "\"";
     ASSERT_EQ(ContainsEither(view, '\\', '/'), text.find_first_of("\\/") != std::string::npos) << "text \"" << text << "\"";
+    ASSERT_EQ(FindFirstOfEither(view, '\\', '/'), text.find_first_of("\\/")) << "text \"" << text << "\"";
     const bool high = text.find_first_of("\x80\xFF") != std::string::npos;
     ASSERT_EQ(HasHighAscii(view), high) << "text \"" << text << "\"";
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -579,12 +581,12 @@ TEST(FatalFileError, ControlBytesOfTheNameAreShownEscaped) {
             "Fatal file error 21 on C:\\TT\\M\x9aLLER.TT\\x7f: Is a directory");
 }
 
-std::string RunProgress(bool terminal) {
+std::string RunProgress(bool terminal, std::chrono::milliseconds interval = std::chrono::milliseconds(0)) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&data, &size);
   {
-    ConsoleProgress progress(out, terminal);
+    ConsoleProgress progress(out, terminal, interval);
     progress.Line("Processing SMITH.TT");
     progress.Begin("Importing surname lines... ");
     for (const char* count : {"1 ", "2 ", "10 "}) progress.Update(count);
@@ -605,6 +607,12 @@ TEST(ConsoleProgress, CountsAreRewrittenOnTerminalsAndFinalElsewhere) {
   EXPECT_EQ(RunProgress(true),
             "Processing SMITH.TT\nImporting surname lines... 1 \b\b2 \b\b10 \b\b\b9  \bDone!\n"
             "Sorting surname lines... Done!\n");
+  // Updates that come faster than the interval: the first and the last are shown.
+  EXPECT_EQ(RunProgress(true, std::chrono::hours(1)),
+            "Processing SMITH.TT\nImporting surname lines... 1 \b\b9 Done!\n"
+            "Sorting surname lines... Done!\n");
+  EXPECT_EQ(RunProgress(false, std::chrono::hours(1)),
+            "Processing SMITH.TT\nImporting surname lines... 9 Done!\nSorting surname lines... Done!\n");
 }
 
 }  // namespace
