@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 dir="${2:-$root/build-fuzz}"
-targets=(import match editlist config keys)
+targets=(import match editlist config keys gedcom)
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   echo "Configuring the fuzz build in $dir..."
@@ -31,6 +31,7 @@ run_target() {
   case "$name" in
     keys) dict=(-dict="$root/fuzz/keys.dict") ;;
     import|match|editlist) dict=(-dict="$root/fuzz/tafel.dict") ;;
+    gedcom) dict=(-dict="$root/fuzz/gedcom.dict") ;;
   esac
   mkdir -p "$work/$name"
   cp "$root/fuzz/corpus/$name/"* "$work/$name/"

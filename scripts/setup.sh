@@ -19,6 +19,7 @@ if [ "${1:-test}" != run ]; then
     "locales:UTF-8 in the terminal tests"
     "clang:the fuzz targets"
     "libclang-rt-dev:the fuzz targets (libFuzzer and the sanitizers for clang)"
+    "libgedcom-perl:the GEDCOM test of a real family-tree file (its examples/royal.ged)"
   )
 fi
 missing=()

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/gedcom_screen.h"
 #include "editor/line_forms.h"
 #include "match/screens/matching_screen.h"
 #include "names/text.h"
@@ -416,6 +417,7 @@ void ShowEditHelp(tui::Toolkit& tk) {
       {12, "F10", "= Save the tiny tafel to disk.  (surname lines will be sorted"},
       {13, nullptr, "  first)"},
       {15, "AltH", "= Store/retrieve default header lines.  (name, addr, remarks...)"},
+      {16, "AltG", "= Make the surname lines from a GEDCOM family-tree file."},
       {17, "AltM", "= Generate a matching report."},
       {19, "AltP", "= Print the tiny tafel.  (surname lines will be sorted first)"},
       {21, "AltS", "= Sort the surname lines by the first listed surname."},
@@ -493,6 +495,11 @@ void HandleKey(EditScreen& e, tui::KeyCode key) {
       break;
     case tui::KeyAltH:
       Changing(e, [&s] { tafel::DefaultHeaderMenu(s.tk, s.tafel, s.options); });
+      Redraw(e);
+      break;
+    case tui::KeyAltG:
+      // Taken over, the tafel counts as changed even when the file gave the lines it had.
+      if (RunGedcomScreen(s.tk, s.tafel, s.options, s.coding, s.gedcomFileName)) MarkChanged(s);
       Redraw(e);
       break;
     case tui::KeyAltM:

@@ -42,6 +42,8 @@ struct EditSession {
   // The file as it was when the tafel was loaded or last saved: a save first asks before it
   // writes over what another program put there meanwhile.
   platform::FileState onDisk{};
+  // The GEDCOM file AltG last made the surname lines from, offered again.
+  names::CountedString<255> gedcomFileName{};
 };
 
 // The tafel holds what its file does not: F10 and leaving offer to save it, and a sudden end

@@ -11,7 +11,8 @@ namespace quillet::platform {
 // container limits narrow), at least 1.
 int AllowedProcessors();
 
-// The environment variable that sets the number of threads a matching run compares on.
+// The environment variable that sets the number of threads a matching run compares on (and a
+// GEDCOM file is read on).
 inline constexpr const char* kThreadsSettingName = "QUILLET_THREADS";
 // QUILLET_THREADS read as a number from 1 to 64: nothing when it is unset, empty or anything
 // else (the run then chooses for itself).

@@ -45,3 +45,13 @@ char32_t Windows1252ToUnicode(std::uint8_t byte);
 std::string Windows1252ToCp437(std::string_view bytes);
 
 }  // namespace quillet::platform
+
+namespace quillet::platform {
+
+// The Unicode character of a Mac Roman byte (the character set of older Macintosh programs).
+char32_t MacRomanToUnicode(std::uint8_t byte);
+
+// Decoding a whole Mac Roman text into CP437 with Cp437OrNearest.
+std::string MacRomanToCp437(std::string_view bytes);
+
+}  // namespace quillet::platform

@@ -43,8 +43,10 @@ void TakeTafelName(const std::string& parameter, RunFlags& flags) {
     flags.tafelGiven = true;
     return;
   }
-  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is.
-  if (parameter.find('.') == std::string::npos && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
+  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is. Only a dot in
+  // the name itself makes an extension: "./SMITH" and "../tafels/SMITH" are SMITH.TT there.
+  const bool hasExtension = !platform::FileNamePart(parameter, platform::kExtensionPart).empty();
+  if (!hasExtension && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
   if (platform::FileExists(flags.tafelFileName)) flags.tafelGiven = true;
 }
 
@@ -58,6 +60,8 @@ std::string WildcardDirectory(const std::string& pattern) {
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, RunFlags& flags) {
   static constexpr std::string_view kReportDir = "/REPORTDIR=";
+  static constexpr std::string_view kGedcom = "/GEDCOM=";
+  std::string firstName;  // the tafel a family-tree file makes, which need not exist
   for (const std::string& p : parameters) {
     if (IsHelpSwitch(p)) return CommandLineRequest::kShowHelp;
     if (p == "--version") return CommandLineRequest::kShowVersion;
@@ -79,11 +83,28 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
       flags.reportDirectory = p.substr(kReportDir.size());
       char last = flags.reportDirectory.back();
       if (last != '\\' && last != '/' && last != ':') flags.reportDirectory += '\\';
+    } else if (p.size() > kGedcom.size() && SameIgnoringCase(p.substr(0, kGedcom.size()), "/GEDCOM=")) {
+      flags.gedcomFileName = p.substr(kGedcom.size());
+      flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/LIVING")) {
+      flags.includeLiving = true;
     } else if (p.empty() || (p[0] == '/' && p.find('/', 1) == std::string::npos)) {
       // Unknown switches are ignored ("/REPORTDIR=" with nothing after it too).
-    } else if (!flags.tafelGiven) {
-      TakeTafelName(p, flags);
+    } else {
+      if (firstName.empty()) firstName = p;
+      if (!flags.tafelGiven) TakeTafelName(p, flags);
     }
+  }
+  if (!flags.gedcomFileName.empty()) {
+    // One tafel, made whether or not it exists; a wildcard is kept as typed, to be refused.
+    flags.tafelFileName = firstName;
+    if (!firstName.empty() && !platform::HasWildcard(firstName) && firstName.find('.') == std::string::npos &&
+        !platform::IsPlainFile(firstName)) {
+      flags.tafelFileName += ".TT";
+    }
+    flags.tafelGiven = !firstName.empty();
+    flags.wildcardPattern.clear();
+    flags.wildcardGroup.clear();
   }
   return CommandLineRequest::kRun;
 }

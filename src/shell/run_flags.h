@@ -30,6 +30,10 @@ struct RunFlags {
   // twice or take up a temporary file.
   std::vector<std::string> wildcardGroup;
   std::string reportDirectory;  // "/REPORTDIR=": where the reports of a wildcard group go
+  // "/GEDCOM=FILE": the tafel (tafelFileName, which need not exist yet) is made from the
+  // family-tree file FILE; "/LIVING" takes living people in too.
+  std::string gedcomFileName;
+  bool includeLiving = false;
   // Slots of every line table. The free memory of a POSIX system tells nothing about room for
   // tafel lines, so every table gets the full 3521 slots.
   int lineCapacity = tafel::kMaxLineCapacity;

@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "shell/batch.h"
 #include "shell/command_line.h"
+#include "shell/gedcom_batch.h"
 #include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
@@ -69,6 +70,7 @@ int Run(const std::vector<std::string>& parameters) {
   state.coding.convertAccents = state.options.convertAccents;
   state.editlist = match::LoadEditlist();
 
+  if (!state.flags.gedcomFileName.empty()) return RunGedcomBatch(state, console);
   if (state.flags.batchMode) return RunBatch(state, console);
   return RunInteractive(state);  // the interactive road
 }

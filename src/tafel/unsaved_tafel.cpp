@@ -27,13 +27,17 @@ std::string UnsavedTafelReport(const TafelDocument& document, const UnsavedTafel
            " is not on the disk (never saved, or removed); rename the new file to " + name + " to go on from there.\n";
   }
   if (outcome.rescue.ok() && held.Partial()) {
-    const std::string why = held.moreThanOneTafel
-                                ? name + " holds more than one tafel"
-                                : std::to_string(held.surnamesLeftOut) + " surname lines of " + name +
-                                      " did not fit in the editor";
+    std::string why = "another program changed " + name + " since it was loaded or saved";
+    std::string lost = "that program's changes";
+    if (held.moreThanOneTafel || held.surnamesLeftOut > 0) {
+      why = held.moreThanOneTafel ? name + " holds more than one tafel"
+                                  : std::to_string(held.surnamesLeftOut) + " surname lines of " + name +
+                                        " did not fit in the editor";
+      lost = "the rest";
+    }
     return "The unsaved changes to " + name + " are kept in " + outcome.rescue.path + "\n" +
            "That file holds only what the editor had: " + why + ", and renaming the new file over " + name +
-           " would lose the rest.\n" + name + " itself was not touched.\n";
+           " would lose " + lost + ".\n" + name + " itself was not touched.\n";
   }
   if (outcome.rescue.ok()) {
     return "The unsaved changes to " + name + " are kept in " + outcome.rescue.path + "\n" + name +

@@ -23,7 +23,8 @@ struct UnsavedTafelOutcome {
 struct HeldPart {
   bool moreThanOneTafel = false;
   int surnamesLeftOut = 0;
-  bool Partial() const { return moreThanOneTafel || surnamesLeftOut > 0; }
+  bool changedElsewhere = false;  // another program wrote the file since it was loaded or saved
+  bool Partial() const { return moreThanOneTafel || surnamesLeftOut > 0 || changedElsewhere; }
 };
 
 // Writes the tafel in its saved form (W and Z lines renewed, sorted) to a rescue file beside

@@ -311,6 +311,9 @@ TEST(CommandLine, SwitchesAndTafelNames) {
       {{"TAFELS\\*.TT"}, true, false, true, true, "TAFELS\\x.tt", ""},
       {{"C:*.TT"}, false, false, true, false, "C:*.TT", ""},
       {{dir.Path().string() + "/SMITH.TT", "/BATCH"}, true, false, true, true, dir.Path().string() + "/SMITH.TT", ""},
+      {{"./SMITH", "/BATCH"}, true, false, true, true, "./SMITH.TT", ""},  // a dot in the folder is no extension
+      {{"../" + dir.Path().filename().string() + "/A"}, false, false, true, true,
+       "../" + dir.Path().filename().string() + "/A.TT", ""},
   };
   for (const Case& c : cases) {
     RunFlags flags;

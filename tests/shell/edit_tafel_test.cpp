@@ -148,6 +148,20 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
   }
 }
 
+TEST_F(EditTafelTest, AGedcomFileTypedOnTheLoadScreenMakesTheTafel) {
+  // FAMILY.GED typed, Y to make FAMILY.TT, N to living people, the box, then leaving with a save.
+  dir.Write("FAMILY.GED",
+            "0 HEAD\n1 CHAR UTF-8\n0 @S1@ SUBM\n1 NAME Ann Keeper\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 1850\n1 DEAT Y\n0 TRLR\n");
+  m.Type("FAMILY.GED\r");
+  m.Press({'Y', 'N', 'x', tui::KeyEsc, 'Y', 'Y'});
+  EditTafel(session);
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_EQ(dir.Read("FAMILY.TT"),
+            "N Ann Keeper\r\nZ 1 Quillet v2.00\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_TRUE(flags.gedcomFileName.empty());
+}
+
 TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   dir.Write("SMITH.TT", kTafel);
   const std::string rescued =
@@ -277,9 +291,29 @@ TEST_F(EditTafelTest, ASaveAsksBeforeWritingOverAnotherProgramsChanges) {
   }
 }
 
-// What a sudden end says and keeps: nothing for a tafel without changes; for a collection or a
-// file with more surname lines than the editor holds, a rescue file that is said to hold only
-// part; for a tafel that has no file, no word of an original.
+// The scripted keys; once they have run out, another program writes the tafel's file (when
+// given bytes) and the signal comes.
+struct OtherWriterThenSignal : platform::KeySource {
+  OtherWriterThenSignal(platform::ScriptedKeys& keys, std::string bytes, int sig)
+      : script(keys), written(std::move(bytes)), signal(sig) {}
+  platform::KeyEvent WaitKey() override {
+    if (script.Remaining() == 0) {
+      if (!written.empty()) quillet::testing::WriteFileBytes("SMITH.TT", written);
+      throw platform::TerminalSignalled(signal);
+    }
+    return script.WaitKey();
+  }
+  bool KeyWaiting() override { return script.KeyWaiting(); }
+
+  platform::ScriptedKeys& script;
+  std::string written;
+  int signal;
+};
+
+// What a sudden end says and keeps: nothing for a tafel without changes; for a collection, a
+// file with more surname lines than the editor holds or one another program changed meanwhile,
+// a rescue file that is said to hold only part; for a tafel that has no file, no word of an
+// original.
 TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
   struct Case {
     const char* name;
@@ -288,6 +322,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
     std::vector<tui::KeyCode> keys;
     std::string afterword;
     bool rescued;
+    std::string otherWrites{};  // what another program writes over the file before the signal
   } cases[] = {
       {"no change", kTafel, 3521, {tui::KeyDown, tui::KeyAltS},
        "Nothing was changed in SMITH.TT since it was loaded or saved: nothing is lost.\n", false},
@@ -303,6 +338,11 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
        "had: 1 surname lines of SMITH.TT did not fit in the editor, and renaming the new file over SMITH.TT "
        "would lose the rest.\nSMITH.TT itself was not touched.\n",
        true},
+      {"changed by another program", kTafel, 3521, {tui::KeyEnd, tui::KeyUp, tui::KeyUp, tui::KeyDel},
+       "The unsaved changes to SMITH.TT are kept in SMITH.TT.unsaved\nThat file holds only what the editor "
+       "had: another program changed SMITH.TT since it was loaded or saved, and renaming the new file over "
+       "SMITH.TT would lose that program's changes.\nSMITH.TT itself was not touched.\n",
+       true, kOtherWriters},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,7 +350,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
     f.dir.Write("SMITH.TT", c.file);
     f.flags.lineCapacity = c.capacity;
     for (tui::KeyCode key : c.keys) f.m.Press(key);
-    quillet::testing::KeysThenSignal stop(f.m.keys, SIGTERM);
+    OtherWriterThenSignal stop(f.m.keys, c.otherWrites, SIGTERM);
     f.m.tk.keys = &stop;
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "SMITH.TT";
@@ -321,7 +361,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
       EXPECT_EQ(signalled.afterword, c.afterword);
     }
     EXPECT_EQ(f.dir.Exists("SMITH.TT.unsaved"), c.rescued);
-    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.file);
+    EXPECT_EQ(f.dir.Read("SMITH.TT"), c.otherWrites.empty() ? c.file : c.otherWrites);
   }
 
   // A new tafel, named and never saved.

@@ -50,6 +50,45 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   }
 }
 
+TEST_F(LoadScreenTest, AGedcomFileOffersToMakeTheTafelOfItsName) {
+  struct Case {
+    const char* typed;
+    std::string name;
+    std::string gedcom;
+    bool create;
+  } cases[] = {
+      {"FAMILY.GED\ry", "FAMILY.TT", "FAMILY.GED", true},  // a new tafel
+      {"smith.ged\rY", "smith.TT", "smith.ged", false},    // SMITH.TT exists and keeps its header
+      {"FAMILY.GED\rn\x1b", "", "", false},              // declined, then Esc
+      {"NONE.GED\rn\x1b", "", "", false},                // no such file: an ordinary new name
+  };
+  dir.Write("SMITH.TT", "N Ann Smith\r\n");
+  dir.Write("FAMILY.GED", "0 HEAD\n0 TRLR\n");
+  dir.Write("smith.ged", "0 HEAD\n0 TRLR\n");
+  for (const Case& c : cases) {
+    Screens f;
+    f.m.Type(c.typed);
+    RunLoadScreen(f.session);
+    EXPECT_EQ(f.flags.tafelFileName, c.name) << c.typed;
+    EXPECT_EQ(f.flags.gedcomFileName, c.gedcom) << c.typed;
+    EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
+  }
+  // Named on the command line, the file gets the same question.
+  for (const char* answer : {"y", "n"}) {
+    Screens f;
+    f.flags.tafelGiven = true;
+    f.flags.tafelFileName = "FAMILY.GED";
+    f.m.Type(answer);
+    RunLoadScreen(f.session);
+    EXPECT_EQ(f.flags.tafelFileName, *answer == 'y' ? "FAMILY.TT" : "FAMILY.GED");
+    EXPECT_EQ(f.flags.gedcomFileName, *answer == 'y' ? "FAMILY.GED" : "");
+  }
+  m.Type("FAMILY.GED\r");
+  EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
+  EXPECT_EQ(MessageRow(7), "FAMILY.GED is a GEDCOM file.");
+  EXPECT_EQ(MessageRow(8), "Make FAMILY.TT from it? (Y/N)");
+}
+
 TEST_F(LoadScreenTest, ScreenTextAndTheCreateQuestion) {
   m.Type("JONES\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question

@@ -119,6 +119,59 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   EXPECT_EQ(saved.find("BRAMWITH"), std::string::npos);
 }
 
+// AltG on the demo tafel with the demo's family-tree file: the surname lines made from it, the
+// box with what it held, F10, and the file on disk.
+TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
+  if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  DemoTafel demo;
+  const char* data = std::getenv("QUILLET_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  fs::copy_file(fs::path(data) / "demo" / "PENHALLW.GED", demo.dir.Path() / "PENHALLW.GED");
+  TmuxSession tmux(demo.Command(), 80, 25, demo.dir.Path());
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
+  tmux.SendKeys("M-g");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - GEDCOM Screen")) << tmux.Screen();
+  tmux.SendKeys("-l PENHALLW.GED");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Take living people in too? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("n");
+  ASSERT_TRUE(tmux.WaitFor("Replace them with those of the GEDCOM file? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("y");
+  ASSERT_TRUE(tmux.WaitFor(" Surname Lines Made from GEDCOM ")) << tmux.Screen();
+  const std::string box = tmux.Screen();
+  EXPECT_NE(box.find("People: 12"), std::string::npos) << box;
+  EXPECT_NE(box.find("Left out as living: 2"), std::string::npos) << box;
+  EXPECT_NE(box.find("Surnames: 6"), std::string::npos) << box;
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Screen")) << tmux.Screen();
+  tmux.SendKeys("F10");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 6 Quillet v2.00\r\n") != std::string::npos; }))
+      << demo.Saved();
+  const std::string saved = demo.Saved();
+  EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
+  // The surnames the tafel had keep their interest marks.
+  EXPECT_NE(saved.find("\r\nP540 1788*1902 PENHALLOW\\Wickerby, Fennmarch/Port Sallow, Fennmarch\r\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("\r\nM451 1844 1844 MULLENHOFF\\Bellcombe, Vell Co./Bellcombe, Vell Co.\r\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(saved.find("BRAMWITH"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nW 05 Jan 1994\r\n"), std::string::npos);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Go back to the Main Menu now? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("y");
+  ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
+  tmux.SendKeys("n");
+  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
+  EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
+}
+
 // The program asked to end with the tafel edited and not saved: SIGHUP and SIGTERM sent while the
 // terminal stays give the terminal back, keep the edits in a rescue file beside the tafel, say
 // where on standard error and end with the signal; a terminal that really goes (the window

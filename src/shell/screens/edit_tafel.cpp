@@ -1,6 +1,7 @@
 #include "shell/screens/edit_tafel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "names/text.h"
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "editor/edit_screen.h"
+#include "editor/gedcom_screen.h"
 #include "shell/screens/load_screen.h"
 #include "tafel/document.h"
 #include "tafel/import.h"
@@ -130,7 +132,17 @@ void EditTafel(InteractiveSession& s) {
   if (edit.newTafel) {
     tafel::NewTafel(document, platform::CurrentLocalTime());
   } else if (!ImportChosenTafel(s, document, edit)) {
+    flags.gedcomFileName.clear();
     return;
+  }
+  // A GEDCOM file chosen on the load screen makes the surname lines.
+  if (!flags.gedcomFileName.empty()) {
+    const std::string gedcomName = std::exchange(flags.gedcomFileName, std::string());
+    if (editor::TakeGedcomFile(s.tk, document, s.Options(), s.run.coding, gedcomName)) {
+      edit.newTafel = false;
+      edit.gedcomFileName = gedcomName;
+      editor::MarkChanged(edit);
+    }
   }
   try {
     editor::RunEditScreen(edit);
@@ -140,7 +152,9 @@ void EditTafel(InteractiveSession& s) {
     if (!edit.changed) {
       gone.afterword += tafel::UnchangedTafelReport(document);
     } else {
-      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut};
+      // Another program's changes to the file are not in the rescue either.
+      const tafel::HeldPart held{edit.holdsMoreThanOneTafel, edit.surnamesLeftOut,
+                                 platform::FileChangedSince(edit.onDisk, platform::ReadFileState(document.fileName))};
       gone.afterword += tafel::UnsavedTafelReport(
           document, tafel::KeepUnsavedTafel(document, platform::CurrentLocalTime()), held);
     }

@@ -93,6 +93,26 @@ bool FolderIsMissing(const std::string& name) {
   return !platform::IsDirectory(cut == 0 ? name.substr(0, 1) : name.substr(0, cut));
 }
 
+// A family-tree file: its name ends in ".GED", in any letter case.
+bool IsGedcomName(const std::string& name) {
+  const std::string part = NamePart(name);
+  return part.size() > 4 && names::UpperCase(part.substr(part.size() - 4), names::CaseTable{}) == ".GED";
+}
+
+// A GEDCOM file typed: the tafel of the same name with ".TT" is made from it, when the user
+// agrees (an existing one keeps its header lines).
+bool AcceptGedcomName(InteractiveSession& s) {
+  RunFlags& flags = s.Flags();
+  std::string& name = flags.tafelFileName;
+  const std::string tafelName = name.substr(0, name.size() - 4) + ".TT";
+  const std::string question = "Make " + names::ShortenFromLeft(tafelName, 30) + " from it? (Y/N)";
+  if (tui::UpperKey(AskOnRows7And8(s.tk, name, " is a GEDCOM file.", question)) != 'Y') return false;
+  flags.gedcomFileName = name;
+  name = tafelName;
+  flags.createNewTafel = !platform::IsPlainFile(name);
+  return true;
+}
+
 // Whether the typed name can be taken; may change it (".TT" added, emptied for a folder).
 bool AcceptName(InteractiveSession& s) {
   RunFlags& flags = s.Flags();
@@ -109,6 +129,7 @@ bool AcceptName(InteractiveSession& s) {
     AskOnRows7And8(s.tk, folder, " is the name of a subdirectory.", "You must chose a different name.  Press any key.");
     return false;
   }
+  if (IsGedcomName(name) && platform::IsPlainFile(name)) return AcceptGedcomName(s);
   if (NamePart(name).find('.') == std::string::npos && !platform::IsPlainFile(name))
     name = (name + ".TT").substr(0, kNameCapacity);
   if (NamePart(name) == ".TT") return false;
@@ -143,6 +164,9 @@ void RunLoadScreen(InteractiveSession& s) {
     }
   } else {
     NameForm(tk, flags.tafelFileName);  // drawn, and the command line's name taken at once
+    // A family-tree file named on the command line: the same offer as for a typed one (declined,
+    // the file is opened as it is).
+    if (IsGedcomName(flags.tafelFileName) && platform::IsPlainFile(flags.tafelFileName)) AcceptGedcomName(s);
   }
   if (!flags.tafelFileName.empty()) s.Options().lastTafelFile = flags.tafelFileName;
   flags.tafelGiven = false;
