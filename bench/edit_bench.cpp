@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_screen.h"
+#include "screens/editor/edit_screen.h"
 #include "platform/memory_screen.h"
 #include "tafel/document.h"
 #include "tafel/setup_options.h"
@@ -85,8 +85,8 @@ double Drive(int lines, const Script& keys, unsigned seed = 1994, int runs = 1) 
     tui::ViewerState viewer;
     editor::EditSession session{tk, doc, options, coding, editlist, viewer};
     auto push = [&input](KeyCode key) {
-      if (key < 128) {
-        input.PushChar(key);
+      if (tui::IsTyped(key)) {
+        input.PushChar(static_cast<std::uint8_t>(key));
       } else if (auto scan = tui::ScanCodeOfKeyCode(key)) {
         input.PushScanCode(*scan);
       }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "match/editlist.h"
-#include "match/screens/matching_screen.h"
+#include "screens/match/matching_screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory_screen.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     tafel::SetupOptions options = tafel::ReadConfiguration();
     names::NameCoding coding;
     coding.caseTable = names::LoadCaseTable(shell::FindDataFile(names::kCaseTableFileName));
-    coding.convertAccents = options.convertAccents;
+    coding.convertAccents = &options.convertAccents;
     match::Editlist editlist = match::LoadEditlist();
     tafel::TafelDocument document;
     document.fileName = argv[1];

@@ -5,7 +5,8 @@
 // text, or its word between two others), so that they do their work.
 //
 // What must hold: the list holds the first 60 non-empty lines of the text, each cut to 40
-// characters and free of CR, LF and Ctrl-Z, and written out and read again it is the same list;
+// characters and free of CR, LF and Ctrl-Z (a text in UTF-8 converted to CP437 line by line),
+// and written out and read again it is the same list (unless its CP437 happens to read as UTF-8);
 // sorting for a run puts the entries in the order of the pass-by-pass exchange sort; and
 // applying the list to a place ends, and a prepared place has no blanks at either end, and,
 // whenever applying each entry over and over as written ends by itself, gives exactly what
@@ -24,6 +25,7 @@
 #include "match/criteria.h"
 #include "match/editlist.h"
 #include "names/case_table.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -113,7 +115,7 @@ std::optional<std::string> ApplyEntry(std::string place, std::string_view entry)
 
 // The list applied entry by entry; nothing when an entry goes on for ever.
 std::optional<std::string> ApplyList(std::string place, const match::Editlist& list) {
-  for (int slot = 0; slot < list.editlistCount && !place.empty(); ++slot) {
+  for (int slot = 0; slot < match::kEditlistSlots && !place.empty(); ++slot) {
     const std::string_view entry = list.entries[slot].str();
     if (entry.empty()) continue;
     const std::optional<std::string> result = ApplyEntry(place, entry);
@@ -182,9 +184,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile("EDITLIST.TXT", bytes);
   match::Editlist list = match::LoadEditlist(fuzz::PathOf("EDITLIST.TXT"));
 
-  // The first 60 non-empty lines, cut to 40.
+  // The first 60 non-empty lines, cut to 40. A text in UTF-8 is read line by line into CP437,
+  // up to 16 bytes kept for each character of a line.
+  const bool utf8 = platform::LooksLikeUtf8(bytes.substr(0, bytes.find('\x1a')));
   std::vector<std::string> expected;
-  for (const std::string& line : TextLines(bytes)) {
+  for (std::string line : TextLines(bytes)) {
+    if (utf8) line = platform::Utf8ToCp437Nearest(line.substr(0, 16 * match::EditlistEntry::capacity));
     if (!line.empty() && expected.size() < match::kEditlistSlots) expected.push_back(line.substr(0, match::EditlistEntry::capacity));
   }
   for (int slot = 0; slot < match::kEditlistSlots; ++slot) {
@@ -194,21 +199,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(entry.find_first_of("\r\n\x1a") == std::string_view::npos, "an Editlist entry holds a CR, a LF or a Ctrl-Z", entry);
     Check(match::IsValidEditlistEntry(entry) == IsValid(entry), "an Editlist entry judged wrongly valid or invalid", entry);
   }
-  Check(list.editlistCount == 0, "a list read from its file applies entries before a run chooses to");
 
   // Written as the end of a run writes the Editlist file, and read again.
   const std::string written = match::EditlistFileBytes(list);
   fuzz::WrittenLines(written, "the Editlist file");
   fuzz::WriteFile("SAVED.TXT", written);
   const match::Editlist reread = match::LoadEditlist(fuzz::PathOf("SAVED.TXT"));
-  Check(reread.entries == list.entries, "an Editlist written and read again changes");
+  Check(platform::LooksLikeUtf8(written) || reread.entries == list.entries, "an Editlist written and read again changes");
 
   match::Editlist sorted = list;
   match::UseEditlistForMatching(sorted);
   Check(sorted.entries == ExchangeSorted(list).entries, "the Editlist sorts into another order");
-  Check(sorted.editlistCount == static_cast<int>(expected.size()), "a run applies another number of entries");
-  match::Editlist inFileOrder = list;
-  inFileOrder.editlistCount = match::kEditlistSlots;
+  Check(match::EditlistRules(sorted).size() == expected.size(), "a run applies another number of entries");
+  const match::Editlist& inFileOrder = list;
 
   // The places: those of the input, and one for each entry.
   std::vector<std::string> places;

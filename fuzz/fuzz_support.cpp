@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "support/temp_dir.h"
 
 namespace quillet::fuzz {
@@ -84,6 +85,18 @@ tafel::ImportResult ImportBytes(tafel::TafelDocument& document, std::string_view
   Check(file.Open(PathOf("TAFEL.TT")) == 0, "the tafel file cannot be opened");
   tafel::TafelProgress quiet;
   return tafel::ImportTafel(document, file, options, coding, Today(), quiet);
+}
+
+std::string Cp437Twin(std::string_view text, std::size_t lineBytesKept) {
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+    if (i - lineStart > lineBytesKept) return {};
+    lineStart = i + 1;
+  }
+  if (text.find("\xEF\xBB\xBF", 1) != std::string_view::npos) return {};
+  std::string twin = platform::Utf8ToCp437Nearest(text);
+  return platform::LooksLikeUtf8(twin) ? std::string() : twin;
 }
 
 std::vector<std::string> WrittenLines(std::string_view bytes, std::string_view what) {

@@ -65,6 +65,14 @@ names::CaseTable SampleCaseTable();
 tafel::ImportResult ImportBytes(tafel::TafelDocument& document, std::string_view bytes,
                                 const tafel::SetupOptions& options, const names::NameCoding& coding);
 
+// The CP437 text that a file in UTF-8 is read as: converted whole, as it would be by hand
+// (iconv). Empty when that is not what reading it line by line must give: when a line holds
+// more than lineBytesKept bytes (the reading keeps that many of a line before converting it,
+// which only a letter with a long run of combining marks can exceed), when a byte-order mark
+// stands after the start (at the start of a line it is dropped as at the start of the file),
+// or when the twin would itself be read as UTF-8.
+std::string Cp437Twin(std::string_view text, std::size_t lineBytesKept);
+
 // The lines of a file the program wrote: every line ends in CR LF, and no line holds a CR, a
 // LF or a Ctrl-Z (which would end the text for the next reader). what names the file in
 // messages.

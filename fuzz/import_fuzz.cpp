@@ -9,7 +9,9 @@
 // the W line in their places and well-formed sorted surname lines; the saved file has lines of
 // at most 40 (header) and 80 characters, none holding a CR, a LF or a Ctrl-Z, a Z line counting
 // the surname lines written and the W line last; and importing the saved file and saving it
-// again gives the same bytes (but for the two cases described where it is checked).
+// again gives the same bytes (but for the cases described where it is checked). A tafel is
+// read as UTF-8 exactly when its text looks like UTF-8, and then imports as its CP437 twin
+// (the whole text converted) does.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/text_encoding.h"
 #include "tafel/sort_save.h"
 
 namespace {
@@ -28,7 +31,7 @@ constexpr std::size_t kUnknownPlaceOffset = 1041;  // its length byte; the chara
 
 struct Settings {
   tafel::SetupOptions options;
-  names::NameCoding coding;
+  names::NameCoding coding;  // its accent setting points into options once the settings are in place
   int capacity = tafel::kMaxLineCapacity;
 };
 
@@ -53,7 +56,6 @@ Settings SettingsFrom(fuzz::InputBytes& input) {
 
   Settings settings;
   settings.options = tafel::ReadConfiguration(fuzz::PathOf("QUILLET.CFG"));
-  settings.coding.convertAccents = settings.options.convertAccents;
   if (input.Bit(flags, 7)) settings.coding.caseTable = fuzz::SampleCaseTable();
   // Mostly the full table; sometimes a small one, so that tafels overflow it.
   if (size >= 128) settings.capacity = tafel::kMinLineCapacity + (size - 128);
@@ -129,6 +131,12 @@ void CheckSavedFile(std::string_view bytes, const tafel::TafelDocument& document
   }
 }
 
+std::vector<std::string> Lines(const tafel::TafelDocument& document) {
+  std::vector<std::string> lines;
+  for (int slot = 1; slot <= document.lineCount; ++slot) lines.emplace_back(document.lines[slot].str());
+  return lines;
+}
+
 // The first line where two saves differ, for the message.
 std::string FirstDifference(std::string_view a, std::string_view b) {
   const std::vector<std::string> x = fuzz::WrittenLines(a, "the first save");
@@ -145,12 +153,22 @@ std::string FirstDifference(std::string_view a, std::string_view b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputBytes input(data, size);
-  const Settings settings = SettingsFrom(input);
+  Settings settings = SettingsFrom(input);
+  settings.coding.convertAccents = &settings.options.convertAccents;  // the coder reads the settings
   const std::string_view tafelBytes = input.Rest();
 
   tafel::TafelDocument document(settings.capacity);
   const tafel::ImportResult result = fuzz::ImportBytes(document, tafelBytes, settings.options, settings.coding);
   CheckDocument(document, result, settings.capacity);
+
+  const std::string_view text = tafelBytes.substr(0, tafelBytes.find('\x1a'));
+  Check(result.readAsUtf8 == platform::LooksLikeUtf8(text), "a tafel read as UTF-8 though it is none, or the other way");
+  if (const std::string twin = result.readAsUtf8 ? fuzz::Cp437Twin(text, 16 * tafel::kImportLineWidth) : std::string(); !twin.empty()) {
+    tafel::TafelDocument cp437(settings.capacity);
+    fuzz::ImportBytes(cp437, twin, settings.options, settings.coding);
+    Check(Lines(document) == Lines(cp437), "a tafel in UTF-8 imports otherwise than its CP437 twin");
+  }
+
   const std::string saved = SavedBytes(document);
   CheckSavedFile(saved, document);
 
@@ -163,7 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // is saved, and the cut line is then cleaned like any new line. A surname line without a
   // surname that reads, without its leading blanks, as a header line ("     T    T    ") is
   // taken as a header line too, as an indented header line always is. Apart from those, the
-  // second save is the first, byte for byte.
+  // second save is the first, byte for byte. A saved tafel whose CP437 bytes happen to form
+  // UTF-8 (a box character and an accented letter after it, and no other high byte) is read as
+  // UTF-8 the next time; only its form is checked then.
+  if (platform::LooksLikeUtf8(saved)) return 0;
   bool cut = false;
   bool readsAsHeader = false;
   for (int slot = tafel::kFirstSurnameSlot; slot < document.lineCount; ++slot) {

@@ -11,9 +11,10 @@
 // or processes each line whole (the screen); a run on several threads writes the report, the
 // counters and the console lines of one thread, also when it may hold little report text in
 // flight; the year filter over many lines gives the one-pair results; and the report's lines
-// end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when nothing matched.
-// Every run also writes the CSV of its matches, the same from every run: valid UTF-8, strict
-// RFC 4180 with CR LF row ends, a header row and one row of 24 fields per match.
+// end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when nothing matched. A
+// collection in UTF-8 gives the report of its CP437 twin (the whole file converted). Every run
+// also writes the CSV of its matches, the same from every run: valid UTF-8, strict RFC 4180
+// with CR LF row ends, a header row and one row of 24 fields per match.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "fuzz_support.h"
 #include "support/console_log.h"
+#include "match/collection_reader.h"
 #include "match/matching_report.h"
 #include "match/reference_comparison.h"
 #include "platform/progress.h"
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.spacesUnneeded = input.Bit(cleaning, 3);
   options.convertAccents = input.Bit(cleaning, 4);
   names::NameCoding coding;
-  coding.convertAccents = options.convertAccents;
+  coding.convertAccents = &options.convertAccents;
   if (input.Bit(cleaning, 5)) {
     const std::vector<std::string> lines = {"Case table", std::string(input.Text()), std::string(input.Text())};
     coding.caseTable = names::CaseTableFromLines(lines);
@@ -200,9 +202,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run indexed = run(nullptr, {}, {});
   CheckReport(indexed);
 
+  if (platform::LooksLikeUtf8(collection)) {
+    // A line keeps four bytes for each of its 255 characters before it is converted.
+    if (const std::string twin = fuzz::Cp437Twin(collection, 4 * match::kCollectionLineCapacity); !twin.empty()) {
+      fuzz::WriteFile("COLL.TXT", twin);
+      CheckSameRun(run(nullptr, {}, {}), indexed, "the collection's CP437 twin");
+      fuzz::WriteFile("COLL.TXT", collection);
+    }
+  }
+
   std::vector<std::string> userLines;
   for (int slot = tafel::kFirstSurnameSlot; slot < user.lineCount; ++slot) userLines.emplace_back(user.lines[slot].str());
-  const match::MatchCriteria matchCriteria = match::CriteriaOf(m);
+  const match::MatchCriteria& matchCriteria = m;
   const std::vector<match::EditlistRule> rules = m.useEditlist ? match::EditlistRules(editlist) : std::vector<match::EditlistRule>{};
   const match::LineComparer pairByPair = [&](const match::OtherLine& other, match::MatchCounters& counters,
                                              const match::MatchHandler& onMatch) {

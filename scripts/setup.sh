@@ -20,6 +20,8 @@ if [ "${1:-test}" != run ]; then
     "clang:the fuzz targets"
     "libclang-rt-dev:the fuzz targets (libFuzzer and the sanitizers for clang)"
     "libgedcom-perl:the GEDCOM test of a real family-tree file (its examples/royal.ged)"
+    "dpkg-dev:the test of the Debian package (dpkg-shlibdeps)"
+    "lintian:the test of the Debian package"
   )
 fi
 missing=()

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 
@@ -21,24 +22,6 @@ constexpr int kMaxHeaderLines = 2000;
 constexpr std::uint64_t kMaxHeaderBytes = std::uint64_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // UTF-16 bytes as UTF-8, from the start of bytes; what a cut character leaves at the end stays
 // in bytes for the next block. A surrogate without its partner becomes U+FFFD.
@@ -70,7 +53,7 @@ void Utf16ToUtf8(std::string& bytes, bool littleEndian, bool atEnd, std::string&
       if (c >= 0xDC00 && c <= 0xDFFF) c = 0xFFFD;
       i += 2;
     }
-    AppendUtf8(out, c);
+    platform::AppendUtf8(out, c);
   }
   bytes.erase(0, i);
   if (atEnd) bytes.clear();  // an odd byte at the very end

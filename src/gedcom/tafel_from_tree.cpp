@@ -95,7 +95,7 @@ class LineCleaner {
     TrimEnd(line);
     if (options_.stripHighAscii) ReplaceHighCharacters(line);
     scratch_.lines[tafel::kFirstSurnameSlot] = line;
-    tafel::NormaliseSurnameLine(scratch_, tafel::kFirstSurnameSlot, normalise_, coding_);
+    tafel::NormaliseSurnameLine(scratch_, tafel::kFirstSurnameSlot, normalise_, coding_, fields_);
     return std::string(scratch_.lines[tafel::kFirstSurnameSlot].str());
   }
 
@@ -112,15 +112,16 @@ class LineCleaner {
   // The surname field import makes of a surname, for telling surnames apart.
   std::string CleanSurname(std::string_view surname) {
     Settled(std::string(15, ' ') + WithoutSeparators(surname));
-    return std::string(scratch_.surnameLine.surnames.str());
+    return std::string(fields_.surnames.str());
   }
-  const tafel::SurnameLine& Fields() const { return scratch_.surnameLine; }
+  const tafel::SurnameLine& Fields() const { return fields_; }
 
  private:
   const tafel::SetupOptions& options_;
   const names::NameCoding& coding_;
   tafel::NormaliseOptions normalise_;
   tafel::TafelDocument scratch_;
+  tafel::SurnameLine fields_;  // the fields of the line last cleaned
 };
 
 std::string YearText(int year) {

@@ -5,6 +5,7 @@
 
 #include "names/byte_scan.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 namespace quillet::match {
 
@@ -32,6 +33,7 @@ void CollectionReader::Open(const CollectionPiece& first, PieceSource& source) {
   source_ = &source;
   data_ = first.bytes.data();
   filled_ = first.bytes.size();
+  BlockRead();
 }
 
 void CollectionReader::Close() {
@@ -43,6 +45,23 @@ void CollectionReader::Close() {
   filled_ = 0;
   position_ = 0;
   afterCarriageReturn_ = false;
+  encodingKnown_ = utf8_ = false;
+  lineBytes_ = kCollectionLineCapacity;
+}
+
+void CollectionReader::SettleEncoding() {
+  if (!names::HasHighAscii(std::string_view(data_, filled_))) return;
+  encodingKnown_ = true;
+  utf8_ = (piece_ != nullptr ? *piece_->file : file_).LooksLikeUtf8();
+  // A character takes up to four bytes.
+  if (utf8_) lineBytes_ = 4 * kCollectionLineCapacity;
+}
+
+std::string_view CollectionReader::Utf8LineInCp437(std::string_view line) {
+  if (!names::HasHighAscii(line)) return line.substr(0, kCollectionLineCapacity);
+  cp437Line_ = platform::Utf8ToCp437Nearest(line);
+  if (cp437Line_.size() > kCollectionLineCapacity) cp437Line_.resize(kCollectionLineCapacity);
+  return cp437Line_;
 }
 
 bool CollectionReader::Refill() {
@@ -53,13 +72,15 @@ bool CollectionReader::Refill() {
     piece_ = &source_->NextPiece();
     data_ = piece_->bytes.data();
     filled_ = piece_->bytes.size();
+    BlockRead();
     return filled_ > 0;
   }
   filled_ = file_.Read(buffer_.data(), buffer_.size());
+  BlockRead();
   return filled_ > 0;
 }
 
-std::string_view CollectionReader::ReadLine() {
+std::string_view CollectionReader::ReadBytesOfLine() {
   carried_.clear();
   bool carrying = false;
   for (;;) {
@@ -77,11 +98,11 @@ std::string_view CollectionReader::ReadLine() {
         names::FindFirstOfEither(std::string_view(data_ + start, filled_ - start), '\r', '\n');
     const std::size_t stop = found == std::string_view::npos ? filled_ : start + found;
     const std::size_t length = stop - start;
-    const std::string_view piece(data_ + start, std::min(length, kCollectionLineCapacity));
+    const std::string_view piece(data_ + start, std::min(length, lineBytes_));
     if (length != 0) afterCarriageReturn_ = false;
     position_ = stop;
     if (stop == filled_) {  // the line goes on in the next block
-      carried_.append(piece.substr(0, kCollectionLineCapacity - carried_.size()));
+      carried_.append(piece.substr(0, lineBytes_ - carried_.size()));
       carrying = true;
       continue;
     }
@@ -90,7 +111,7 @@ std::string_view CollectionReader::ReadLine() {
     if (carriageReturn || !afterCarriageReturn_) {  // a CR, or a lone LF, ends the line
       afterCarriageReturn_ = carriageReturn;
       if (!carrying) return piece;
-      carried_.append(piece.substr(0, kCollectionLineCapacity - carried_.size()));
+      carried_.append(piece.substr(0, lineBytes_ - carried_.size()));
       return carried_;
     }
     afterCarriageReturn_ = false;  // the LF of a CR LF

@@ -72,7 +72,15 @@ class CollectionReader {
   // not follow a CR (files from Unix systems); the LF of a CR LF belongs to its CR. The end of
   // the file also ends the line read so far, after which AtEnd() is true. The text stays valid
   // until the next call: it lies in the block buffer unless the line runs over a block's end.
-  std::string_view ReadLine();
+  // A file in UTF-8 (platform::ReadOnlyFile::LooksLikeUtf8) gives its lines in CP437, 255
+  // characters at most: it is asked once a block holds a byte above 127, as lines of plain
+  // ASCII read the same either way.
+  std::string_view ReadLine() {
+    const std::string_view line = ReadBytesOfLine();
+    return utf8_ ? Utf8LineInCp437(line) : line;
+  }
+  // True once the file was found to be UTF-8.
+  bool ReadsUtf8() const { return utf8_; }
   // True once a block read brought no more bytes.
   bool AtEnd() const { return filled_ == 0; }
   // True once ReadLine gave the line that starts the next chunk.
@@ -83,6 +91,14 @@ class CollectionReader {
 
  private:
   bool Refill();
+  std::string_view ReadBytesOfLine();
+  // A block was read: the first with a byte above 127 settles whether the file is UTF-8.
+  void BlockRead() {
+    if (!encodingKnown_) SettleEncoding();
+  }
+  void SettleEncoding();
+  std::string_view Utf8LineInCp437(std::string_view line);
+
   platform::ReadOnlyFile file_;
   std::array<char, kCollectionBlockSize> buffer_{};
   const char* data_ = buffer_.data();       // the block: the buffer, or the bytes of a piece
@@ -93,6 +109,10 @@ class CollectionReader {
   std::size_t position_ = 0;
   bool afterCarriageReturn_ = false;
   std::string carried_;  // a line that runs over the end of a block
+  bool encodingKnown_ = false;
+  bool utf8_ = false;
+  std::size_t lineBytes_ = kCollectionLineCapacity;  // the bytes of a line kept, before any conversion
+  std::string cp437Line_;                            // a line converted from UTF-8
 };
 
 // Cuts an open file into pieces of about pieceBytes for the comparing threads: a chunk ends

@@ -12,18 +12,12 @@
 
 #include "match/editlist.h"
 #include "names/case_table.h"
+#include "tafel/setup_options.h"
 
 namespace quillet::match {
 
-// The criteria of a matching run, as remembered in the configuration.
-struct MatchCriteria {
-  bool matchBySoundex = false;
-  bool compareYears = false;
-  bool comparePlaces = false;
-  bool completePlaceMatch = false;
-  bool useEditlist = false;
-  bool blankPlacesMatch = false;
-};
+// The criteria of a matching run: the record the settings remember (tafel/setup_options.h).
+using MatchCriteria = tafel::MatchCriteria;
 
 // ---------------------------------------------------------------------------------------------
 // Name

@@ -146,11 +146,13 @@ Editlist EditlistFromLines(std::span<const std::string> lines) {
   return list;
 }
 
-Editlist LoadEditlist(std::string_view dosName) {
+Editlist LoadEditlist(std::string_view dosName, bool* readAsUtf8) {
   platform::TextFileReader reader;
   const int error = reader.Open(dosName);
   if (error == ENOENT || error == ENOTDIR) return Editlist{};
   if (error != 0) throw platform::FatalFileError(std::string(dosName), error);
+  const bool utf8 = reader.DetectUtf8();
+  if (readAsUtf8 != nullptr) *readAsUtf8 = utf8;
   std::vector<std::string> lines;
   std::string line;
   int nonEmpty = 0;
@@ -201,19 +203,12 @@ void SortEditlist(Editlist& list) {
                    });
 }
 
-void UseEditlistForMatching(Editlist& list) {
-  SortEditlist(list);
-  list.editlistCount = 0;
-  for (int slot = 0; slot < kEditlistSlots; ++slot) {
-    if (!list.entries[slot].empty()) list.editlistCount = slot + 1;
-  }
-}
+void UseEditlistForMatching(Editlist& list) { SortEditlist(list); }
 
 std::vector<EditlistRule> EditlistRules(const Editlist& list) {
   std::vector<EditlistRule> rules;
-  const int count = std::clamp(list.editlistCount, 0, kEditlistSlots);
-  for (int slot = 0; slot < count; ++slot) {
-    const std::string_view entry = list.entries[slot].str();
+  for (const EditlistEntry& slot : list.entries) {
+    const std::string_view entry = slot.str();
     if (entry.empty()) continue;
     EditlistRule rule;
     const auto equals = entry.find('=');

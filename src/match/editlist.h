@@ -25,9 +25,6 @@ using PlaceField = names::CountedString<50>;
 
 struct Editlist {
   std::array<EditlistEntry, kEditlistSlots> entries;  // slot 1 is entries[0]
-  // The number of leading slots a matching run applies; set when a run chooses to use the
-  // list (UseEditlistForMatching), 0 until then.
-  int editlistCount = 0;
 };
 
 // The list from the lines of EDITLIST.TXT: each non-empty line takes the next slot with its
@@ -35,8 +32,9 @@ struct Editlist {
 Editlist EditlistFromLines(std::span<const std::string> lines);
 
 // Reads EDITLIST.TXT (or the file given). A missing file gives an empty list; a file that
-// exists but cannot be read throws platform::FatalFileError.
-Editlist LoadEditlist(std::string_view dosName = kEditlistFileName);
+// exists but cannot be read throws platform::FatalFileError. A file in UTF-8 is read into CP437
+// (readAsUtf8, when given, says so); it is written back in CP437.
+Editlist LoadEditlist(std::string_view dosName = kEditlistFileName, bool* readAsUtf8 = nullptr);
 
 // The bytes of EDITLIST.TXT: every non-empty slot as one line ending in CR LF, in slot order.
 std::string EditlistFileBytes(const Editlist& list);
@@ -57,11 +55,12 @@ bool IsValidEditlistEntry(std::string_view entry);
 // order), the free slots after them.
 void SortEditlist(Editlist& list);
 
-// What a matching run that uses the list does first: sort it and apply every non-empty slot.
+// What a matching run that uses the list does first: sort it, so that its entries apply in
+// order.
 void UseEditlistForMatching(Editlist& list);
 
-// The entries of the first editlistCount slots, taken apart once so that a matching run does
-// not parse them again for every place it prepares.
+// The non-empty entries in slot order, taken apart once so that a matching run does not parse
+// them again for every place it prepares. A run that does not use the Editlist has no rules.
 struct EditlistRule {
   bool replacement = false;  // a valid "OLD=NEW" entry; otherwise the whole text is a word to delete
   std::string oldText;       // the word to delete, or OLD

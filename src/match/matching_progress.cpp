@@ -15,4 +15,8 @@ void BatchMatchingProgress::TafelDone(const MatchCounters& counters) {
 
 void BatchMatchingProgress::FileDone(const MatchCounters&) { sink_.End("Done!"); }
 
+void BatchMatchingProgress::FileReadAsUtf8(std::string_view fileName) {
+  sink_.Line(platform::ReadAsUtf8Line(fileName));
+}
+
 }  // namespace quillet::match

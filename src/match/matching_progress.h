@@ -17,6 +17,9 @@ class MatchingProgress {
  public:
   virtual ~MatchingProgress() = default;
 
+  // The engine the run compares with, before the first file (none when the run is given a
+  // comparer of its own); it stays as it is until the run ends.
+  virtual void RunStarted(const MatchEngine& /*engine*/) {}
   virtual void FileStarted(std::string_view /*fileName*/) {}
   virtual void LineRead(const MatchCounters& /*counters*/) {}
   // An other line about to be compared with the user's lines (ProcessedLine gives its
@@ -30,6 +33,8 @@ class MatchingProgress {
   virtual void MatchWritten(const MatchCounters& /*counters*/) {}
   virtual void TafelDone(const MatchCounters& /*counters*/) {}
   virtual void FileDone(const MatchCounters& /*counters*/) {}
+  // After FileDone, when the file was UTF-8 text, read into CP437.
+  virtual void FileReadAsUtf8(std::string_view /*fileName*/) {}
   // Asked once per line read (after the comparison of a surname line), or in a run on several
   // threads between pieces and at least every 50 ms; true stops the run after that line or
   // piece (the report keeps what was written).
@@ -41,7 +46,8 @@ class MatchingProgress {
 
 // The console lines of a batch run, one per other file:
 //   Matching with COLLECT.TXT... TT's processed: 212   Matches found: 9 Done!
-// with the counts rewritten in place after each tafel.
+// with the counts rewritten in place after each tafel, and after it, for a file in UTF-8:
+//   COLLECT.TXT read as UTF-8 and converted to CP437
 class BatchMatchingProgress : public MatchingProgress {
  public:
   explicit BatchMatchingProgress(platform::ProgressSink& sink) : sink_(sink) {}
@@ -49,6 +55,7 @@ class BatchMatchingProgress : public MatchingProgress {
   void FileStarted(std::string_view fileName) override;
   void TafelDone(const MatchCounters& counters) override;
   void FileDone(const MatchCounters& counters) override;
+  void FileReadAsUtf8(std::string_view fileName) override;
   bool FollowsEachLine() const override { return false; }
 
  private:

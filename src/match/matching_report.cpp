@@ -39,17 +39,6 @@ void RefuseCsvInUse(const std::string& csvName, const std::vector<std::string>& 
 
 }  // namespace
 
-MatchCriteria CriteriaOf(const tafel::MatchOptions& options) {
-  MatchCriteria criteria;
-  criteria.matchBySoundex = options.matchBySoundex;
-  criteria.compareYears = options.compareYears;
-  criteria.comparePlaces = options.comparePlaces;
-  criteria.completePlaceMatch = options.completePlaceMatch;
-  criteria.useEditlist = options.useEditlist;
-  criteria.blankPlacesMatch = options.blankPlacesMatch;
-  return criteria;
-}
-
 std::vector<std::string> OtherFileNames(std::string_view matchFileSpec) {
   if (!platform::HasWildcard(matchFileSpec)) return {std::string(matchFileSpec)};
   const std::string directory = platform::FileNamePart(matchFileSpec, platform::kDirectoryPart);
@@ -99,7 +88,10 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
     csvUserParts = CsvUserParts(userLines);
   }
   MatchEngine engine;
-  if (!comparer) engine = BuildMatchEngine(userLines, CriteriaOf(options.match), coding.caseTable, editlist);
+  if (!comparer) {
+    engine = BuildMatchEngine(userLines, options.match, coding.caseTable, editlist);
+    progress.RunStarted(engine);
+  }
   const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer,
                            writeCsv ? &csvUserParts : nullptr};
   ReportFile* const csvFile = csv ? &*csv : nullptr;

@@ -28,9 +28,6 @@ namespace quillet::match {
 inline constexpr const char* kDefaultMatchFileSpec = "*.TXT";
 inline constexpr const char* kDefaultReportFileName = "MATCH.REP";
 
-// The criteria part of the remembered options.
-MatchCriteria CriteriaOf(const tafel::MatchOptions& options);
-
 // The processing of another person's surname line: the normalisation the user's lines get on
 // import, with characters above 127 replaced first (when stripHighAscii is set), surnames always
 // in capitals and empty places left empty. False when its surname field is empty: such a line

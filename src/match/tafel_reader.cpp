@@ -53,9 +53,11 @@ void TafelReader::ReadFile(const std::string& fileName, const platform::FileIden
   fileName_ = fileName;
   line_ = {};
   while (!reader_.AtEnd() && !aborted_) ReadTafel();
+  const bool utf8 = reader_.ReadsUtf8();
   reader_.Close();
   ++counters_.filesRead;
   progress_.FileDone(counters_);
+  if (utf8) progress_.FileReadAsUtf8(fileName);
 }
 
 void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile,

@@ -222,6 +222,7 @@ class ThreadedRun {
     if (job.piece.end == CollectionPiece::End::FileEnd) {
       ++totals_.filesRead;
       progress_.FileDone(totals_);
+      if (job.piece.file->FoundUtf8()) progress_.FileReadAsUtf8(job.fileName);
     }
   }
 

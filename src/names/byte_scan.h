@@ -16,6 +16,23 @@
 
 namespace quillet::names {
 
+#if defined(__SSE2__)
+// Two characters sought sixteen bytes at a time: the bits of a block's bytes (from at) that equal
+// the first, the second, or either.
+struct SoughtPair {
+  SoughtPair(char first, char second) : a(_mm_set1_epi8(first)), b(_mm_set1_epi8(second)) {}
+  static __m128i Block(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+  static unsigned Bits(__m128i equal) { return static_cast<unsigned>(_mm_movemask_epi8(equal)); }
+  unsigned First(__m128i block) const { return Bits(_mm_cmpeq_epi8(block, a)); }
+  unsigned Second(__m128i block) const { return Bits(_mm_cmpeq_epi8(block, b)); }
+  unsigned Either(const char* at) const {
+    const __m128i block = Block(at);
+    return Bits(_mm_or_si128(_mm_cmpeq_epi8(block, a), _mm_cmpeq_epi8(block, b)));
+  }
+  __m128i a, b;
+};
+#endif
+
 // True when a character of the text is above 127.
 inline bool HasHighAscii(std::string_view text) {
   const char* const data = text.data();
@@ -55,18 +72,13 @@ inline bool ContainsEither(std::string_view text, char a, char b) {
   const std::size_t size = text.size();
 #if defined(__SSE2__)
   if (size >= 16) {
-    const __m128i wantedA = _mm_set1_epi8(a);
-    const __m128i wantedB = _mm_set1_epi8(b);
-    const auto found = [&](const char* at) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantedA), _mm_cmpeq_epi8(block, wantedB))) != 0;
-    };
+    const SoughtPair sought(a, b);
     // Whole blocks, then the last sixteen characters, overlapping what was looked at.
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
-      if (found(data + i)) return true;
+      if (sought.Either(data + i) != 0) return true;
     }
-    return i < size && found(data + size - 16);
+    return i < size && sought.Either(data + size - 16) != 0;
   }
 #endif
   if (size >= 8) {
@@ -90,12 +102,9 @@ inline std::size_t FindFirstOfEither(std::string_view text, char a, char b) {
   const std::size_t size = text.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i wantedA = _mm_set1_epi8(a);
-  const __m128i wantedB = _mm_set1_epi8(b);
+  const SoughtPair sought(a, b);
   for (; i + 16 <= size; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantedA), _mm_cmpeq_epi8(block, wantedB))));
+    const unsigned mask = sought.Either(data + i);
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
   }
 #endif
@@ -123,19 +132,18 @@ inline FirstPositions FindFirstOfEach(std::string_view text, char a, char b) {
   const std::size_t size = text.size();
 #if defined(__SSE2__)
   if (size >= 16) {
-    const __m128i wantedA = _mm_set1_epi8(a);
-    const __m128i wantedB = _mm_set1_epi8(b);
+    const SoughtPair sought(a, b);
     // Whole blocks, then the last sixteen characters, which overlap what was searched: a
     // character in the overlap was not the one still sought.
     for (std::size_t i = 0;; i += 16) {
       if (i + 16 > size) i = size - 16;
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i block = SoughtPair::Block(data + i);
       if (found.a == std::string_view::npos) {
-        const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wantedA)));
+        const unsigned at = sought.First(block);
         if (at != 0) found.a = i + static_cast<std::size_t>(std::countr_zero(at));
       }
       if (found.b == std::string_view::npos) {
-        const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wantedB)));
+        const unsigned at = sought.Second(block);
         if (at != 0) found.b = i + static_cast<std::size_t>(std::countr_zero(at));
       }
       if (i + 16 == size || (found.a != std::string_view::npos && found.b != std::string_view::npos)) return found;

@@ -21,13 +21,15 @@ CaseTable CaseTableFromLines(std::span<const std::string> lines) {
   return table;
 }
 
-CaseTable LoadCaseTable(std::string_view fileName) {
+CaseTable LoadCaseTable(std::string_view fileName, bool* readAsUtf8) {
   constexpr std::size_t kLinesRead = 3;
   constexpr std::size_t kCharactersKept = 30;
   platform::TextFileReader reader;
   if (reader.Open(fileName) != 0) return {};
   std::vector<std::string> lines;
   try {
+    const bool utf8 = reader.DetectUtf8();
+    if (readAsUtf8 != nullptr) *readAsUtf8 = utf8;
     std::string line;
     while (lines.size() < kLinesRead && reader.ReadLine(line, kCharactersKept)) lines.push_back(line);
   } catch (const platform::FatalFileError&) {

@@ -27,7 +27,8 @@ inline constexpr const char* kCaseTableFileName = "ALPHABET.DAT";
 CaseTable CaseTableFromLines(std::span<const std::string> lines);
 
 // The table from a case table file (ALPHABET.DAT in the current folder at start-up). A missing,
-// unreadable or short file gives no table, silently: the program then converts only a-z.
-CaseTable LoadCaseTable(std::string_view fileName = kCaseTableFileName);
+// unreadable or short file gives no table, silently: the program then converts only a-z. A file
+// in UTF-8 is read into CP437 (readAsUtf8, when given, says so).
+CaseTable LoadCaseTable(std::string_view fileName = kCaseTableFileName, bool* readAsUtf8 = nullptr);
 
 }  // namespace quillet::names

@@ -54,7 +54,7 @@ char CodingChar(char c, const NameCoding& coding) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   if (static_cast<unsigned char>(c) <= 'z') return c;
   c = UpperCaseChar(c, coding.caseTable);
-  if (!coding.convertAccents || static_cast<unsigned char>(c) < 0x80) return c;
+  if (!coding.ConvertsAccents() || static_cast<unsigned char>(c) < 0x80) return c;
   const char plain = ReplaceHighAscii(c);
   return plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - 'a' + 'A') : plain;
 }

@@ -9,11 +9,14 @@
 namespace quillet::names {
 
 // What the soundex coder reads besides the name, held once for the run: the case table from
-// ALPHABET.DAT, and whether accented letters code as their plain letters (convertAccents,
-// copied from the setup options after the configuration is read; off until then).
+// ALPHABET.DAT, and whether accented letters code as their plain letters. That setting is read
+// where the settings keep it (the setup options' convertAccents), so a change on the setup
+// screen reaches the coder at once; none: accents are not converted.
 struct NameCoding {
   CaseTable caseTable;
-  bool convertAccents = false;
+  const bool* convertAccents = nullptr;
+
+  bool ConvertsAccents() const { return convertAccents != nullptr && *convertAccents; }
 };
 
 // The soundex code of a name: a capital letter and three digits ("SMITH" gives "S530"), or the

@@ -180,8 +180,16 @@ class TextFileReader {
   // again from it, so both passes see the same bytes.
   void Rewind();
 
+  // Looks at the whole text (up to a Ctrl-Z) from its start. When it looks like UTF-8
+  // (LooksLikeUtf8), every line from now on is read as UTF-8 and comes out in CP437
+  // (Utf8ToCp437Nearest), so maxLength counts CP437 characters. The file is read from its start
+  // again afterwards. True when it is read as UTF-8.
+  bool DetectUtf8();
+  bool ReadsUtf8() const { return utf8_; }
+
  private:
   bool FillBuffer();
+  bool ReadBytesOfLine(std::string& line, std::size_t maxLength);
 
   int fd_ = -1;
   std::string fileName_;
@@ -192,6 +200,8 @@ class TextFileReader {
   bool skipLineFeed_ = false;  // the last line ended with a CR: a LF right after it belongs to it
   std::size_t fills_ = 0;      // reads that brought bytes since the file's start
   bool wholeText_ = false;     // the buffer holds the whole text, from the file's start to its end
+  bool utf8_ = false;          // lines are converted from UTF-8
+  std::string utf8Line_;       // the bytes of a line before its conversion
 };
 
 // The bytes of a whole plain file by its DOS-style name: 0, or the errno when it cannot be

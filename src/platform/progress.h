@@ -15,6 +15,12 @@
 
 namespace quillet::platform {
 
+// The console's note on a file that was read as UTF-8 text into CP437:
+// "SMITH.TT read as UTF-8 and converted to CP437".
+inline std::string ReadAsUtf8Line(std::string_view fileName) {
+  return std::string(fileName) + " read as UTF-8 and converted to CP437";
+}
+
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;

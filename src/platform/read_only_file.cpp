@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 namespace quillet::platform {
 
@@ -41,6 +42,7 @@ int ReadOnlyFile::Open(const std::string& path, std::string_view fileName) {
     return error;
   }
   fileName_ = std::string(fileName);
+  encoding_ = kNotLooked;
   if (IsPlainFile()) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   return 0;
 }
@@ -85,6 +87,23 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* into, std::size_t r
     got += read;
   }
   return got;
+}
+
+bool ReadOnlyFile::LooksLikeUtf8() const {
+  if (const int known = encoding_.load(); known != kNotLooked) return known == kUtf8;
+  std::lock_guard lock(looking_);
+  if (const int known = encoding_.load(); known != kNotLooked) return known == kUtf8;
+  Utf8Scanner scanner;
+  std::string block(64 * 1024, '\0');
+  for (std::uint64_t offset = 0; !scanner.Settled();) {
+    const std::size_t got = ReadAt(offset, block.data(), block.size());
+    if (got == 0) break;
+    scanner.Add(std::string_view(block.data(), got));
+    offset += got;
+  }
+  const bool utf8 = platform::LooksLikeUtf8(scanner.Result());
+  encoding_ = utf8 ? kUtf8 : kNotUtf8;
+  return utf8;
 }
 
 }  // namespace quillet::platform

@@ -3,8 +3,10 @@
 // Files that the program reads in blocks of its own choosing: other people's collections for
 // matching, and documents and reports in the viewer.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -53,9 +55,19 @@ class ReadOnlyFile {
   // left alone, so threads may share the file.
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t room) const;
 
+  // Whether the whole file looks like UTF-8 (LooksLikeUtf8 of text_encoding.h). The file is
+  // looked at the first time this is asked, once, also when threads ask together.
+  bool LooksLikeUtf8() const;
+  // True when LooksLikeUtf8 was asked and found UTF-8; never looks at the file itself.
+  bool FoundUtf8() const { return encoding_.load() == kUtf8; }
+
  private:
+  enum : int { kNotLooked, kNotUtf8, kUtf8 };
+
   int fd_ = -1;
   std::string fileName_;
+  mutable std::mutex looking_;
+  mutable std::atomic<int> encoding_{kNotLooked};
 };
 
 }  // namespace quillet::platform

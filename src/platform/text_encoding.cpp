@@ -302,9 +302,61 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
   return scan;
 }
 
-bool LooksLikeUtf8(std::string_view bytes) {
-  const Utf8Scan scan = ScanUtf8(bytes);
-  return scan.hasByteOrderMark || (scan.valid && scan.hasMultiByte);
+bool LooksLikeUtf8(const Utf8Scan& scan) { return scan.hasByteOrderMark || (scan.valid && scan.hasMultiByte); }
+
+bool LooksLikeUtf8(std::string_view bytes) { return LooksLikeUtf8(ScanUtf8(bytes)); }
+
+namespace {
+
+// The bytes a character takes by its first byte; 0 for a byte that starts none (a
+// continuation byte, or one that UTF-8 never uses).
+std::size_t SequenceLength(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+void Utf8Scanner::Take(std::string_view bytes) {
+  const Utf8Scan part = ScanUtf8(bytes);
+  scan_.valid = scan_.valid && part.valid;
+  scan_.hasMultiByte = scan_.hasMultiByte || part.hasMultiByte;
+}
+
+void Utf8Scanner::Add(std::string_view bytes) {
+  for (std::size_t i = 0; startSize_ < 3 && i < bytes.size(); ++i) start_[startSize_++] = bytes[i];
+  scan_.hasByteOrderMark = startSize_ == 3 && std::string_view(start_, 3) == "\xEF\xBB\xBF";
+  if (!scan_.valid) return;
+  if (tailSize_ > 0) {  // finish the character the last part left unfinished
+    const std::size_t missing = SequenceLength(static_cast<std::uint8_t>(tail_[0])) - tailSize_;
+    const std::size_t taken = std::min(missing, bytes.size());
+    bytes.copy(tail_ + tailSize_, taken);
+    tailSize_ += taken;
+    bytes.remove_prefix(taken);
+    if (taken < missing) return;
+    Take(std::string_view(tail_, tailSize_));
+    tailSize_ = 0;
+    if (!scan_.valid) return;
+  }
+  // A character that the end of this part cuts off waits for the next part.
+  std::size_t whole = bytes.size();
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<std::uint8_t>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    if (SequenceLength(byte) > back) whole = bytes.size() - back;
+    break;
+  }
+  Take(bytes.substr(0, whole));
+  if (scan_.valid) tailSize_ = bytes.substr(whole).copy(tail_, sizeof tail_);
+}
+
+Utf8Scan Utf8Scanner::Result() const {
+  Utf8Scan result = scan_;
+  if (tailSize_ > 0) result.valid = false;
+  return result;
 }
 
 bool IsCombiningMark(char32_t character) { return character >= 0x0300 && character <= 0x036F; }

@@ -22,6 +22,28 @@ Utf8Scan ScanUtf8(std::string_view bytes);
 // True when bytes are to be read as UTF-8 rather than CP437: they start with the UTF-8
 // byte-order mark, or they are valid UTF-8 holding at least one character of more than one byte.
 bool LooksLikeUtf8(std::string_view bytes);
+bool LooksLikeUtf8(const Utf8Scan& scan);
+
+// ScanUtf8 over bytes that come in parts, such as the blocks of a file: a character may run
+// from one part into the next. Result is what ScanUtf8 finds in all the parts together.
+class Utf8Scanner {
+ public:
+  void Add(std::string_view bytes);
+  // True once more parts can change nothing: the bytes are not valid UTF-8 and their start
+  // (the byte-order mark or not) is known.
+  bool Settled() const { return !scan_.valid && startSize_ == 3; }
+  // A character left unfinished by the last part makes the bytes invalid.
+  Utf8Scan Result() const;
+
+ private:
+  void Take(std::string_view bytes);
+
+  Utf8Scan scan_;
+  char start_[3] = {};
+  std::size_t startSize_ = 0;
+  char tail_[4] = {};  // an unfinished character at the end of the last part
+  std::size_t tailSize_ = 0;
+};
 
 // The CP437 byte for one character: its code, else its plain letter, else '?'. Characters below
 // 128 are themselves (control bytes included: callers decide what to do with those).

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text_encoding.h"
+
 namespace quillet::platform {
 
 namespace {
@@ -59,7 +61,7 @@ void TextFileReader::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   position_ = filled_ = fills_ = 0;
-  endOfText_ = skipLineFeed_ = wholeText_ = false;
+  endOfText_ = skipLineFeed_ = wholeText_ = utf8_ = false;
 }
 
 bool TextFileReader::FillBuffer() {
@@ -87,6 +89,37 @@ bool TextFileReader::FillBuffer() {
 }
 
 bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
+  if (!utf8_) return ReadBytesOfLine(line, maxLength);
+  // A character takes up to four bytes, and a letter may come with marks that join it.
+  constexpr std::size_t kBytesPerCharacter = 16;
+  const std::size_t byteLength =
+      maxLength > std::string::npos / kBytesPerCharacter ? std::string::npos : maxLength * kBytesPerCharacter;
+  if (!ReadBytesOfLine(utf8Line_, byteLength)) {
+    line.clear();
+    return false;
+  }
+  line = Utf8ToCp437Nearest(utf8Line_);
+  if (line.size() > maxLength) line.resize(maxLength);
+  return true;
+}
+
+bool TextFileReader::DetectUtf8() {
+  Rewind();
+  utf8_ = false;
+  Utf8Scanner scanner;
+  while (!scanner.Settled() && (position_ < filled_ || FillBuffer())) {
+    const std::string_view block(buffer_.get() + position_, filled_ - position_);
+    position_ = filled_;
+    const std::size_t end = block.find(kCtrlZ);
+    scanner.Add(block.substr(0, end));
+    if (end != std::string_view::npos) break;
+  }
+  Rewind();
+  utf8_ = LooksLikeUtf8(scanner.Result());
+  return utf8_;
+}
+
+bool TextFileReader::ReadBytesOfLine(std::string& line, std::size_t maxLength) {
   line.clear();
   if (skipLineFeed_) {
     skipLineFeed_ = false;

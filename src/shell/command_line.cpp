@@ -70,7 +70,7 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
     } else if (SameIgnoringCase(p, "/CSV")) {
       flags.writeCsv = true;
     } else if (SameIgnoringCase(p, "/KEEPFONT")) {
-      flags.keepFont = true;
+      // Taken and ignored: a terminal keeps its own font, so there is none to keep.
     } else if (SameIgnoringCase(p, "/MATCH")) {
       flags.matchMode = true;
       flags.batchMode = true;

@@ -21,12 +21,25 @@ std::string DataFolderBesideProgram() {
   return {};
 }
 
+// The source tree's data folder, when the running program is the one in its build folder: the
+// build folder is not laid out as an install, but the documents are there in the sources.
+std::string SourceDataFolderOfBuild() {
+#if defined(QUILLET_BUILD_DIR) && defined(QUILLET_SOURCE_DATA_DIR)
+  const std::optional<std::string> program = platform::ProgramFolder();
+  if (program && platform::IsSameFile(*program, QUILLET_BUILD_DIR) && platform::IsDirectory(QUILLET_SOURCE_DATA_DIR))
+    return QUILLET_SOURCE_DATA_DIR;
+#endif
+  return {};
+}
+
 }  // namespace
 
 const char* InstalledDataFolder() {
   static const std::string folder = [] {
     std::string beside = DataFolderBesideProgram();
     if (!beside.empty()) return beside;
+    std::string sources = SourceDataFolderOfBuild();
+    if (!sources.empty()) return sources;
 #ifdef QUILLET_DATA_DIR
     return std::string(QUILLET_DATA_DIR);
 #else

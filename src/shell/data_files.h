@@ -10,8 +10,9 @@
 
 namespace quillet::shell {
 
-// The installed data folder: share/quillet beside the installed program when it is there, else
-// the folder the build was configured to install into (QUILLET_DATA_DIR).
+// The installed data folder: share/quillet beside the installed program when it is there, the
+// source tree's data folder for the program in its build folder, else the folder the build was
+// configured to install into (QUILLET_DATA_DIR).
 const char* InstalledDataFolder();
 
 // The path to open for a shipped file: the name itself when the working folder holds it

@@ -18,10 +18,8 @@ struct RunFlags {
   bool matchMode = false;       // "/MATCH": a matching report for each batch tafel
   bool saveAfterBatch = true;   // cleared by "/NOSAVE"
   bool writeCsv = false;        // "/CSV": a matching report also writes its matches to a CSV
-  bool keepFont = false;        // "/KEEPFONT"
   bool forceMono = false;       // "/MONO"
   bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
-  bool createNewTafel = false;  // the load screen agreed to create a missing file
   std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)
   std::string wildcardPattern;  // the command line's wildcard; empty for a single tafel
   std::string wildcardDirectory;  // the folder part of the wildcard, "" when it has none
@@ -41,9 +39,13 @@ struct RunFlags {
 
 // Everything a run carries from start-up to its end.
 struct RunState {
+  RunState() { coding.convertAccents = &options.convertAccents; }
+  RunState(const RunState&) = delete;  // the coder reads this state's own settings
+  RunState& operator=(const RunState&) = delete;
+
   RunFlags flags;
   tafel::SetupOptions options;  // QUILLET.CFG, read at start-up
-  names::NameCoding coding;     // the case table and the accent setting of the soundex coder
+  names::NameCoding coding;     // the case table; the accent setting it reads from options
   match::Editlist editlist;     // EDITLIST.TXT, read at start-up; a batch run never writes it
 };
 

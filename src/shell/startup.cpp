@@ -15,7 +15,6 @@
 #include "shell/batch.h"
 #include "shell/command_line.h"
 #include "shell/gedcom_batch.h"
-#include "shell/interactive.h"
 #include "shell/run_flags.h"
 #include "quillet_version.h"
 #include "tafel/setup_options.h"
@@ -33,7 +32,7 @@ bool ClockSettingRefused() {
   return true;
 }
 
-int Run(const std::vector<std::string>& parameters) {
+int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) {
   if (ClockSettingRefused()) return 2;
   // A file too large fails its write (EFBIG) instead of ending the program (SIGXFSZ).
   platform::IgnoreFileSizeAndPipeSignals();
@@ -41,11 +40,12 @@ int Run(const std::vector<std::string>& parameters) {
   RunState state;
   // The case table changes what is saved, so it is the user's own setting, read from the
   // working folder only (an installed sample is not a setting).
-  state.coding.caseTable = names::LoadCaseTable();
+  bool caseTableInUtf8 = false;
+  state.coding.caseTable = names::LoadCaseTable(names::kCaseTableFileName, &caseTableInUtf8);
 
   switch (ParseCommandLine(parameters, state.flags)) {
     case CommandLineRequest::kShowHelp:
-      ShowCommandLineHelp(state.flags.forceMono);
+      screens.commandLineHelp(state.flags.forceMono);
       return 0;
     case CommandLineRequest::kShowVersion:
       std::puts(kVersionLine);
@@ -67,20 +67,25 @@ int Run(const std::vector<std::string>& parameters) {
     platform::ScopedSaveSignals signals;
     state.options = tafel::ReadConfiguration();
   }
-  state.coding.convertAccents = state.options.convertAccents;
-  state.editlist = match::LoadEditlist();
+  bool editlistInUtf8 = false;
+  state.editlist = match::LoadEditlist(match::kEditlistFileName, &editlistInUtf8);
 
-  if (!state.flags.gedcomFileName.empty()) return RunGedcomBatch(state, console);
+  const bool gedcomRun = !state.flags.gedcomFileName.empty();
+  if (gedcomRun || state.flags.batchMode) {
+    if (caseTableInUtf8) console.Line(platform::ReadAsUtf8Line(names::kCaseTableFileName));
+    if (editlistInUtf8) console.Line(platform::ReadAsUtf8Line(match::kEditlistFileName));
+  }
+  if (gedcomRun) return RunGedcomBatch(state, console);
   if (state.flags.batchMode) return RunBatch(state, console);
-  return RunInteractive(state);  // the interactive road
+  return screens.interactive(state);  // the interactive road
 }
 
 }  // namespace
 
-int RunQuillet(int argc, const char* const* argv) {
+int RunQuillet(int argc, const char* const* argv, const ScreenRoads& screens) {
   std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   try {
-    return Run(parameters);
+    return Run(parameters, screens);
   } catch (const platform::FatalFileError& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "\n%s\n", error.Message().c_str());

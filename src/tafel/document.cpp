@@ -8,20 +8,6 @@
 
 namespace quillet::tafel {
 
-const std::array<HeaderKind, 11> kHeaderKinds = {{
-    {'N', 1, 1, " Name of Person with Data "},
-    {'A', 5, 2, " Address "},
-    {'T', 1, 7, " Telephone Number "},
-    {'S', 5, 8, " Communications Service "},
-    {'B', 1, 13, " BBS Name and Number "},
-    {'C', 1, 14, " Comm Parameters "},
-    {'D', 1, 15, " Diskette Format "},
-    {'F', 1, 16, " Genealogy Software Used "},
-    {'R', 3, 17, " Remarks "},
-    {'Z', 1, kCounterSlot, " Number of Surname Lines "},
-    {'W', 1, 0, " Tiny Tafel Last-edit Date "},
-}};
-
 const HeaderKind* HeaderKindOfSlot(int slot) {
   for (const HeaderKind& kind : kHeaderKinds) {
     if (kind.firstSlot > 0 && slot >= kind.firstSlot && slot < kind.firstSlot + kind.lines) return &kind;

@@ -10,6 +10,7 @@
 // mark, then the surnames and optionally "\" earliest place and "/" latest place.
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,26 @@ struct HeaderKind {
   const char* title;
 };
 // N A T S B C D F R, then Z (slot 20) and W (slot 0: the last used slot).
-extern const std::array<HeaderKind, 11> kHeaderKinds;
+inline constexpr std::array<HeaderKind, 11> kHeaderKinds = {{
+    {.letter = 'N', .lines = 1, .firstSlot = 1, .title = " Name of Person with Data "},
+    {.letter = 'A', .lines = 5, .firstSlot = 2, .title = " Address "},
+    {.letter = 'T', .lines = 1, .firstSlot = 7, .title = " Telephone Number "},
+    {.letter = 'S', .lines = 5, .firstSlot = 8, .title = " Communications Service "},
+    {.letter = 'B', .lines = 1, .firstSlot = 13, .title = " BBS Name and Number "},
+    {.letter = 'C', .lines = 1, .firstSlot = 14, .title = " Comm Parameters "},
+    {.letter = 'D', .lines = 1, .firstSlot = 15, .title = " Diskette Format "},
+    {.letter = 'F', .lines = 1, .firstSlot = 16, .title = " Genealogy Software Used "},
+    {.letter = 'R', .lines = 3, .firstSlot = 17, .title = " Remarks "},
+    {.letter = 'Z', .lines = 1, .firstSlot = kCounterSlot, .title = " Number of Surname Lines "},
+    {.letter = 'W', .lines = 1, .firstSlot = 0, .title = " Tiny Tafel Last-edit Date "},
+}};
+// The kind of a header letter (one of kHeaderKinds), for the slots of a form or a check.
+constexpr const HeaderKind& HeaderKindOf(char letter) {
+  for (const HeaderKind& kind : kHeaderKinds) {
+    if (kind.letter == letter) return kind;
+  }
+  throw std::invalid_argument("no header kind has this letter");
+}
 // The kind whose slots include slot (1 to 20); nullptr for a surname slot.
 const HeaderKind* HeaderKindOfSlot(int slot);
 
@@ -79,7 +99,6 @@ struct TafelDocument {
   LineTable lines;
   int lineCount = kFirstSurnameSlot;  // the last used slot, which holds the W line
   std::string fileName;               // the file it was read from and is saved to
-  SurnameLine surnameLine;            // the working record of the last normalised line
 
   int SurnameCount() const { return lineCount - kFirstSurnameSlot; }
 };

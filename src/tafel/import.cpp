@@ -41,7 +41,24 @@ void ReplaceHighCharacters(std::string& line) {
   }
 }
 
+// Cut at 40 without the blanks the cut may leave at its end, which the next import would take
+// off.
+std::string_view CutHeaderLine(std::string_view line) {
+  std::string_view kept = line.substr(0, kHeaderLineWidth);
+  return kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
+}
+
 }  // namespace
+
+std::string HeaderLineAsLoaded(std::string_view line, const SetupOptions& options, const names::CaseTable& caseTable) {
+  std::string kept(line);
+  TrimEnd(kept);
+  TrimStart(kept);
+  if (options.stripHighAscii) ReplaceHighCharacters(kept);
+  kept = CutHeaderLine(kept);
+  if (LineKind(kept) == 'N' && options.forceNameCase) kept = names::ProperCase(kept, caseTable);
+  return kept;
+}
 
 void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceNameCase,
                      const names::CaseTable& caseTable) {
@@ -50,11 +67,7 @@ void PlaceHeaderLine(TafelDocument& document, std::string_view line, bool forceN
     if (header.letter != kind || header.firstSlot < 1 || header.firstSlot > kHeaderSlots) continue;
     for (int slot = header.firstSlot; slot < header.firstSlot + header.lines; ++slot) {
       if (document.lines[slot].empty()) {
-        // Cut at 40 without the blanks the cut may leave at its end, which the next import
-        // would take off.
-        std::string_view kept = line.substr(0, kHeaderLineWidth);
-        kept = kept.substr(0, std::min(kept.find_last_not_of(' ') + 1, kept.size()));
-        document.lines[slot] = kept;
+        document.lines[slot] = CutHeaderLine(line);
         break;
       }
     }
@@ -78,7 +91,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   progress.ImportStarted(file.FileName());
   document.lines.Clear();
   document.fileName = file.FileName();
-  file.Rewind();
+  result.readAsUtf8 = file.DetectUtf8();
 
   std::string line;
   bool nameSeen = false;           // a name line with a name
@@ -100,6 +113,7 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
   }
   result.holdsNameLine = nameSeen;
   progress.HeaderPassDone(result.linesRead);
+  if (result.readAsUtf8) progress.ReadAsUtf8(file.FileName());
   FillHeaderLetters(document);
 
   // Indented header lines are surname lines here: only trailing blanks are removed.
@@ -113,11 +127,12 @@ ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file
     if (options.stripHighAscii) ReplaceHighCharacters(text);
     return !text.empty() && LineKind(text) == '\0';
   };
+  SurnameLine fields;
   while (lastSurnameSlot < lastSlot && file.ReadLine(line, kImportLineWidth)) {
     if (!isSurnameLine(line)) continue;
     ++lastSurnameSlot;
     document.lines[lastSurnameSlot] = line;
-    NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding);
+    NormaliseSurnameLine(document, lastSurnameSlot, normalise, coding, fields);
     // A line that leaves only blanks once cleaned (no surname, year or place) is not kept:
     // saved, it would be an empty line, which the next load passes over, so the Z line would
     // count a line that is not there.

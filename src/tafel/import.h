@@ -31,6 +31,9 @@ struct ImportResult {
   bool holdsMoreThanOneTafel = false;
   // The file holds a name line with a name ("N " and text).
   bool holdsNameLine = false;
+  // The file is UTF-8 text (platform::LooksLikeUtf8): it was converted to CP437 as it was read,
+  // and is saved in CP437.
+  bool readAsUtf8 = false;
   bool TableFull() const { return surnamesLeftOut > 0; }
 };
 
@@ -43,6 +46,13 @@ bool HoldsNoTafel(std::string_view fileName, const ImportResult& imported);
 // stays open at its end. A read error throws platform::FatalFileError.
 ImportResult ImportTafel(TafelDocument& document, platform::TextFileReader& file, const SetupOptions& options,
                          const names::NameCoding& coding, const platform::LocalTime& today, TafelProgress& progress);
+
+// A header line as a load keeps it: blanks at both ends gone, characters above 127 replaced when
+// the settings strip them, cut at 40 characters (without the blanks the cut leaves), and an N
+// line word-capitalised when the settings force the name's case. What the program puts into a
+// header slot itself (a retrieved default header, a composite form's line) goes through it, so
+// that a save and a load change nothing.
+std::string HeaderLineAsLoaded(std::string_view line, const SetupOptions& options, const names::CaseTable& caseTable);
 
 // Stores a line of header form into the first free slot of its kind (N, T, B, C, D, F: only
 // when their slot is empty; A, S, R: the first empty slot of theirs), cut at 40 characters.

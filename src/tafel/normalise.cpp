@@ -385,18 +385,18 @@ std::string RebuildSurnameLine(const SurnameLine& fields) {
 }
 
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
-                          const names::NameCoding& coding) {
-  ParseSurnameLine(document.lines[slot], options, coding, document.surnameLine);
+                          const names::NameCoding& coding, SurnameLine& fields) {
+  ParseSurnameLine(document.lines[slot], options, coding, fields);
   static thread_local std::string line;  // keeps its room from line to line
-  RebuildSurnameLine(document.surnameLine, line);
+  RebuildSurnameLine(fields, line);
   document.lines[slot] = line;
   // A field cut at 50 characters (or the line at 100) can leave a count at the end of the line,
   // which the next load would take off: the line is cleaned again until it keeps its end.
   for (int round = 0; options.stripSurnameNumbers && round < 8; ++round) {
     const std::string_view text = document.lines[slot].str();
     if (text.size() <= 15 || StripSurnameNumber(text.substr(15)).size() == text.size() - 15) break;
-    ParseSurnameLine(text, options, coding, document.surnameLine);
-    RebuildSurnameLine(document.surnameLine, line);
+    ParseSurnameLine(text, options, coding, fields);
+    RebuildSurnameLine(fields, line);
     if (line == text) break;
     document.lines[slot] = line;
   }

@@ -61,9 +61,10 @@ std::string RebuildSurnameLine(const SurnameLine& fields);
 // The same into a line that keeps its room (its text is replaced).
 void RebuildSurnameLine(const SurnameLine& fields, std::string& line);
 
-// Normalises the surname line in slot and leaves its fields in document.surnameLine.
+// Normalises the surname line in slot. fields is the working record (it keeps its room from line
+// to line); it holds the line's fields afterwards.
 void NormaliseSurnameLine(TafelDocument& document, int slot, const NormaliseOptions& options,
-                          const names::NameCoding& coding);
+                          const names::NameCoding& coding, SurnameLine& fields);
 
 // True for a text that reads as a whole number from 1 to 32767: optional leading blanks, an
 // optional sign, decimal digits and nothing else.

@@ -20,17 +20,27 @@ inline constexpr std::size_t kDefaultHeaderLines = 19;
 inline constexpr std::size_t kConfigReservedBytes = 382;
 
 // The criteria of the last matching run, remembered from the matching report screen.
-struct MatchOptions {
-  bool ignoreOwnTafels = false;   // skip tafels whose first two header lines equal the user's
-  bool matchBySoundex = false;    // Yes: compare soundex codes; No: compare spellings
-  names::CountedString<255> matchFileSpec;   // the other tafel file or wildcard
-  names::CountedString<255> reportFileName;  // the report file last written
+// The criteria by which another person's surname line matches one of the user's: the record the
+// matching engine reads, and part of the remembered matching options. A new criterion is a
+// field here (with its byte in the record's layout) and its question on the matching screen.
+struct MatchCriteria {
+  bool matchBySoundex = false;      // Yes: compare soundex codes; No: compare spellings
   bool compareYears = false;        // year ranges must overlap
   bool comparePlaces = false;
   bool completePlaceMatch = false;  // Yes: whole places; No: word by word
-  bool includeUnprocessed = false;  // the other line as read goes into the report too
   bool useEditlist = false;         // places are rewritten through the Editlist first
   bool blankPlacesMatch = false;    // a line with both places blank counts as a match
+
+  friend bool operator==(const MatchCriteria&, const MatchCriteria&) = default;
+};
+
+// The matching options remembered from the matching report screen: the criteria, the files and
+// what goes into the report.
+struct MatchOptions : MatchCriteria {
+  bool ignoreOwnTafels = false;   // skip tafels whose first two header lines equal the user's
+  names::CountedString<255> matchFileSpec;   // the other tafel file or wildcard
+  names::CountedString<255> reportFileName;  // the report file last written
+  bool includeUnprocessed = false;  // the other line as read goes into the report too
 
   friend bool operator==(const MatchOptions&, const MatchOptions&) = default;
 };
@@ -87,7 +97,7 @@ std::string ReplaceFirstRecord(std::string_view fileBytes, const SetupOptions& o
 // The settings from the configuration file, read at start-up. A file that does not exist is
 // created holding the default settings, which are returned; a short file gives what its bytes
 // hold (see DecodeSetupOptions); a file that exists but cannot be read is left alone and the
-// defaults are used. Nothing is reported. The caller hands convertAccents to the soundex coder.
+// defaults are used. Nothing is reported.
 SetupOptions ReadConfiguration(std::string_view fileName = kConfigFileName);
 
 // What WriteConfiguration does when the configuration file does not exist.

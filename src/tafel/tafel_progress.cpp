@@ -14,6 +14,8 @@ void BatchTafelProgress::HeaderPassDone(int linesRead) {
   sink_.Line("File contains " + std::to_string(linesRead) + " total lines");
 }
 
+void BatchTafelProgress::ReadAsUtf8(const std::string& fileName) { sink_.Line(platform::ReadAsUtf8Line(fileName)); }
+
 void BatchTafelProgress::SurnamePassStarted() { sink_.Begin("Importing surname lines... "); }
 
 void BatchTafelProgress::SurnameLineRead(int surnameNumber, int) {

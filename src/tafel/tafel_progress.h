@@ -18,6 +18,8 @@ class TafelProgress {
   virtual void ImportStarted(const std::string& /*fileName*/) {}
   virtual void HeaderLineRead(int /*linesRead*/) {}  // first pass, after each line of the file
   virtual void HeaderPassDone(int /*linesRead*/) {}
+  // After the first pass, when the file is UTF-8 text that is read into CP437.
+  virtual void ReadAsUtf8(const std::string& /*fileName*/) {}
   virtual void SurnamePassStarted() {}
   // Second pass, after each stored surname line: its number from 1, and the number of lines
   // the first pass took for surname lines.
@@ -35,6 +37,7 @@ class TafelProgress {
 //   Processing SMITH.TT
 //   Importing header lines... Done!
 //   File contains 64 total lines
+//   SMITH.TT read as UTF-8 and converted to CP437      (only for a file in UTF-8)
 //   Importing surname lines... 57 Done!      (the count rewritten in place)
 //   Sorting surname lines... Done!
 //   Saving tiny tafel...
@@ -44,6 +47,7 @@ class BatchTafelProgress : public TafelProgress {
 
   void ImportStarted(const std::string& fileName) override;
   void HeaderPassDone(int linesRead) override;
+  void ReadAsUtf8(const std::string& fileName) override;
   void SurnamePassStarted() override;
   void SurnameLineRead(int surnameNumber, int surnameCandidates) override;
   void SurnamePassDone(int surnamesImported, int surnameCandidates) override;

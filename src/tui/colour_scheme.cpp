@@ -3,39 +3,58 @@
 namespace quillet::tui {
 
 ColourScheme ColourDisplayScheme() {
-  ColourScheme s{};
-  s.Black = 0, s.Blue = 1, s.Green = 2, s.Cyan = 3, s.Red = 4, s.Magenta = 5, s.Brown = 6, s.LightGray = 7;
-  s.DarkGray = 8, s.LightBlue = 9, s.LightGreen = 10, s.LightCyan = 11, s.LightRed = 12, s.LightMagenta = 13;
-  s.Yellow = 14, s.White = 15;
-  s.titleFg = 15, s.titleBg = 4;
-  s.legendFg = 15, s.legendBg = 5;
-  s.alertFg = 15, s.alertBg = 4;
-  s.fieldFg = 14, s.fieldPadFg = 7, s.fieldBg = 0;
-  s.setupFieldFg = 0, s.setupFieldPadFg = 0, s.setupFieldBg = 7;
-  s.barFg = 10, s.barBg = 0;
-  s.mainPrompt = {11, 0, 7, 1};
-  s.directoryPrompt = {0, 7, 15, 0};
-  s.menu = {14, 0, 0, 3, 9};
-  s.directory = {7, 1, 14, 0, 15, 14, 0, 3, 15, 5, 14, 15, 4, 0, 7, 14, 7};
-  return s;
+  return {
+      .Black = colourBlack, .Blue = colourBlue, .Green = colourGreen, .Cyan = colourCyan, .Red = colourRed,
+      .Magenta = colourMagenta, .Brown = colourBrown, .LightGray = colourLightGray, .DarkGray = colourDarkGray,
+      .LightBlue = colourLightBlue, .LightGreen = colourLightGreen, .LightCyan = colourLightCyan,
+      .LightRed = colourLightRed, .LightMagenta = colourLightMagenta, .Yellow = colourYellow, .White = colourWhite,
+      .titleFg = colourWhite, .titleBg = colourRed,
+      .legendFg = colourWhite, .legendBg = colourMagenta,
+      .alertFg = colourWhite, .alertBg = colourRed,
+      .fieldFg = colourYellow, .fieldPadFg = colourLightGray, .fieldBg = colourBlack,
+      .setupFieldFg = colourBlack, .setupFieldPadFg = colourBlack, .setupFieldBg = colourLightGray,
+      .barFg = colourLightGreen, .barBg = colourBlack,
+      .mainPrompt = {.fieldFg = colourLightCyan, .fieldBg = colourBlack,
+                     .questionFg = colourLightGray, .questionBg = colourBlue},
+      .directoryPrompt = {.fieldFg = colourBlack, .fieldBg = colourLightGray,
+                          .questionFg = colourWhite, .questionBg = colourBlack},
+      .menu = {.highlightFg = colourYellow, .highlightBg = colourBlack,
+               .normalFg = colourBlack, .normalBg = colourCyan, .markerFg = colourLightBlue},
+      .directory = {.frameFg = colourLightGray, .frameBg = colourBlue, .headingFg = colourYellow,
+                    .listBg = colourBlack, .fileFg = colourWhite, .directoryFg = colourYellow,
+                    .highlightFg = colourBlack, .highlightBg = colourCyan,
+                    .boxFg = colourWhite, .boxBg = colourMagenta, .boxTitleFg = colourYellow,
+                    .keysFrameFg = colourWhite, .keysBg = colourRed, .keysTitleFg = colourBlack,
+                    .keysTitleBg = colourLightGray, .keysNameFg = colourYellow, .keysTextFg = colourLightGray},
+  };
 }
 
 ColourScheme MonochromeScheme() {
-  ColourScheme s{};
-  s.Black = 0, s.Blue = 0, s.Green = 7, s.Cyan = 7, s.Red = 0, s.Magenta = 0, s.Brown = 6, s.LightGray = 7;
-  s.DarkGray = 8, s.LightBlue = 15, s.LightGreen = 15, s.LightCyan = 15, s.LightRed = 15, s.LightMagenta = 15;
-  s.Yellow = 15, s.White = 15;
-  s.titleFg = 0, s.titleBg = 7;
-  s.legendFg = 0, s.legendBg = 7;
-  s.alertFg = 0, s.alertBg = 7;
-  s.fieldFg = 0, s.fieldPadFg = 0, s.fieldBg = 7;
-  s.setupFieldFg = 15, s.setupFieldPadFg = 15, s.setupFieldBg = 0;
-  s.barFg = 0, s.barBg = 7;
-  s.mainPrompt = {0, 7, 15, 0};
-  s.directoryPrompt = {0, 7, 15, 0};
-  s.menu = {7, 0, 0, 7, 15};
-  s.directory = {7, 0, 15, 0, 15, 7, 0, 7, 0, 7, 15, 15, 4, 0, 7, 14, 7};
-  return s;
+  return {
+      .Black = colourBlack, .Blue = colourBlack, .Green = colourLightGray, .Cyan = colourLightGray,
+      .Red = colourBlack, .Magenta = colourBlack, .Brown = colourBrown, .LightGray = colourLightGray,
+      .DarkGray = colourDarkGray, .LightBlue = colourWhite, .LightGreen = colourWhite, .LightCyan = colourWhite,
+      .LightRed = colourWhite, .LightMagenta = colourWhite, .Yellow = colourWhite, .White = colourWhite,
+      .titleFg = colourBlack, .titleBg = colourLightGray,
+      .legendFg = colourBlack, .legendBg = colourLightGray,
+      .alertFg = colourBlack, .alertBg = colourLightGray,
+      .fieldFg = colourBlack, .fieldPadFg = colourBlack, .fieldBg = colourLightGray,
+      .setupFieldFg = colourWhite, .setupFieldPadFg = colourWhite, .setupFieldBg = colourBlack,
+      .barFg = colourBlack, .barBg = colourLightGray,
+      .mainPrompt = {.fieldFg = colourBlack, .fieldBg = colourLightGray,
+                     .questionFg = colourWhite, .questionBg = colourBlack},
+      .directoryPrompt = {.fieldFg = colourBlack, .fieldBg = colourLightGray,
+                          .questionFg = colourWhite, .questionBg = colourBlack},
+      .menu = {.highlightFg = colourLightGray, .highlightBg = colourBlack,
+               .normalFg = colourBlack, .normalBg = colourLightGray, .markerFg = colourWhite},
+      // The key definitions box keeps its colours on every display.
+      .directory = {.frameFg = colourLightGray, .frameBg = colourBlack, .headingFg = colourWhite,
+                    .listBg = colourBlack, .fileFg = colourWhite, .directoryFg = colourLightGray,
+                    .highlightFg = colourBlack, .highlightBg = colourLightGray,
+                    .boxFg = colourBlack, .boxBg = colourLightGray, .boxTitleFg = colourWhite,
+                    .keysFrameFg = colourWhite, .keysBg = colourRed, .keysTitleFg = colourBlack,
+                    .keysTitleBg = colourLightGray, .keysNameFg = colourYellow, .keysTextFg = colourLightGray},
+  };
 }
 
 }  // namespace quillet::tui

@@ -9,6 +9,7 @@
 #include "tui/keys.h"
 #include "tui/prompts.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 namespace {
@@ -102,7 +103,7 @@ struct Window {
     st.entries.clear();
     st.count = st.directoryCount = 0;
     st.totalBytes = 0;
-    WriteAt(tk, 3, 4, c.fileFg + 128, c.listBg, "Reading files");
+    WriteAt(tk, 3, 4, c.fileFg + colourBlink, c.listBg, "Reading files");
     ShowScreen(tk);
     st.unreadableError = platform::FolderReadError(st.currentDirectory);
     st.unreadable = st.unreadableError != 0;
@@ -144,12 +145,12 @@ struct Window {
   // a path as long as the file system takes. The typed case stays: the file system tells names
   // apart by case, though the program finds them without regard to it. False on Esc.
   bool AskText(const std::string& title, std::string& text) {
-    OpenWindow(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
+    const ScopedWindow box(tk, 13, 12, 67, 14, c.boxFg, c.boxBg, kFrameDouble);
     WriteCentredBetween(tk, 13, 68, 12, c.boxTitleFg, c.boxBg, title);
     const TextPrompt field{.width = promptWidth, .capacity = platform::kMaxPathLength, .capitals = false};
-    const KeyCode key = PromptText(tk, 14, 13, field, "", text);
-    CloseWindow(tk);
-    return key != KeyEsc;
+    const PromptAnswer<std::string> answer = PromptText(tk, 14, 13, field, "", text);
+    text = answer.value;
+    return answer.key != KeyEsc;
   }
 
   void Finish(std::string result, int status) {
@@ -197,7 +198,7 @@ struct Window {
   }
 
   void KeyDefinitions() {
-    OpenWindow(tk, 13, 6, 67, 18, c.keysFrameFg, c.keysBg, kFrameSingle);
+    const ScopedWindow box(tk, 13, 6, 67, 18, c.keysFrameFg, c.keysBg, kFrameSingle);
     WriteAt(tk, 15, 6, c.keysTitleFg, c.keysTitleBg, " Key Definitions ");
     WriteCentredBetween(tk, 13, 67, 18, c.keysTitleFg, c.keysTitleBg, " press any key to continue ");
     const char* keys[][2] = {{"ALT-B", "= Backs up to the parent directory"},
@@ -211,7 +212,6 @@ struct Window {
     WriteAt(tk, 15, 16, c.keysNameFg, c.keysBg, "Character");
     WriteAt(tk, 25, 16, c.keysTextFg, c.keysBg, "= Prompts for a search string");
     ReadKey(tk);
-    CloseWindow(tk);
   }
 
   void ToggleDisplay() {
@@ -246,9 +246,7 @@ struct Window {
     DrawPage();
   }
 
-  void HandleKey(KeyRead read) {
-    const KeyCode key = read.code;
-    const bool typed = read.highCharTyped;
+  void HandleKey(KeyCode key) {
     if (st.count == 0) {
       // After an emptied listing (a folder left by AltB, say) only the prompts make sense.
       if (key == KeyEsc) Finish("", kDirectoryEscaped);
@@ -256,11 +254,11 @@ struct Window {
       else if (key == KeyAltB && st.currentDirectory.size() > 1) {
         st.currentDirectory = ParentDirectory(st.currentDirectory);
         ReadListing();
-      } else if (!typed && key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
+      } else if (key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
       return;
     }
     const int page = PageSize();
-    if (!typed) switch (key) {
+    switch (key) {
         case KeyEnter: Enter(); return;
         case KeyEsc: Finish("", kDirectoryEscaped); return;
         case KeySpace: ToggleDisplay(); return;
@@ -332,7 +330,7 @@ struct Window {
         default:
           break;
       }
-    if (!typed && key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
+    if (key >= 33 && key <= 126) NamePrompt(static_cast<char>(key));
   }
 };
 
@@ -412,13 +410,12 @@ int FinalPageStart(const DirectoryWindowState& st) {
 }
 
 DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specification) {
-  const platform::ScreenBuffer savedScreen = tk.screen;
+  const ScopedSnapshot callersScreen(tk);
   CursorHidden(tk);
   DirectoryWindowState st;
   DirectoryWindowResult out;
   const std::optional<std::string> workingFolder = platform::WorkingFolder();
   if (!workingFolder) {
-    tk.screen = savedScreen;
     out.status = kDirectoryNoWorkingFolder;
     return out;
   }
@@ -427,8 +424,7 @@ DirectoryWindowResult OpenDirectoryWindow(Toolkit& tk, std::string_view specific
   SplitSpecification(st, specification);
   w.ReadListing();
   while (st.count == 0 && !w.closed) w.NoFilesPrompt();
-  while (!w.closed) w.HandleKey(ReadKeyRead(tk));
-  tk.screen = savedScreen;
+  while (!w.closed) w.HandleKey(ReadKey(tk));
   out.result = st.result;
   out.status = st.status;
   return out;

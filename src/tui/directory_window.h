@@ -45,7 +45,6 @@ struct DirectoryWindowState {
 enum DirectoryWindowStatus {
   kDirectoryPicked = 0,       // a file was chosen or a name entered: result holds it
   kDirectoryEscaped = 1,
-  kDirectoryNoMemory = 2,
   kDirectoryNothingEntered = 3,  // empty listing and the name prompt left empty
   kDirectoryNoWorkingFolder = 99,
 };

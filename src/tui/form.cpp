@@ -102,7 +102,7 @@ bool TakesChar(char mask, char c) {
 
 void EnterChar(Toolkit& tk, InputForm& form, FormField& f, char c) {
   const char maskChar = f.mask[static_cast<std::size_t>(f.line.cursor - 1)];
-  if (maskChar == '!') c = names::UpperCaseChar(c, tk.caseTable);
+  if (maskChar == '!') c = names::UpperCaseChar(c, CaseTableOf(tk));
   if (!TakesChar(maskChar, c)) return;
   if (form.firstKey) {
     if (f.clearOnFirstKey) {
@@ -144,10 +144,11 @@ bool Command(Toolkit& tk, InputForm& form, KeyCode key) {
 // Handles one key; true when the form has ended.
 bool HandleKey(Toolkit& tk, InputForm& form, KeyCode& lastKey) {
   const int startField = form.current;
-  const KeyRead read = ReadKeyRead(tk);
-  KeyCode key = read.code;
-  const bool typedHigh = read.TypedHigh();
-  if (!typedHigh && form.keyHook) {
+  KeyCode key = ReadKey(tk);
+  // A typed character is text and ends no form, whatever its code; one of 128 or above (a box
+  // or accented character) passes no hook either.
+  const bool typedText = IsTypedText(key);
+  if (!(typedText && key >= 128) && form.keyHook) {
     int field = form.current;
     const HookAction action = form.keyHook(form, key, field);
     if (action == HookAction::reloadField) {
@@ -164,17 +165,16 @@ bool HandleKey(Toolkit& tk, InputForm& form, KeyCode& lastKey) {
   }
 
   bool ended = false;
-  if (key == form.acceptKey && !typedHigh) {
+  if (key == form.acceptKey && !typedText) {
     if (Validate(Current(form))) {
       Store(Current(form));
       ended = true;
     }
-  } else if (!typedHigh) {
+  } else if (!typedText) {
     ended = Command(tk, form, key);
   }
   FormField& f = Current(form);
-  const bool isChar = key >= 32 && (key < 128 || typedHigh);
-  if (!ended && isChar) EnterChar(tk, form, f, static_cast<char>(key));
+  if (!ended && typedText) EnterChar(tk, form, f, static_cast<char>(key));
 
   DrawField(tk, form, f, true);
   PlaceCursor(tk, f);
@@ -211,11 +211,21 @@ InputForm CreateForm(const Toolkit& tk, int fieldCount) {
   return form;
 }
 
-void PlaceField(InputForm& form, int field, int up, int down, int previous, int next, int column, int row) {
+void PlaceField(InputForm& form, int field, const FieldPlace& place) {
   FormField& f = CheckedField(form, field);
-  if (column < 1 || column > platform::screenColumns || row < 1 || row > platform::screenRows) AbEnd(6);
-  f.up = up, f.down = down, f.previous = previous, f.next = next;
-  f.column = column, f.row = row;
+  if (place.column < 1 || place.column > platform::screenColumns || place.row < 1 || place.row > platform::screenRows) {
+    AbEnd(6);
+  }
+  f.up = place.up, f.down = place.down, f.previous = place.previous, f.next = place.next;
+  f.column = place.column, f.row = place.row;
+}
+
+void PlaceInCircle(InputForm& form, int field, int column, int row) {
+  const int count = form.FieldCount();
+  const int before = field == 1 ? count : field - 1;
+  const int after = field == count ? 1 : field + 1;
+  PlaceField(form, field,
+             {.column = column, .row = row, .up = before, .down = after, .previous = before, .next = after});
 }
 
 void SetFieldOptions(InputForm& form, int field, bool clearOnFirstKey, bool autoAdvance) {
@@ -271,7 +281,8 @@ void DrawForm(Toolkit& tk, InputForm& form) {
   form.drawn = true;
 }
 
-KeyCode RunForm(Toolkit& tk, InputForm& form, int startField) {
+KeyCode InputForm::Run(Toolkit& tk, int startField) {
+  InputForm& form = *this;
   if (!form.drawn) DrawForm(tk, form);
   if (startField >= 1 && startField <= form.FieldCount() && startField != form.current) {
     FormField& old = Current(form);

@@ -24,13 +24,15 @@
 // other forms, prompts, pick menus and windows of its own while the form waits for it:
 //
 //   InputForm form = CreateForm(tk, 1);
-//   PlaceField(form, 1, 1, 1, 1, 1, 2, 6);
+//   PlaceField(form, 1, {.column = 2, .row = 6});
 //   BindTextField(form, 1, name, std::string(50, '*'));
 //   form.acceptKey = KeyEnter;
-//   if (RunForm(tk, form, 1) == KeyEsc) ...
+//   if (form.Run(tk, 1) == KeyEsc) ...
 //
-// Misuse (a bad field count, field number or position) throws FormAbort: main restores the
-// terminal, shows "ZRIO AbEnd# " and the number, and ends the program with status 0.
+// Misuse (a bad field count, field number or position) throws FormAbort, which unwinds the
+// screens (their windows close on the way); the interactive run (shell/interactive.h) then
+// gives the terminal back, repeats "ZRIO AbEnd# " and the number on standard error, and ends
+// the program with a status that is not 0.
 namespace quillet::tui {
 
 enum class FormFieldKind { text, yesNo };
@@ -84,6 +86,10 @@ struct InputForm {
   FormField& Field(int field);
   const FormField& Field(int field) const;
   int FieldCount() const { return static_cast<int>(fields.size()); }
+
+  // Runs until the accept key passes validation or Esc is pressed with escapeAllowed, and
+  // returns that key. A startField that is not a field number keeps the current one.
+  KeyCode Run(Toolkit& tk, int startField);
 };
 
 // The engine stops the program on misuse; number says which (1 bad field count, 4 bad field
@@ -96,7 +102,17 @@ class FormAbort : public std::runtime_error {
 
 // A form of 1 to 42 empty fields, with the engine's default colours from the scheme.
 InputForm CreateForm(const Toolkit& tk, int fieldCount);
-void PlaceField(InputForm& form, int field, int up, int down, int previous, int next, int column, int row);
+// Where a field stands, and the fields the moving keys lead to from it (a field alone on its
+// form leads to itself).
+struct FieldPlace {
+  int column = 1, row = 1;
+  int up = 1, down = 1, previous = 1, next = 1;
+};
+void PlaceField(InputForm& form, int field, const FieldPlace& place);
+// Places field at column, row, with the fields of the form in a circle: Up and the backward keys
+// lead to the field before it (from the first to the last), Down, Enter and the forward keys to
+// the one after it (from the last to the first).
+void PlaceInCircle(InputForm& form, int field, int column, int row);
 void SetFieldOptions(InputForm& form, int field, bool clearOnFirstKey, bool autoAdvance);
 // Binds a text field to any text variable through its read and write; the text is taken whole.
 void BindTextFieldTo(InputForm& form, int field, std::function<std::string()> load,
@@ -115,9 +131,6 @@ void SetFormColours(InputForm& form, Colour activeText, Colour activePad, Colour
 
 // Draws every field in the inactive look.
 void DrawForm(Toolkit& tk, InputForm& form);
-// Runs until the accept key passes validation or Esc is pressed with escapeAllowed, and returns
-// that key. A startField that is not a field number keeps the current one.
-KeyCode RunForm(Toolkit& tk, InputForm& form, int startField);
 // For key hooks: puts one character into a field as if typed, without the mask's rules.
 void InsertFieldChar(InputForm& form, int field, char ch);
 // Puts the field's variable into it again (its cursor to the end of its text).

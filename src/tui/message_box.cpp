@@ -1,5 +1,6 @@
 #include "tui/message_box.h"
 
+#include "tui/keys.h"
 #include "tui/screen.h"
 
 namespace quillet::tui {
@@ -51,9 +52,10 @@ void DrawContents(Toolkit& tk, const MessageBox& box) {
 
 }  // namespace
 
-void OpenMessageBox(Toolkit& tk, const MessageBox& box) {
-  OpenWindow(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
+ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box) {
+  ScopedWindow window(tk, 1, box.top, 80, BottomRow(box), box.frameFg, box.frameBg, kFrameSingle);
   DrawContents(tk, box);
+  return window;
 }
 
 void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
@@ -61,12 +63,16 @@ void DrawMessageBox(Toolkit& tk, const MessageBox& box) {
   DrawContents(tk, box);
 }
 
-KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box) {
-  OpenMessageBox(tk, box);
-  struct Closer {
-    Toolkit& tk;
-    ~Closer() { CloseWindow(tk); }
-  } closer{tk};
+KeyCode AskOnLegendRows(Toolkit& tk, std::string_view first, std::string_view second) {
+  const ColourScheme& c = tk.scheme;
+  const ScopedWindow question(tk, 1, 24, 80, 25, c.alertFg, c.alertBg, kFrameBlank);
+  if (!first.empty()) WriteCentred(tk, 24, c.alertFg, c.alertBg, first);
+  WriteCentred(tk, 25, c.alertFg, c.alertBg, second);
+  return UpperKey(ReadKey(tk));
+}
+
+KeyCode MessageBox::Run(Toolkit& tk) const {
+  const ScopedWindow window = OpenMessageBox(tk, *this);
   return ReadKey(tk);
 }
 

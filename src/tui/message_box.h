@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/keys.h"
 #include "tui/toolkit.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 
@@ -24,16 +26,21 @@ struct MessageBox {
   int titleFg = 0, titleBg = 7;
   int textFg = 7, textBg = 4;
   int footerFg = 0, footerBg = 7;
+
+  // Opens the box, waits for one key, closes it and returns the key.
+  KeyCode Run(Toolkit& tk) const;
 };
 
 MessageBox MakeErrorBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
 MessageBox MakeHelpBox(const Toolkit& tk, std::string title, std::vector<std::string> lines, int top = 10);
 
-// Opens the box as a window and draws it; the caller closes it with CloseWindow.
-void OpenMessageBox(Toolkit& tk, const MessageBox& box);
+// A question on the legend rows, over what they show, in the alert colours: the second line
+// centred on row 25, the first (when not empty) above it. Returns the answer key, upper-cased.
+KeyCode AskOnLegendRows(Toolkit& tk, std::string_view first, std::string_view second);
+
+// Opens the box as a window and draws it; the box goes with the window returned.
+ScopedWindow OpenMessageBox(Toolkit& tk, const MessageBox& box);
 // Draws the box without saving what lies under it, for a screen that redraws itself afterwards.
 void DrawMessageBox(Toolkit& tk, const MessageBox& box);
-// Opens the box, waits for one key, closes it and returns the key.
-KeyCode ShowMessageBox(Toolkit& tk, const MessageBox& box);
 
 }  // namespace quillet::tui

@@ -6,7 +6,9 @@
 
 #include "names/text.h"
 #include "tui/keys.h"
+#include "tui/pick_bar.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 
 namespace quillet::tui {
 
@@ -62,66 +64,38 @@ void DrawEntry(Toolkit& tk, const PickMenu& menu, const MenuLayout& layout, int 
 
 }  // namespace
 
-void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& selection, int& escaped) {
+std::optional<int> PickMenu::Run(Toolkit& tk, int start) const {
+  const PickMenu& menu = *this;
   const MenuLayout layout = LayOut(menu);
   const int count = static_cast<int>(layout.texts.size());
-  escaped = 1;
-  if (count == 0) return;
-  selection = std::clamp(selection, 1, count);
+  if (count == 0) return std::nullopt;
 
   const platform::CursorState cursor = GetCursor(tk);
   CursorHidden(tk);
-  OpenWindow(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg, menu.boxStyle);
-  struct Finish {
+  struct PutBackShape {
     Toolkit& tk;
-    bool close;
     platform::CursorState cursor;
-    ~Finish() {
-      if (close) CloseWindow(tk);
-      SetCursorShape(tk, cursor.top, cursor.bottom);
-    }
-  } finish{tk, closeAfter, cursor};
-
+    ~PutBackShape() { SetCursorShape(tk, cursor.top, cursor.bottom); }
+  } putBack{tk, cursor};
+  const ScopedWindow window(tk, layout.left, layout.top, layout.right, layout.bottom, menu.normalFg, menu.normalBg,
+                            menu.boxStyle);
   for (int i = 1; i <= count; ++i) DrawEntry(tk, menu, layout, i, false);
-  DrawEntry(tk, menu, layout, selection, true);
-  auto moveTo = [&](int entry) {
-    if (entry == selection) return;
-    DrawEntry(tk, menu, layout, selection, false);
-    selection = entry;
-    DrawEntry(tk, menu, layout, selection, true);
-  };
-
-  for (;;) {
-    const KeyRead read = ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // a typed character above 127 is never a command here
-    const KeyCode key = UpperKey(read.code);
-    if (key == KeyDown || key == KeyRight || key == KeySpace) {
-      moveTo(selection == count ? 1 : selection + 1);
-    } else if (key == KeyUp || key == KeyLeft) {
-      moveTo(selection == 1 ? count : selection - 1);
-    } else if (key == KeyHome) {
-      moveTo(1);
-    } else if (key == KeyEnd) {
-      moveTo(count);
-    } else if (key == KeyEnter) {
-      escaped = 0;
-      return;
-    } else if (key == KeyEsc) {
-      if (menu.allowEsc) {
-        escaped = 1;
-        return;
-      }
-      moveTo(count);
-    } else if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
-      moveTo(key - '0');
-      escaped = 0;
-      return;
-    } else if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
-      moveTo(key - 'A' + 1);
-      escaped = 0;
-      return;
-    }
-  }
+  const PickBar bar{
+      .count = count,
+      .start = start,
+      .sideKeysMove = true,
+      .draw = [&](int entry, bool highlighted) { DrawEntry(tk, menu, layout, entry, highlighted); },
+      .other = [&](KeyCode key, int) {
+        if (key == KeyEsc) return menu.allowEsc ? PickKey{PickKey::cancel} : PickKey{PickKey::moveTo, count};
+        if (layout.numbering == 1 && key >= '1' && key <= '9' && key - '0' <= count) {
+          return PickKey{PickKey::choose, key - '0'};
+        }
+        if (layout.numbering == 2 && key >= 'A' && key <= 'Z' && key - 'A' + 1 <= count) {
+          return PickKey{PickKey::choose, key - 'A' + 1};
+        }
+        return PickKey{};
+      }};
+  return bar.Run(tk);
 }
 
 }  // namespace quillet::tui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "names/counted_string.h"
 #include "tui/colour_scheme.h"
@@ -20,15 +21,14 @@ struct PickMenu {
   Colour normalFg = 0, normalBg = 3;
   Colour markerFg = 9;  // the bar's pointer, on highlightBg
   bool allowEsc = true;
+
+  // Shows and runs the menu with the bar on entry `start` (kept within the entries): the entry
+  // chosen, or nothing after Esc (or for a menu without entries). The cursor is hidden while the
+  // menu runs; its window is closed and the cursor's shape put back before it returns.
+  std::optional<int> Run(Toolkit& tk, int start = 1) const;
 };
 
 // The defaults, with the colour or monochrome values by IsColourScreen.
 void InitPickMenu(const Toolkit& tk, PickMenu& menu);
-
-// Shows and runs the menu. selection (in and out) is the entry under the bar at the start and
-// then the entry chosen or last under the bar; escaped is 0 when an entry was chosen, 1 after
-// Esc. With closeAfter the menu's window is closed before returning. The cursor is hidden while
-// the menu runs and its shape put back afterwards.
-void RunPickMenu(Toolkit& tk, const PickMenu& menu, bool closeAfter, int& selection, int& escaped);
 
 }  // namespace quillet::tui

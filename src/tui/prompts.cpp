@@ -12,6 +12,12 @@ namespace {
 
 enum class FieldKind { text, number, yesNo };
 
+// The colours of one kind of prompt, and the character that fills the field's empty positions.
+struct PromptLook {
+  PromptColours colours;
+  std::uint8_t padChar = 250;
+};
+
 struct PromptField {
   int column;  // of the field's first position
   int row;
@@ -19,7 +25,7 @@ struct PromptField {
   bool insertMode = false;  // off at the start of every prompt, kept while it is edited again
 };
 
-void DrawField(Toolkit& tk, const PromptSettings& settings, const PromptField& field) {
+void DrawField(Toolkit& tk, const PromptLook& settings, const PromptField& field) {
   std::string shown(ShownText(field.line));
   shown.resize(static_cast<std::size_t>(field.line.width), static_cast<char>(settings.padChar));
   WriteAt(tk, field.column, field.row, settings.colours.fieldFg, settings.colours.fieldBg, shown);
@@ -36,12 +42,10 @@ bool Accepts(FieldKind kind, KeyCode c) {
 }
 
 // Edits the field until ENTER, ESC or (yes/no) a typed Y or N; returns that key.
-KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& field, FieldKind kind, bool capitals) {
+KeyCode EditField(Toolkit& tk, const PromptLook& settings, PromptField& field, FieldKind kind, bool capitals) {
   for (;;) {
     DrawField(tk, settings, field);
-    const KeyRead read = ReadKeyRead(tk);
-    if (read.TypedHigh()) continue;  // characters above 126 are never taken
-    const KeyCode key = capitals ? UpperKey(read.code) : read.code;
+    const KeyCode key = capitals ? UpperKey(ReadKey(tk)) : ReadKey(tk);
     if (key == KeyEnter || key == KeyEsc) return key;
     if (key == KeyIns) {
       if (kind == FieldKind::yesNo) continue;
@@ -51,7 +55,7 @@ KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& fiel
       } else {
         CursorUnderline(tk);
       }
-    } else if (EditLine(field.line, key) == LineEdit::ignored && key < 128 && Accepts(kind, key)) {
+    } else if (EditLine(field.line, key) == LineEdit::ignored && Accepts(kind, key)) {
       if (!TypeChar(field.line, static_cast<char>(key), field.insertMode)) continue;
       if (kind == FieldKind::yesNo) {
         DrawField(tk, settings, field);
@@ -64,7 +68,7 @@ KeyCode EditField(Toolkit& tk, const PromptSettings& settings, PromptField& fiel
 // Runs one prompt: question, field, edit until finish takes the key that ended an edit (it
 // returns false to edit again); puts the cursor back afterwards.
 template <typename Finish>
-KeyCode RunPrompt(Toolkit& tk, const PromptSettings& settings, int col, int row, LineEditor line,
+KeyCode RunPrompt(Toolkit& tk, const PromptLook& settings, int col, int row, LineEditor line,
                   std::string_view question, FieldKind kind, bool capitals, Finish finish) {
   const platform::CursorState saved = GetCursor(tk);
   if (!question.empty()) WriteAt(tk, col, row, settings.colours.questionFg, settings.colours.questionBg, question);
@@ -92,25 +96,26 @@ LineEditor FieldOf(std::string text, int width, int capacity = 0) {
 
 }  // namespace
 
-KeyCode PromptYesNo(Toolkit& tk, int col, int row, std::string_view question, bool& variable) {
-  return RunPrompt(tk, tk.mainPrompt, col, row, FieldOf(variable ? "Y" : "N", 1), question, FieldKind::yesNo, true,
-                   [&](KeyCode key, const std::string& text) {
-                     if (key != KeyEsc) variable = text == "Y";
-                     return true;
-                   });
+PromptAnswer<bool> PromptYesNo(Toolkit& tk, int col, int row, std::string_view question, bool current) {
+  PromptAnswer<bool> answer{.key = 0, .value = current};
+  answer.key = RunPrompt(tk, PromptLook{tk.scheme.mainPrompt}, col, row, FieldOf(current ? "Y" : "N", 1), question,
+                         FieldKind::yesNo, true, [&](KeyCode key, const std::string& text) {
+                           if (key != KeyEsc) answer.value = text == "Y";
+                           return true;
+                         });
+  return answer;
 }
 
-NumberPromptResult PromptNumber(Toolkit& tk, int col, int row, int width, std::string_view question,
-                                std::uint8_t& variable, int lowest, int highest) {
-  const PromptSettings& settings = tk.mainPrompt;
-  if (highest == 0) highest = 255;
-  if (lowest >= highest) lowest = 0;
-  if (variable < lowest || variable > highest) variable = static_cast<std::uint8_t>(lowest);
-  width = std::clamp(width, 1, 3);
-  const std::string start = variable == 0 && settings.blankWhenZero ? "" : names::IntToStr(variable);
-  NumberPromptResult result;
-  result.key = RunPrompt(tk, settings, col, row, FieldOf(start, width), question, FieldKind::number, false,
-                         [&](KeyCode key, const std::string& text) {
+NumberAnswer PromptNumber(Toolkit& tk, int col, int row, std::string_view question, std::uint8_t current,
+                          const NumberPrompt& prompt) {
+  const int highest = prompt.highest == 0 ? 255 : prompt.highest;
+  const int lowest = prompt.lowest >= highest ? 0 : prompt.lowest;
+  NumberAnswer result;
+  result.value = current < lowest || current > highest ? static_cast<std::uint8_t>(lowest) : current;
+  const int width = std::clamp(prompt.width, 1, 3);
+  const std::string start = result.value == 0 && prompt.blankWhenZero ? "" : names::IntToStr(result.value);
+  result.key = RunPrompt(tk, PromptLook{tk.scheme.mainPrompt}, col, row, FieldOf(start, width), question,
+                         FieldKind::number, false, [&](KeyCode key, const std::string& text) {
                            if (key == KeyEsc) return true;
                            if (text.empty()) {
                              result.endedEmpty = true;
@@ -120,7 +125,7 @@ NumberPromptResult PromptNumber(Toolkit& tk, int col, int row, int width, std::s
                            // Compared as text too, so that a three-digit entry above 255 never
                            // reaches the byte.
                            if (value >= lowest && value <= highest && (text.size() <= 2 || text <= "255")) {
-                             variable = static_cast<std::uint8_t>(value);
+                             result.value = static_cast<std::uint8_t>(value);
                              return true;
                            }
                            return false;  // refused: edited again, still showing the refused text
@@ -128,18 +133,18 @@ NumberPromptResult PromptNumber(Toolkit& tk, int col, int row, int width, std::s
   return result;
 }
 
-void SetBlankWhenZero(Toolkit& tk, bool blankWhenZero) { tk.mainPrompt.blankWhenZero = blankWhenZero; }
-
-KeyCode PromptText(Toolkit& tk, int col, int row, const TextPrompt& field, std::string_view question,
-                   std::string& variable) {
+PromptAnswer<std::string> PromptText(Toolkit& tk, int col, int row, const TextPrompt& field, std::string_view question,
+                                     std::string current) {
   const int width = std::max(field.width, 1);
-  std::string start = field.capitals ? names::UpperCase(variable, tk.caseTable) : variable;
-  if (field.capitals) variable = start;
-  return RunPrompt(tk, tk.directoryPrompt, col, row, FieldOf(std::move(start), width, field.capacity), question,
-                   FieldKind::text, field.capitals, [&](KeyCode key, const std::string& text) {
-                     if (key == KeyEnter) variable = text;
-                     return true;
-                   });
+  if (field.capitals) current = names::UpperCase(current, CaseTableOf(tk));
+  PromptAnswer<std::string> answer{.key = 0, .value = current};
+  answer.key = RunPrompt(tk, PromptLook{tk.scheme.directoryPrompt}, col, row,
+                         FieldOf(std::move(current), width, field.capacity), question, FieldKind::text, field.capitals,
+                         [&](KeyCode key, const std::string& text) {
+                           if (key == KeyEnter) answer.value = text;
+                           return true;
+                         });
+  return answer;
 }
 
 }  // namespace quillet::tui

@@ -146,55 +146,6 @@ void DrawBox(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int st
   ClearArea(tk, x1 + 1, y1 + 1, x2 - 1, y2 - 1, fg, bg);
 }
 
-void OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style) {
-  // A window whose right edge is column 80 has no room for its shadow; it still gets the frame
-  // of its shadow style (style - 5) so that it looks like its shadowed siblings.
-  const bool shadowStyle = style >= 5 && style <= 9;
-  const bool shadow = shadowStyle && x2 < screenColumns;
-  ScreenWindow window;
-  window.x1 = std::max(x1, 1);
-  window.y1 = std::max(y1, 1);
-  window.x2 = std::min(shadow ? x2 + 1 : x2, screenColumns);
-  window.y2 = std::min(shadow ? y2 + 1 : y2, screenRows);
-  for (int row = window.y1; row <= window.y2; ++row) {
-    for (int col = window.x1; col <= window.x2; ++col) window.savedCells.push_back(tk.screen.At(col, row));
-  }
-  window.savedCursor = tk.screen.cursor;
-  tk.windows.push_back(std::move(window));
-
-  DrawBox(tk, x1, y1, x2, y2, fg, bg, shadowStyle ? style - 5 : style);
-  if (shadow) {
-    for (int row = y1 + 1; row <= y2; ++row) WriteAttrAt(tk, x2 + 1, row, 0, "\xDB");
-    if (y2 + 1 <= screenRows) WriteAttrAt(tk, x1 + 1, y2 + 1, 0, RepeatChar(x2 - x1 + 1, 219));
-  }
-}
-
-void CloseWindow(Toolkit& tk) {
-  if (tk.windows.empty()) return;
-  const ScreenWindow& window = tk.windows.back();
-  auto saved = window.savedCells.begin();
-  for (int row = window.y1; row <= window.y2; ++row) {
-    for (int col = window.x1; col <= window.x2; ++col) tk.screen.At(col, row) = *saved++;
-  }
-  tk.screen.cursor = window.savedCursor;
-  tk.windows.pop_back();
-}
-
-void SaveScreen(Toolkit& tk, int slot) {
-  if (slot < 1 || slot > 10) return;
-  tk.snapshots[slot - 1] = ScreenSnapshot{tk.screen, screenRows};
-}
-
-void RestoreScreen(Toolkit& tk, int slot) {
-  if (slot < 1 || slot > 10 || !tk.snapshots[slot - 1]) return;
-  tk.screen = tk.snapshots[slot - 1]->screen;
-}
-
-void DisposeScreen(Toolkit& tk, int slot) {
-  if (slot < 1 || slot > 10) return;
-  tk.snapshots[slot - 1].reset();
-}
-
 void GotoXY(Toolkit& tk, int col, int row) {
   tk.screen.cursor.column = std::clamp(col, 1, screenColumns);
   tk.screen.cursor.row = std::clamp(row, 1, screenRows);

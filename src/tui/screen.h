@@ -53,18 +53,7 @@ void DrawFrame(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int 
 // DrawFrame, then the interior cleared in the same colours.
 void DrawBox(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
 
-// Saves what lies under the window (and its shadow) and the cursor, then draws the box and, for
-// styles 5-9 with x2 < 80, a black shadow one column right and one row down. Windows form a
-// stack; every OpenWindow is paired with one CloseWindow on every path.
-void OpenWindow(Toolkit& tk, int x1, int y1, int x2, int y2, int fg, int bg, int style);
-// Puts back the newest window's cells, cursor position and shape; nothing when none is open.
-void CloseWindow(Toolkit& tk);
-
-// Snapshot slots 1 to 10, independent of the window stack. Other slot numbers are ignored, as
-// are restoring and disposing of an empty slot. A slot keeps its snapshot until disposed of.
-void SaveScreen(Toolkit& tk, int slot);
-void RestoreScreen(Toolkit& tk, int slot);
-void DisposeScreen(Toolkit& tk, int slot);
+// Windows and snapshots: tui/window.h.
 
 // The cursor: position and shape in scan lines 0-15; (0, 0) hides it.
 void GotoXY(Toolkit& tk, int col, int row);

@@ -12,13 +12,12 @@ Toolkit::~Toolkit() = default;
 void StartToolkit(Toolkit& tk, bool forceMono) {
   tk.colourScreen = !tk.monochromeDisplay && !forceMono && tk.display->HasColour();
   ChooseColourScheme(tk);
-  // The main prompt instance follows the display; the directory window's one is fixed.
-  tk.mainPrompt.colours = tk.scheme.mainPrompt;
-  tk.directoryPrompt.colours = tk.scheme.directoryPrompt;
-  tk.directoryPrompt.blankWhenZero = false;
-  tk.windows.clear();
-  for (auto& slot : tk.snapshots) slot.reset();
   CursorHidden(tk);
+}
+
+const names::CaseTable& CaseTableOf(const Toolkit& tk) {
+  static const names::CaseTable plain;
+  return tk.caseTable != nullptr ? *tk.caseTable : plain;
 }
 
 void ShowScreen(Toolkit& tk) {

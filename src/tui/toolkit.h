@@ -22,23 +22,10 @@ struct ScreenWindow {
   platform::CursorState savedCursor;
 };
 
-// A copy of the whole screen and the cursor, kept in one of the ten numbered slots.
-struct ScreenSnapshot {
-  platform::ScreenBuffer screen;
-  int rows = platform::screenRows;
-};
-
-// Settings of one single-line prompt instance (the main one and the directory window's one).
-struct PromptSettings {
-  std::uint8_t padChar = 250;
-  PromptColours colours{11, 0, 7, 1};
-  bool blankWhenZero = true;
-};
-
 // Everything the toolkit keeps for the whole run: the screen being drawn, where it is shown,
-// where keys come from, the colour scheme, windows, snapshot slots and the settings of the
-// prompt instances. main creates one on the terminal; tests create one on memory back ends
-// (tui/memory_toolkit.h). Screens receive it by reference; nothing reaches it globally.
+// where keys come from, the colour scheme and the open windows. It holds nothing of any one
+// screen. main creates one on the terminal; tests create one on memory back ends
+// (support/memory_toolkit.h). Screens receive it by reference; nothing reaches it globally.
 struct Toolkit {
   Toolkit(platform::ScreenDevice& display, platform::KeySource& keys);
   ~Toolkit();
@@ -54,21 +41,21 @@ struct Toolkit {
   bool monochromeDisplay = false;
   bool colourScreen = true;  // IsColourScreen: a colour display, colour shown, no "/MONO"
   ColourScheme scheme;       // filled by ChooseColourScheme
-  names::CaseTable caseTable;  // for the upper-casing of "!" form fields and text prompts
+  // The run's case table, for the upper-casing of "!" form fields and text prompts; none: plain
+  // A to Z.
+  const names::CaseTable* caseTable = nullptr;
 
-  std::vector<ScreenWindow> windows;  // open windows, newest last
-  std::array<std::optional<ScreenSnapshot>, 10> snapshots;  // slots 1 to 10
-
-  PromptSettings mainPrompt;       // yes/no and number prompts
-  PromptSettings directoryPrompt;  // the file directory window's text prompts
+  std::vector<ScreenWindow> windows;  // the open windows (tui/window.h), newest last
 
   std::chrono::steady_clock::time_point lastShown{};
 };
 
 // Readies the toolkit after the command line is known: decides IsColourScreen from the display
-// and forceMono ("/MONO"), fills the colour scheme and the prompt instances' colours, and
-// hides the cursor. Windows and snapshot slots start empty.
+// and forceMono ("/MONO"), fills the colour scheme and hides the cursor.
 void StartToolkit(Toolkit& tk, bool forceMono);
+
+// The case table the toolkit upper-cases with.
+const names::CaseTable& CaseTableOf(const Toolkit& tk);
 
 // Shows the screen now (ReadKey does this before it waits).
 void ShowScreen(Toolkit& tk);

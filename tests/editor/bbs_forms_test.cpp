@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::editor {
 namespace {
@@ -98,13 +99,7 @@ TEST(BbsForm, WindowAndModesList) {
   f.options.allowSpecialChars = true;
   f.m.Press({KeyEnter, KeyF1});
   f.RunUntilWaiting([&] { EditBbsLines(f.session, 14); });
-  EXPECT_TRUE(f.Shows(3, 7, " Edit BBS Information Lines "));
-  EXPECT_TRUE(f.Shows(3, 10, "     maximum BPS rate: \xFA\xFA\xFA\xFA (" /* the Modes list covers the rest */));
-  EXPECT_TRUE(f.Shows(3, 17, "F1=Help    AltC=Special Chars    AltD=Delete field    ESC=Save and Exit"));
-  EXPECT_TRUE(f.Shows(32, 9, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4 Modes \xC4\xC4\xC4\xC4\xC4\xC4\xBF"));
-  EXPECT_TRUE(f.Shows(36, 10, "O = Originate"));
-  EXPECT_TRUE(f.Shows(36, 12, "B = Both"));
-  EXPECT_EQ(f.ShownChar(32, 13), 0xC0);
+  EXPECT_SCREEN(f.m.display.shown, "bbs_form_modes_list");  // the Modes list covers the form
 }
 
 TEST(DisketteForm, DiameterListAndSpecialCharacters) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_screen.h"
+#include "screens/editor/edit_screen.h"
 #include "match/editlist.h"
 #include "platform/memory_screen.h"
 #include "platform/screen_buffer.h"

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 #include "tafel/sort_save.h"
+#include "support/program_mark.h"
 
 namespace quillet::editor {
 namespace {
@@ -19,9 +20,9 @@ using quillet::testing::ReadFileBytes;
 using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
 
-const char* const kSaved =
+const std::string kSaved =
     "N Ann Smith\r\n"
-    "Z 2 Quillet v2.00\r\n"
+    "Z 2 " + kMark + "\r\n"
     "S530 1800 1850 SMITH\r\n"
     "J520 1801 1851 JONES\r\n"
     "W 05 Jan 1994\r\n";
@@ -109,7 +110,7 @@ TEST_F(EditScreenSaveTest, TheQuestionNamesALongFileWithinItsRow) {
 // user left it, to be saved once the cause is put right; leaving with a save that fails stays.
 TEST(EditScreenFailedSave, AReadOnlyFolderKeepsTheTafelAndSaysWhy) {
   TempDir dir, results;
-  const std::string original = "N Ann Smith\r\nZ 1 Quillet v2.00\r\nS530 1800 1850 SMITH\r\nW 01 Jan 1990\r\n";
+  const std::string original = "N Ann Smith\r\nZ 1 " + kMark + "\r\nS530 1800 1850 SMITH\r\nW 01 Jan 1990\r\n";
   dir.Write("SMITH.TT", original);
   quillet::testing::GiveToUnprivileged(dir.Path());
   quillet::testing::GiveToUnprivileged(results.Path());
@@ -134,7 +135,7 @@ TEST(EditScreenFailedSave, AReadOnlyFolderKeepsTheTafelAndSaysWhy) {
   EXPECT_NE(box.find("press F10 again, or leave without saving."), std::string::npos) << box;
   // In memory: the deletion kept, the W and Z lines as the save renewed them.
   EXPECT_EQ(ReadFileBytes(results.Path() / "tafel"),
-            "N Ann Smith\r\nZ 1 Quillet v2.00\r\nS530 1800 1850 SMITH\r\nW 05 Jan 1994\r\n");
+            "N Ann Smith\r\nZ 1 " + kMark + "\r\nS530 1800 1850 SMITH\r\nW 05 Jan 1994\r\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "SMITH.TT"), original);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

@@ -5,6 +5,8 @@
 
 #include "edit_screen_fixture.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::editor {
 namespace {
@@ -32,25 +34,10 @@ TEST_F(EditScreenTest, ListRowsShowTheLinesSurnamesAndLongLines) {
   AddSurnames({smith, exactly77, of78});
   RunAndLeave({KeyEnd});  // the W line (slot 24) on the bottom row: slots 21 to 23 on rows 20 to 22
 
-  EXPECT_EQ(Trimmed(1), " Quillet v2.00 - Edit Screen");
-  EXPECT_EQ(Trimmed(24), " F1=Help    F10=Save TT   AltH=Header  AltM=Match Report  AltP=Print");
-  EXPECT_EQ(Trimmed(25), " AltS=Sort  INS=Add Line  DEL=Delete   ENTER=Edit Line    ESC=Exit");
-  EXPECT_EQ(m.TextAt(1, 3, 79), Padded("A"));  // slot 4 on the list's first row
-  EXPECT_EQ(m.TextAt(1, 20, 79), Padded(smith));
-  EXPECT_EQ(m.TextAt(1, 21, 79), Padded(exactly77));
-  EXPECT_EQ(m.TextAt(1, 22, 79), " " + of78.substr(0, 77) + "\x1A");
-  EXPECT_EQ(m.AttrAt(79, 22), Attr(c.LightRed, c.Blue));
-  EXPECT_EQ(m.TextAt(1, 23, 79), Padded("W 05 Jan 1994"));
-  EXPECT_EQ(m.AttrAt(2, 23), Attr(c.barFg, c.barBg));
-
-  // The surnames, from column 17 up to the column before the backslash's.
-  EXPECT_EQ(m.AttrAt(16, 20), Attr(c.LightGray, c.Blue));
-  EXPECT_EQ(m.AttrAt(17, 20), Attr(c.Cyan, c.Blue));
-  EXPECT_EQ(m.AttrAt(21, 20), Attr(c.Cyan, c.Blue));
-  EXPECT_EQ(m.AttrAt(22, 20), Attr(c.LightGray, c.Blue));  // the backslash
-  EXPECT_EQ(m.AttrAt(77, 21), Attr(c.Cyan, c.Blue));       // no backslash: up to column 77
-  EXPECT_EQ(m.AttrAt(78, 21), Attr(c.LightGray, c.Blue));
-  EXPECT_EQ(m.AttrAt(17, 23), Attr(c.barFg, c.barBg));     // the W line is no surname line
+  // Slot 4 on the list's first row; a line of 78 characters cut with a red mark; the surnames in
+  // cyan from column 17 up to the column before the backslash's (up to column 77 without one);
+  // the W line, no surname line, in the bar.
+  EXPECT_SCREEN(m.tk.screen, "edit_screen_long_lines");
 
   // In the bar the surnames are LightCyan; with the setting off nothing is recoloured.
   EditScreenFixture f;
@@ -159,33 +146,25 @@ TEST_F(EditScreenTest, PageKeysKeepTheBarOnItsRow) {
   }
 }
 
-// The box that a key answered, found by its title on its top row.
+// The box that a key answered: its top row, and its golden screen.
 struct BoxCase {
   const char* what;
   std::vector<KeyCode> keys;
   int top;
-  std::string title;
-  std::string firstLine;
+  const char* golden;
 };
 
 TEST_F(EditScreenTest, RefusalsShowTheirBoxAndChangeNothing) {
   const BoxCase cases[] = {
-      {"Del on the N line", {KeyDel}, 11, " Line may not be deleted. ",
-       "This line is mandatory.  It must contain the name of the person that has"},
-      {"Del on a bare header slot", {KeyDown, KeyDel}, 11, " Line may not be deleted. ",
-       "This header line is empty.  Empty header lines are not printed or saved to"},
+      {"Del on the N line", {KeyDel}, 11, "edit_screen_del_name_line"},
+      {"Del on a bare header slot", {KeyDown, KeyDel}, 11, "edit_screen_del_bare_header"},
       {"Del on a header slot holding its letter and a blank", {KeyDown, KeyDown, KeyDel}, 11,
-       " Line may not be deleted. ", "This header line is empty.  Empty header lines are not printed or saved to"},
-      {"Del on the Z line", {KeyEnd, KeyUp, KeyUp, KeyDel}, 10, " Line may not be edited or deleted. ",
-       "The Z line contains the number of surname lines that follow it.  This line"},
-      {"Del on the W line", {KeyEnd, KeyDel}, 11, " Line may not be edited or deleted. ",
-       "The W line contains the date that the Tiny Tafel was generated.  The editor"},
-      {"Enter on the Z line", {KeyEnd, KeyUp, KeyUp, KeyEnter}, 10, " Line may not be edited or deleted. ",
-       "The Z line contains the number of surname lines that follow it.  This line"},
-      {"Enter on the W line", {KeyEnd, KeyEnter}, 11, " Line may not be edited or deleted. ",
-       "The W line contains the date that the Tiny Tafel was generated.  The editor"},
-      {"Ins on a header line", {KeyDown, KeyIns}, 10, " Not here... ",
-       "You cannot insert lines into the header area.  You may only insert surname"},
+       "edit_screen_del_letter_and_blank"},
+      {"Del on the Z line", {KeyEnd, KeyUp, KeyUp, KeyDel}, 10, "edit_screen_del_z_line"},
+      {"Del on the W line", {KeyEnd, KeyDel}, 11, "edit_screen_del_w_line"},
+      {"Enter on the Z line", {KeyEnd, KeyUp, KeyUp, KeyEnter}, 10, "edit_screen_enter_z_line"},
+      {"Enter on the W line", {KeyEnd, KeyEnter}, 11, "edit_screen_enter_w_line"},
+      {"Ins on a header line", {KeyDown, KeyIns}, 10, "edit_screen_ins_on_header"},
   };
   for (const BoxCase& k : cases) {
     EditScreenFixture f;
@@ -194,12 +173,8 @@ TEST_F(EditScreenTest, RefusalsShowTheirBoxAndChangeNothing) {
     const std::vector<std::string> before = f.Lines();
     for (KeyCode key : k.keys) f.m.Press(key);
     f.RunUntilWaiting({});
-    EXPECT_TRUE(f.Waits(3, k.top, k.title)) << k.what << "\n" << platform::ScreenText(f.waiting);
-    EXPECT_TRUE(f.Waits(3, k.top + 1, k.firstLine)) << k.what;
-    EXPECT_TRUE(f.Waits(1, k.top, "\xDA\xC4")) << k.what;  // the box spans the width
-    EXPECT_EQ(f.waiting.At(80, k.top).ch, 191) << k.what;
-    EXPECT_EQ(f.WaitingAttr(3, k.top + 1), Attr(c.LightGray, c.Red)) << k.what;
-    EXPECT_EQ(f.WaitingAttr(3, k.top), Attr(c.Black, c.LightGray)) << k.what;
+    // The box across the whole width, as the screen showed it while it waited.
+    EXPECT_SCREEN(f.waiting, k.golden);
     EXPECT_EQ(f.Lines(), before) << k.what;
     // The box goes with one key, and the list is back as it was.
     EditScreenFixture again;
@@ -209,7 +184,7 @@ TEST_F(EditScreenTest, RefusalsShowTheirBoxAndChangeNothing) {
     again.RunAndLeave({'x'});
     EXPECT_EQ(again.Lines(), before) << k.what;
     EXPECT_EQ(again.m.CharAt(1, k.top), ' ') << k.what;
-    EXPECT_EQ(again.Trimmed(1), " Quillet v2.00 - Edit Screen") << k.what;
+    EXPECT_EQ(again.Trimmed(1), " " + kMark + " - Edit Screen") << k.what;
   }
 }
 
@@ -218,10 +193,7 @@ TEST_F(EditScreenTest, AFullTableRefusesInsertsEvenOnAHeaderLine) {
     EditScreenFixture f(22);  // room for one surname line, which is there
     f.AddSurnames({"S530 1800 1850 SMITH"});
     f.RunUntilWaiting({where, KeyIns});
-    EXPECT_TRUE(f.Waits(3, 11, " Surname Line Limit Reached ")) << platform::ScreenText(f.waiting);
-    EXPECT_TRUE(f.Waits(3, 12, "This editor cannot hold more than 1 surname lines.  The limit has been"));
-    EXPECT_TRUE(f.Waits(3, 13, "reached.  You may not add more surname lines unless some are first deleted."));
-    EXPECT_TRUE(f.Waits(33, 14, " press any key "));
+    EXPECT_SCREEN(f.waiting, where == KeyHome ? "edit_screen_full_table_on_the_name" : "edit_screen_full_table_on_w");
     EXPECT_EQ(f.doc.lineCount, 22);
   }
 }
@@ -234,7 +206,7 @@ TEST_F(EditScreenTest, DelRemovesASurnameLineOrErasesAHeaderLine) {
   EXPECT_EQ(doc.lineCount, 23);
   EXPECT_EQ(doc.lines[21], "A000 1800 1850 ADAMS");
   EXPECT_EQ(doc.lines[22], "C000 1802 1852 CLARK");  // the bar's slot now holds the next line
-  EXPECT_EQ(doc.lines[20], "Z 2 Quillet v2.00");
+  EXPECT_EQ(doc.lines[20], "Z 2 " + kMark);
   EXPECT_EQ(Title(), std::string(8, '\xDF') + " Surname Line 2 of 2 ");
   EXPECT_EQ(m.AttrAt(2, 21), Attr(c.barFg, c.barBg));
 }
@@ -253,7 +225,7 @@ TEST_F(EditScreenTest, AnInsertLeftWithoutASurnameLeavesTheTafelAsItWas) {
     }
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.Lines(), before);
-    EXPECT_EQ(f.doc.lines[20], withLine ? "Z 1 Quillet v2.00" : "Z 0 Quillet v2.00");
+    EXPECT_EQ(f.doc.lines[20], withLine ? "Z 1 " + kMark : "Z 0 " + kMark);
     EXPECT_EQ(f.watched.CountScreensWith(" Edit Surname Line "), 2) << "the form ran twice";
   }
 }
@@ -265,7 +237,7 @@ TEST_F(EditScreenTest, TheFirstSurnameLineOfAnEmptyTafelGoesBeforeTheWLine) {
   EXPECT_EQ(doc.lineCount, 22);
   EXPECT_EQ(doc.lines[21], "S530 0000 0000 SMITH\\UNKNOWN/UNKNOWN");
   EXPECT_EQ(doc.lines[22], "W 05 Jan 1994");
-  EXPECT_EQ(doc.lines[20], "Z 1 Quillet v2.00");
+  EXPECT_EQ(doc.lines[20], "Z 1 " + kMark);
   EXPECT_EQ(Title(), std::string(8, '\xDF') + " Surname Line 1 of 1 ");
   EXPECT_EQ(m.AttrAt(2, 23), Attr(c.barFg, c.barBg));  // the bar on the new line, slot 21
   EXPECT_EQ(m.TextAt(1, 23, 22), " S530 0000 0000 SMITH\\");
@@ -283,7 +255,7 @@ TEST_F(EditScreenTest, AnInsertedLineWithoutASoundexCodeKeepsItsColumns) {
   RunAndLeave({});
   EXPECT_EQ(doc.lineCount, 22);
   EXPECT_EQ(doc.lines[21], "     0000 0000 123\\UNKNOWN/UNKNOWN");
-  EXPECT_EQ(doc.lines[20], "Z 1 Quillet v2.00");
+  EXPECT_EQ(doc.lines[20], "Z 1 " + kMark);
 }
 
 TEST_F(EditScreenTest, SortAndHelp) {
@@ -302,7 +274,7 @@ TEST_F(EditScreenTest, SortAndHelp) {
   EditScreenFixture f;  // the key ends the help; the list comes back
   f.AddSurnames({"S530 1800 1850 SMITH", "A000 1801 1851 ADAMS", "J520 1802 1852 JONES"});
   f.RunAndLeave({KeyAltS, KeyEnd, KeyF1, 'x'});
-  EXPECT_EQ(f.Trimmed(1), " Quillet v2.00 - Edit Screen");
+  EXPECT_EQ(f.Trimmed(1), " " + kMark + " - Edit Screen");
   EXPECT_EQ(f.m.TextAt(1, 22, 22), " S530 1800 1850 SMITH ");
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/edit_screen.h"
+#include "screens/editor/edit_screen.h"
 #include "match/editlist.h"
 #include "names/soundex.h"
 #include "platform/memory_screen.h"

@@ -2,6 +2,7 @@
 
 #include "edit_screen_fixture.h"
 #include "support/temp_dir.h"
+#include "support/program_mark.h"
 
 namespace quillet::editor {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(GedcomScreenTest, TheSurnameLinesComeFromTheFile) {
   m.Type("FAMILY.GED");
   m.Press({KeyEnter, 'N', 'Y', 'x'});
   RunAndLeave({});
-  EXPECT_NE(watched.ScreenWith("Quillet v2.00 - GEDCOM Screen"), "");
+  EXPECT_NE(watched.ScreenWith(kMark + " - GEDCOM Screen"), "");
   EXPECT_NE(watched.ScreenWith("Take living people in too? (Y/N)"), "");
   EXPECT_NE(watched.ScreenWith("Replace them with those of the GEDCOM file? (Y/N)"), "");
   const std::string box = watched.ScreenWith(" Surname Lines Made from GEDCOM ");
@@ -45,9 +46,9 @@ TEST_F(GedcomScreenTest, TheSurnameLinesComeFromTheFile) {
   EXPECT_EQ(doc.SurnameCount(), 2);
   EXPECT_EQ(doc.lines[21], "S530 1850*1850:SMITH\\Boston/Boston");
   EXPECT_EQ(doc.lines[22], "B620 1801 1801 BERG\\UNKNOWN/UNKNOWN");
-  EXPECT_EQ(doc.lines[20], "Z 2 Quillet v2.00");
+  EXPECT_EQ(doc.lines[20], "Z 2 " + kMark);
   // After the box the edit screen is back, with the new lines.
-  EXPECT_EQ(Trimmed(1), " Quillet v2.00 - Edit Screen");
+  EXPECT_EQ(Trimmed(1), " " + kMark + " - Edit Screen");
   EXPECT_EQ(session.gedcomFileName, "FAMILY.GED");
   EXPECT_TRUE(session.changed);
 }
@@ -77,7 +78,7 @@ TEST_F(GedcomScreenTest, NothingChangesWhenTheUserDoesNotGoOn) {
     EXPECT_NE(f.watched.ScreenWith(c.shown), "");
     EXPECT_EQ(f.Lines(), before);
     EXPECT_FALSE(f.session.changed);
-    EXPECT_EQ(f.Trimmed(1), " Quillet v2.00 - Edit Screen");
+    EXPECT_EQ(f.Trimmed(1), " " + kMark + " - Edit Screen");
   }
 }
 

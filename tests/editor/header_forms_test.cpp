@@ -3,9 +3,10 @@
 #include <string>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::editor {
 namespace {
@@ -67,16 +68,7 @@ TEST(NameForm, WindowAndLegend) {
   FormFixture f;
   f.tafel.lines[1] = "N Jane Doe";
   f.RunUntilWaiting([&] { EditNameLine(f.session); });
-  const ColourScheme& c = f.m.tk.scheme;
-  EXPECT_TRUE(f.Shows(1, 7, "\xDA\xC4 Edit Name Line \xC4"));
-  EXPECT_EQ(f.ShownAttr(3, 7), MakeAttr(c.Black, c.Cyan));
-  EXPECT_TRUE(f.Shows(3, 9, "Jane Doe\xFA"));
-  EXPECT_EQ(f.ShownAttr(3, 9), MakeAttr(c.LightCyan, c.Black));
-  EXPECT_EQ(f.ShownAttr(11, 9), MakeAttr(c.LightGray, c.Black));
-  EXPECT_TRUE(f.Shows(3, 11, "The name line is mandatory."));
-  EXPECT_EQ(f.ShownAttr(3, 11), MakeAttr(c.Blue, c.Cyan));
-  EXPECT_TRUE(f.Shows(3, 18, "AltD=Delete field   ENTER or ESC=Save and Exit "));
-  EXPECT_EQ(f.ShownChar(1, 19), 0xC0);
+  EXPECT_SCREEN(f.m.display.shown, "name_form");
 }
 
 // With the setup's special characters on, AltC opens the box beside the name and puts the chosen
@@ -169,25 +161,19 @@ TEST(GroupForms, WindowsOfTheThreeGroups) {
   struct Case {
     void (*form)(EditSession&, int);
     int firstSlot;
-    int top, bottom;
-    const char* title;
-    int firstField, legendRow;
+    const char* golden;
   } cases[] = {
-      {EditAddressLines, 2, 8, 17, " Edit Address Lines ", 10, 16},
-      {EditServiceLines, 8, 8, 17, " Edit Communication Service Lines ", 10, 16},
-      {EditRemarkLines, 17, 9, 16, " Edit Remark Lines ", 11, 15},
+      {EditAddressLines, 2, "address_form"},
+      {EditServiceLines, 8, "service_form"},
+      {EditRemarkLines, 17, "remark_form"},
   };
   for (const Case& c : cases) {
     FormFixture f;
     f.tafel.lines[c.firstSlot + 1] = std::string(1, f.Slot(c.firstSlot)[0]) + " text";
     f.RunUntilWaiting([&] { c.form(f.session, 0); });
-    const ColourScheme& s = f.m.tk.scheme;
-    EXPECT_TRUE(f.Shows(3, c.top, c.title));
-    EXPECT_EQ(f.ShownChar(1, c.bottom), 0xC0) << c.title;
-    EXPECT_EQ(f.ShownAttr(3, c.firstField), MakeAttr(s.Black, s.LightGray)) << "the current field";
-    EXPECT_EQ(f.ShownAttr(3, c.firstField + 1), MakeAttr(s.LightCyan, s.Black)) << "another field";
-    EXPECT_TRUE(f.Shows(3, c.legendRow, "AltD=Delete field   ESC=Save and Exit"));
-    EXPECT_NE(f.ShownRow(c.firstField).substr(42, 6), "      ") << "the explanation beside the fields";
+    // The current field in black on light grey, the others light cyan on black; the explanation
+    // beside the fields.
+    EXPECT_SCREEN(f.m.display.shown, c.golden);
   }
 }
 

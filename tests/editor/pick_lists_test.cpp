@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 
@@ -92,7 +92,7 @@ TEST(SpecialCharsBox, EscChoosesNothingAndTypedCharactersAreIgnored) {
 
   FormFixture typed;
   typed.m.Press(KeyDown);
-  typed.m.TypeHigh(KeyUp);  // the character of Up's code, typed: not a key
+  typed.m.TypeHigh(200);  // the character Up once shared its code with, typed: not a key
   typed.m.Press(KeyEnter);
   typed.Run([&] { chosen = SelectSpecialChar(typed.m.tk, 43); });
   EXPECT_EQ(chosen, Entry(2));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/form_fixture.h"
-#include "editor/line_forms.h"
+#include "screens/editor/line_forms.h"
 #include "names/case_table.h"
 #include "names/soundex.h"
 #include "platform/files.h"
@@ -16,6 +16,7 @@
 #include "tui/colour_scheme.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::editor {
 namespace {
@@ -126,7 +127,8 @@ TEST(SurnameForm, TheUnknownPlaceIsFilledInAsImportFillsIt) {
     f.m.Press(KeyEsc);
     f.Run([&] { EditSurnameLine(f.session, 21); });
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace;
-    tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding);
+    tafel::SurnameLine fields;
+    tafel::NormaliseSurnameLine(f.tafel, 21, tafel::ImportNormaliseOptions(f.options), f.coding, fields);
     EXPECT_EQ(f.Slot(21), c.after) << c.unknownPlace << ": the next load changes nothing";
   }
 }
@@ -208,17 +210,8 @@ TEST(SurnameForm, WindowShowsTheCodeAsTheSurnameIsTyped) {
   FormFixture opened;
   opened.SetSurnameLine(kHutson);
   opened.RunUntilWaiting([&] { EditSurnameLine(opened.session, 21); });
-  EXPECT_TRUE(opened.Shows(1, 4, "\xDA\xC4 Edit Surname Line \xC4"));
-  EXPECT_TRUE(opened.Shows(3, 6, "Surname:"));
-  EXPECT_TRUE(opened.Shows(3, 7, "HUTSON\xFA"));
-  EXPECT_TRUE(opened.Shows(61, 7, "Soundex: H325"));
-  EXPECT_TRUE(opened.Shows(6, 11, "Place of birth: Barnwell Co., SC\xFA"));
-  EXPECT_TRUE(opened.Shows(6, 12, "Interest code:  3"));
-  EXPECT_TRUE(opened.Shows(3, 19, "Note:  The total length of any line in a Tiny Tafel must not exceed 80"));
-  EXPECT_TRUE(opened.Shows(3, 22, "F1=Help   AltD=Delete field   ESC=Save/Exit"));
+  EXPECT_SCREEN(opened.m.display.shown, "surname_form");
   const ColourScheme& s = opened.m.tk.scheme;
-  EXPECT_EQ(opened.ShownAttr(3, 7), MakeAttr(s.Black, s.LightGray));
-  EXPECT_EQ(opened.ShownAttr(22, 10), MakeAttr(s.LightCyan, s.Black));
 
   FormFixture typing;
   typing.SetSurnameLine("");

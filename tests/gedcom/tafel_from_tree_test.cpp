@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "tafel/import.h"
 #include "tafel/sort_save.h"
+#include "support/program_mark.h"
 
 namespace quillet::gedcom {
 namespace {
@@ -209,7 +210,7 @@ TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
 TEST(TreeRules, AnExistingTafelKeepsItsHeaderAndMarks) {
   quillet::testing::TempDir dir;
   dir.Write("OLD.TT",
-            "N Ann Keeper\r\nA 1 Old Road\r\nR My remark\r\nZ 2 Quillet v2.00\r\n"
+            "N Ann Keeper\r\nA 1 Old Road\r\nR My remark\r\nZ 2 " + kMark + "\r\n"
             "S530 1800*1850:SMITH,SMYTH\\Boston/Salem\r\nJ520 1700.1750 JONES\r\nW 05 Jan 1994\r\n");
   const tafel::SetupOptions options = tafel::DefaultSetupOptions();
   names::NameCoding coding;

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "match/editlist.h"
-#include "match/screens/editlist_screen.h"
+#include "screens/match/editlist_screen.h"
 #include "names/text.h"
 #include "support/memory_toolkit.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::match {
 namespace {
@@ -73,30 +75,10 @@ TEST(EditlistScreenTest, ShowsTheSortedSlotsWithTheirKindOfEntry) {
   EditlistScreen s({"NORTH CAROLINA=NC", "", "CO"});
   s.RunUntilItWaits();
   const MemoryToolkit& m = s.m;
-  EXPECT_SHOWN(m, 1, 1, " Quillet v2.00 - Edit Editlist Screen");
-  EXPECT_SHOWN(m, 1, 25, " F1=Help   AltS=Sort   DEL=Erase Line   ENTER=Edit Line   ESC=Exit");
-  EXPECT_SHOWN(m, 2, 3, "This list is used by the matching report routines when they are comparing");
-  EXPECT_SHOWN(m, 2, 8, "a more thorough explanation.");
-  EXPECT_EQ(m.AttrAt(1, 3), MakeAttr(s.c().LightGray, s.c().Red));
-  EXPECT_EQ(m.AttrAt(80, 8), MakeAttr(s.c().LightGray, s.c().Red));
-  EXPECT_EQ(m.CharAt(80, 9), 24);
-  EXPECT_EQ(m.CharAt(80, 23), 25);
-  EXPECT_EQ(m.AttrAt(80, 23), MakeAttr(s.c().Black, s.c().Cyan));
+  // The bar: the number and kind in LightGray, the entry in the bar colour; the track from row 10
+  // to row 22, the marker on its first row.
+  EXPECT_SCREEN(m.tk.screen, "editlist_screen");
 
-  EXPECT_EQ(m.TextAt(1, 9, 79), ListRow(1, "CO"));
-  EXPECT_EQ(m.TextAt(1, 10, 79), ListRow(2, "NORTH CAROLINA=NC"));
-  EXPECT_EQ(m.TextAt(1, 11, 79), ListRow(3, ""));
-  EXPECT_EQ(m.TextAt(1, 23, 79), ListRow(15, ""));
-  // The bar: the number and kind in LightGray, the entry in the bar colour.
-  EXPECT_EQ(m.AttrAt(2, 9), MakeAttr(s.c().LightGray, s.c().barBg));
-  EXPECT_EQ(m.AttrAt(9, 9), MakeAttr(s.c().barFg, s.c().barBg));
-  EXPECT_EQ(m.AttrAt(71, 9), MakeAttr(s.c().LightGray, s.c().barBg));
-  EXPECT_EQ(m.AttrAt(9, 10), MakeAttr(s.c().LightGray, s.c().Blue));
-  // The track from row 10 to row 22, the marker on its first row.
-  for (int row = 11; row <= 22; ++row) EXPECT_EQ(m.CharAt(80, row), 177) << row;
-  EXPECT_EQ(m.CharAt(80, 10), 254);
-  EXPECT_EQ(m.AttrAt(80, 11), MakeAttr(s.c().LightBlue, s.c().Cyan));
-  EXPECT_EQ(m.AttrAt(80, 10), MakeAttr(s.c().Black, s.c().Cyan));
   EXPECT_TRUE(m.tk.screen.cursor.Hidden());
 }
 
@@ -180,18 +162,7 @@ TEST(EditlistScreenTest, InvalidLineBoxAndEditingAgain) {
   box.Queue({KeyEnter}, "USA=USA");
   box.Queue({KeyEnter});
   box.RunUntilItWaits();
-  const MemoryToolkit& m = box.m;
-  EXPECT_EQ(m.CharAt(1, 10), 218);
-  EXPECT_EQ(m.CharAt(80, 21), 217);
-  EXPECT_EQ(m.AttrAt(1, 10), MakeAttr(box.c().White, box.c().Red));
-  EXPECT_EQ(m.AttrAt(3, 10), MakeAttr(box.c().Black, box.c().LightGray));
-  EXPECT_SHOWN(m, 3, 11, "There is a problem with this editlist line.  Either both sides of the equal ");
-  EXPECT_SHOWN(m, 3, 13, "criteria.  Here are some examples of these types of errors:");
-  EXPECT_SHOWN(m, 21, 15, "USA=USA      and      USA=SOMEPLACE USA");
-  EXPECT_SHOWN(m, 3, 20, "line or any other key to go back and edit it.");
-  EXPECT_EQ(m.AttrAt(3, 20), MakeAttr(box.c().LightGray, box.c().Red));
-  EXPECT_SHOWN(m, 18, 21, " DEL=Erase Line, or any other key to re-edit ");
-  EXPECT_EQ(m.AttrAt(18, 21), MakeAttr(box.c().Black, box.c().LightGray));
+  EXPECT_SCREEN(box.m.tk.screen, "editlist_invalid_line_box");
 
   // Any other key goes back to the form with the text as it was.
   EditlistScreen again;
@@ -205,10 +176,7 @@ TEST(EditlistScreenTest, InvalidLineBoxAndEditingAgain) {
   EditlistScreen editor;
   editor.Queue({KeyEnter}, std::string(45, 'a'));
   editor.RunUntilItWaits();
-  EXPECT_SHOWN(editor.m, 3, 10, " Edit Line ");
-  EXPECT_SHOWN(editor.m, 3, 14, "Alt-D=Delete field    ENTER or ESC=Save and Exit");
-  EXPECT_EQ(editor.m.TextAt(3, 12, 41), std::string(40, 'A') + " ");
-  EXPECT_EQ(editor.m.AttrAt(3, 12), MakeAttr(editor.c().LightCyan, editor.c().Black));
+  EXPECT_SCREEN(editor.m.tk.screen, "editlist_line_editor");
   EXPECT_EQ(editor.list.entries[0].size(), 40u);
   EXPECT_FALSE(editor.m.tk.screen.cursor.Hidden());
 }

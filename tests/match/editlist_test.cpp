@@ -12,9 +12,7 @@ namespace {
 
 // A list holding the given entries in slots 1, 2, ... and applied in full.
 Editlist ListOf(const std::vector<std::string>& entries) {
-  Editlist list = EditlistFromLines(entries);
-  list.editlistCount = static_cast<int>(entries.size());
-  return list;
+  return EditlistFromLines(entries);
 }
 
 std::string Applied(const std::string& place, const std::vector<std::string>& entries) {
@@ -133,15 +131,15 @@ TEST(EditlistSort, PutsEntriesInByteOrderAndFreeSlotsLast) {
   const std::vector<std::string> expected = {"CO", "CO", "COUNTY", "USA=US", "abc", "\x90LISE"};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.entries[i].str(), expected[i]);
   for (std::size_t i = expected.size(); i < kEditlistSlots; ++i) EXPECT_TRUE(list.entries[i].empty());
-  EXPECT_EQ(list.editlistCount, 6);
+  EXPECT_EQ(EditlistRules(list).size(), 6u);
 }
 
-TEST(EditlistSort, OnlyTheCountedSlotsApply) {
-  Editlist list = EditlistFromLines(std::vector<std::string>{"CO"});
-  PlaceField place = "BARNWELL CO";
-  ApplyEditlist(place, list);  // never set up for a run: nothing applies
-  EXPECT_EQ(place.str(), "BARNWELL CO");
+// A run applies the entries in the order of the sorted list: "CO" deletes the word before the
+// replacement of "CO=COUNTY" could see it.
+TEST(EditlistSort, TheSortedListAppliesInOrder) {
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO=COUNTY", "", "CO"});
   UseEditlistForMatching(list);
+  PlaceField place = "BARNWELL CO";
   ApplyEditlist(place, list);
   EXPECT_EQ(place.str(), "BARNWELL");
 }
@@ -157,11 +155,30 @@ TEST(EditlistFile, ReadsSixtyNonEmptyLinesCutToFortyCharacters) {
   EXPECT_EQ(list.entries[0].str(), std::string(40, 'L'));
   EXPECT_EQ(list.entries[1].str(), "E1");
   EXPECT_EQ(list.entries[59].str(), "E59");
-  EXPECT_EQ(list.editlistCount, 0);
 
   SaveEditlist(list, "COPY.TXT");
   EXPECT_EQ(dir.Read("COPY.TXT").substr(0, 48), std::string(40, 'L') + "\r\nE1\r\nE2");
   EXPECT_EQ(LoadEditlist("COPY.TXT").entries, list.entries);
+}
+
+// An Editlist typed in UTF-8 holds CP437 entries, cut at 40 characters, and is written back in
+// CP437.
+TEST(EditlistFile, Utf8FilesAreReadIntoCp437AndWrittenBackInCp437) {
+  testing::TempDir dir;
+  testing::ScopedChdir here(dir.Path());
+  std::string long40;
+  for (int i = 0; i < 45; ++i) long40 += "\xC3\x89";
+  dir.Write("EDITLIST.TXT", "M\xC3\x9CNCHEN=MUNICH\r\n\xC5\x81\xC3\x93""D\xC5\xB9\r\n" + long40 + "\r\n");
+  bool utf8 = false;
+  const Editlist list = LoadEditlist(kEditlistFileName, &utf8);
+  EXPECT_TRUE(utf8);
+  EXPECT_EQ(list.entries[0].str(), "M\x9aNCHEN=MUNICH");
+  EXPECT_EQ(list.entries[1].str(), "LODZ");
+  EXPECT_EQ(list.entries[2].str(), std::string(40, '\x90'));
+  SaveEditlist(list, kEditlistFileName);
+  EXPECT_EQ(dir.Read("EDITLIST.TXT"), "M\x9aNCHEN=MUNICH\r\nLODZ\r\n" + std::string(40, '\x90') + "\r\n");
+  LoadEditlist(kEditlistFileName, &utf8);
+  EXPECT_FALSE(utf8);
 }
 
 TEST(EditlistFile, MissingFileGivesAnEmptyListAndBinaryBytesDoNotHurt) {

@@ -167,7 +167,8 @@ TEST(LineProcessing, NormalisationEqualsTheStepsOneByOne) {
   names::NameCoding withTable;
   withTable.caseTable =
       names::CaseTableFromLines(std::vector<std::string>{"table", "\x81\x82\xE1{", "\x9A(/?"});
-  withTable.convertAccents = true;
+  const bool convert = true;
+  withTable.convertAccents = &convert;
   const std::string unknownPlaces[] = {"", "UNKNOWN", "A/B\\C", std::string(60, 'U')};
   std::mt19937 random(1994);
   SurnameLine reused;  // filled line after line, as a run does

@@ -44,6 +44,33 @@ TEST(LoadCaseTable, ReadsTheFileInTheCurrentFolder) {
   }
 }
 
+// A case table typed in UTF-8 holds the CP437 codes of its letters, 30 characters to a line;
+// one in CP437 is not taken for UTF-8.
+TEST(LoadCaseTable, Utf8FilesAreReadIntoCp437) {
+  std::string many;
+  for (int i = 0; i < 35; ++i) many += "\xC3\xA9";
+  const struct {
+    std::string bytes;
+    bool utf8;
+    std::string lower, upper;
+  } cases[] = {
+      {"Accents\r\n\xC3\xA4\xC3\xB6\xC3\xBC\r\n\xC3\x84\xC3\x96\xC3\x9C\r\n", true, "\x84\x94\x81", "\x8E\x99\x9A"},
+      {"\xEF\xBB\xBF" "Accents\r\n\xC3\xA9\r\n\xC3\x89\r\n", true, "\x82", "\x90"},
+      {"T\r\n" + many + "\r\n" + many + "\r\n", true, std::string(30, '\x82'), std::string(30, '\x82')},
+      {"Accents\r\n\x84\x94\x81\r\n\x8E\x99\x9A\r\n", false, "\x84\x94\x81", "\x8E\x99\x9A"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("ALPHABET.DAT", c.bytes);
+    ScopedChdir in(dir.Path());
+    bool utf8 = !c.utf8;
+    const CaseTable table = LoadCaseTable(kCaseTableFileName, &utf8);
+    EXPECT_EQ(utf8, c.utf8) << c.bytes;
+    EXPECT_EQ(table.lower.str(), c.lower) << c.bytes;
+    EXPECT_EQ(table.upper.str(), c.upper) << c.bytes;
+  }
+}
+
 TEST(LoadCaseTable, NoTableWithoutAReadableFile) {
   TempDir dir;
   ScopedChdir in(dir.Path());

@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "names/screens/soundex_finder.h"
+#include "screens/names/soundex_finder.h"
 #include "support/memory_toolkit.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::names {
 namespace {
@@ -32,13 +34,7 @@ struct Finder {
 TEST(SoundexFinder, ScreenExplainsTheRules) {
   Finder f;
   f.Run();
-  EXPECT_EQ(f.m.TextAt(1, 1, 36), " Quillet v2.00 - Soundex Code Finder");
-  EXPECT_EQ(f.m.TextAt(1, 25, 33), " AltD=Clear name field  ESC=Exit ");
-  EXPECT_EQ(f.m.TextAt(2, 10, 22), "how they are assigned:");
-  const char* groups[] = {"1 = B,F,P,V", "2 = C,G,J,K,Q,S,X,Z", "3 = D,T", "4 = L", "5 = M,N", "6 = R"};
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(f.m.TextAt(5, 12 + k, static_cast<int>(std::string(groups[k]).size())), groups[k]);
-  EXPECT_EQ(f.m.TextAt(2, 20, 27), "Enter the name to convert :");
-  EXPECT_EQ(f.m.AttrAt(2, 4), MakeAttr(f.m.tk.scheme.LightGray, f.m.tk.scheme.Blue));
+  EXPECT_SCREEN(f.m.tk.screen, "soundex_finder");
   // Every explanation line stays inside the work area.
   for (int row = 4; row <= 17; ++row) EXPECT_EQ(f.m.CharAt(80, row), ' ') << row;
   EXPECT_EQ(f.Result(), "");  // Esc at once computes nothing
@@ -84,7 +80,7 @@ TEST(SoundexFinder, EnterOnAnEmptyNameKeepsThePreviousResult) {
 TEST(SoundexFinder, AccentedLettersCodeAsTheSetupSays) {
   for (bool convert : {false, true}) {
     Finder f;
-    f.coding.convertAccents = convert;
+    f.coding.convertAccents = &convert;
     f.m.TypeHigh(144);  // capital E with acute accent
     f.m.Type("LISE\r");
     f.Run();

@@ -81,7 +81,8 @@ TEST(SoundexCode, AccentedLettersCountOnlyWhenConverted) {
   const std::string eAcuteLise = "\x90LISE";  // capital E acute, then LISE
   NameCoding off;
   NameCoding on;
-  on.convertAccents = true;
+  const bool yes = true;
+  on.convertAccents = &yes;
   ExpectCodes({{eAcuteLise, "L200"}, {"\x81\x82\x90", ""}, {"NU\xA4" "EZ", "N200"}}, off);
   ExpectCodes(
       {
@@ -111,7 +112,7 @@ TEST(SoundexCode, CaseTableMapsSmallAccentedLettersBeforeCoding) {
 std::string StepByStepCode(std::string_view name, const NameCoding& coding) {
   std::string upper = UpperCase(name.substr(0, 22), coding.caseTable);
   for (char& c : upper) {
-    if (coding.convertAccents && static_cast<unsigned char>(c) >= 0x80) {
+    if (coding.ConvertsAccents() && static_cast<unsigned char>(c) >= 0x80) {
       c = ReplaceHighAscii(c);
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
@@ -148,7 +149,8 @@ TEST(SoundexCode, RandomNamesCodeAsTheStepsSay) {
     std::string name(random() % 30, ' ');
     for (char& c : name) c = alphabet[random() % alphabet.size()];
     NameCoding coding = round % 2 ? withTable : NameCoding{};
-    coding.convertAccents = round % 4 >= 2;
+    const bool convert = round % 4 >= 2;
+    coding.convertAccents = &convert;
     ASSERT_EQ(SoundexCode(name, coding), StepByStepCode(name, coding))
         << "name \"" << name << "\" round " << round;
   }

@@ -280,6 +280,53 @@ TEST(TextFiles, LongLinesCutAndCrLfAcrossTheReadBuffer) {
   EXPECT_EQ(line, first);
 }
 
+// A text in UTF-8 comes out in CP437 once DetectUtf8 found it to be UTF-8, with the line
+// lengths counted in CP437 characters; a CP437 text (its accents and box characters are no
+// valid UTF-8) and plain ASCII come out as they are.
+TEST(TextFiles, Utf8TextsAreReadIntoCp437) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    bool utf8;
+    Lines lines;  // read with lines cut at 6 characters
+  } cases[] = {
+      {"M\xC3\xBCller\r\nK\xC3\xB6ln\r\n", true, {"M\x81ller", "K\x94ln"}},
+      {"\xEF\xBB\xBFplain\r\nascii", true, {"plain", "ascii"}},
+      {"\xC5\x81\xC3\xB3""d\xC5\xBA \xE2\x82\xAC\n", true, {"L\xA2""dz ?"}},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\r\n", true, {std::string(6, '\x82')}},
+      {"M\x81LLER \xC9\xCD\xBB\r\n\xDA\xC4\xBF\r\n", false, {"M\x81LLER", "\xDA\xC4\xBF"}},
+      {"caf\xC3\xA9 then \x81\r\n", false, {"caf\xC3\xA9 "}},  // one byte that is not UTF-8 is enough
+      {"plain\r\n", false, {"plain"}},
+      {"text\x1a\xFF after the end", false, {"text"}},
+      {"K\xC3\xB6ln\x1a\xFF after the end", true, {"K\x94ln"}},
+  };
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  for (const Case& c : cases) {
+    dir.Write("T.TT", c.bytes);
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open("T.TT"), 0);
+    EXPECT_EQ(reader.DetectUtf8(), c.utf8) << c.bytes;
+    Lines lines;
+    for (std::string line; reader.ReadLine(line, 6);) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+
+  // A character across two reads of the buffer, and one that only a late block shows to be
+  // invalid.
+  const std::string start(32 * 1024 - 1, 'a');
+  for (const auto& [bytes, utf8] : {std::pair{start + "\xC3\xBC\r\n" + start, true},
+                                    std::pair{start + "\xC3\xBC\r\n" + start + start + "\xFF", false}}) {
+    dir.Write("BIG.TT", bytes);
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open("BIG.TT"), 0);
+    EXPECT_EQ(reader.DetectUtf8(), utf8);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line.substr(line.size() - 1), utf8 ? "\x81" : "\xBC");
+  }
+}
+
 TEST(TextFiles, OpenFailuresGiveTheErrno) {
   TempDir dir;
   dir.Write("Folder/x", "x");

@@ -16,6 +16,7 @@
 #include "platform/pending_files.h"
 #include "platform/written_line.h"
 #include "support/temp_dir.h"
+#include "support/program_mark.h"
 
 namespace quillet::platform {
 namespace {
@@ -185,8 +186,8 @@ TEST(WrittenLines, HoldNoLineEndsAndNoCtrlZ) {
   for (const auto& c : cases) EXPECT_EQ(HoldsLineBreak(c.text), c.refused) << EscapeControlBytes(c.text);
 
   std::string bytes;
-  AppendWrittenLine(bytes, "Z 0 Quillet v2.00", "tafel");
-  EXPECT_EQ(bytes, "Z 0 Quillet v2.00\r\n");
+  AppendWrittenLine(bytes, "Z 0 " + kMark, "tafel");
+  EXPECT_EQ(bytes, "Z 0 " + kMark + "\r\n");
 #ifdef NDEBUG
   GTEST_SKIP() << "the line check is made in builds with assertions (Debug, sanitizers)";
 #else

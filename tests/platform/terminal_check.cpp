@@ -2,12 +2,15 @@
 // through the toolkit on the real terminal, then shows each key it reads until "q". After it has
 // given the terminal back it writes "ended" into the file named by its argument.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/terminal.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "tui/window.h"
 #include "tui/toolkit.h"
+#include "support/program_mark.h"
 
 using namespace quillet;
 
@@ -20,19 +23,20 @@ int main(int argc, char** argv) {
   }
   tui::Toolkit tk(*terminal, *terminal);
   tui::StartToolkit(tk, false);
-  tui::DrawScreenFrame(tk, "Quillet v2.00 - Terminal Check", "", "q=Quit");
-  tui::OpenWindow(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
+  tui::DrawScreenFrame(tk, kMark + " - Terminal Check", "", "q=Quit");
+  std::optional<tui::ScopedWindow> window;
+  window.emplace(tk, 10, 5, 50, 12, tk.scheme.White, tk.scheme.Red, 7);
   tui::WriteAt(tk, 12, 6, tk.scheme.Yellow, tk.scheme.Red, "Glyphs: \x01\x7F\x82\xE1\xB0\xDB READY");
   tui::WriteAt(tk, 12, 8, tk.scheme.Yellow + 128, tk.scheme.Red, "blinking");
   tui::GotoXY(tk, 12, 10);
   tui::CursorUnderline(tk);
   for (;;) {
-    const tui::KeyRead key = tui::ReadKeyRead(tk);
-    if (key.code == 'q') break;
-    tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red,
-                 "KEY " + std::to_string(key.code) + (key.highCharTyped ? " TYPED" : "") + "         ");
+    const tui::KeyCode key = tui::ReadKey(tk);
+    if (key == 'q') break;
+    const std::string shown = tui::IsTyped(key) ? std::to_string(key) + " TYPED" : std::to_string(key - tui::kFirstCommandKey);
+    tui::WriteAt(tk, 12, 10, tk.scheme.White, tk.scheme.Red, "KEY " + shown + "         ");
   }
-  tui::CloseWindow(tk);
+  window.reset();
   terminal->Restore();
   if (argc > 1) {
     if (FILE* done = std::fopen(argv[1], "w")) {

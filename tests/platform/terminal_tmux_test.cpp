@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/program_mark.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(TerminalTmuxTest, DrawsGlyphsAndColoursAndReadsKeys) {
     // The frame goes out in one burst, but tmux may show it in parts: the bottom row comes last.
     pane.WaitFor(" q=Quit");
     const std::string screen = pane.Capture();
-    EXPECT_NE(screen.find(" Quillet v2.00 - Terminal Check"), std::string::npos) << term << ":\n" << screen;
+    EXPECT_NE(screen.find(" " + kMark + " - Terminal Check"), std::string::npos) << term << ":\n" << screen;
     EXPECT_NE(screen.find("▀▀▀▀▀▀▀▀"), std::string::npos) << term;
     EXPECT_NE(screen.find("╔═══════"), std::string::npos) << term << ":\n" << screen;
     EXPECT_NE(screen.find("Glyphs: ☺⌂éß░█ READY"), std::string::npos) << term << ":\n" << screen;

@@ -43,6 +43,39 @@ TEST(TextEncoding, Utf8IsTakenOnlyWhenValidAndMultiByteOrMarked) {
   for (const Case& c : cases) EXPECT_EQ(LooksLikeUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
+// Bytes that come in parts are judged as they would be whole, wherever the parts are cut:
+// also inside a character and inside the byte-order mark.
+TEST(TextEncoding, Utf8ScannedInPartsAsWhole) {
+  const std::string texts[] = {
+      "M\xC3\xBCller \xE2\x82\xAC\xF0\x9F\x98\x80!",
+      "\xEF\xBB\xBF" "abc",
+      "\xEF\xBB\xBF" "bad \xFF",
+      "M\x81LLER \xC9\xCD\xBB",
+      "ends cut \xE2\x82",
+      "\xE2\x82(",
+      "\xED\xA0\x80 surrogate",
+      "plain",
+  };
+  for (const std::string& text : texts) {
+    const Utf8Scan whole = ScanUtf8(text);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      for (std::size_t second = cut; second <= text.size(); ++second) {
+        Utf8Scanner scanner;
+        scanner.Add(std::string_view(text).substr(0, cut));
+        scanner.Add(std::string_view(text).substr(cut, second - cut));
+        scanner.Add(std::string_view(text).substr(second));
+        const Utf8Scan parts = scanner.Result();
+        EXPECT_EQ(parts.valid, whole.valid) << text << " cut at " << cut << " and " << second;
+        if (whole.valid) {
+          EXPECT_EQ(parts.hasMultiByte, whole.hasMultiByte) << text;
+        }
+        EXPECT_EQ(parts.hasByteOrderMark, whole.hasByteOrderMark) << text << " cut at " << cut;
+        EXPECT_EQ(LooksLikeUtf8(parts), LooksLikeUtf8(text)) << text << " cut at " << cut << " and " << second;
+      }
+    }
+  }
+}
+
 TEST(TextEncoding, Windows1252) {
   EXPECT_EQ(Windows1252ToCp437("K\xF6ln \x80 \x93x\x94 \x8A"), "K\x94ln ? \"x\" S");
   EXPECT_EQ(Windows1252ToUnicode(0x81), U'\uFFFD');

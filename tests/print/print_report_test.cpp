@@ -3,11 +3,12 @@
 #include <array>
 
 #include "platform/printer.h"
-#include "print/printing.h"
+#include "screens/print/printing.h"
 #include "print_support.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
 
 namespace quillet::print {
 namespace {
@@ -36,7 +37,7 @@ TEST(PrintMatchingReportTest, EveryLineWithTheMarginAndPageBreaks) {
   const std::string m = "    ";
   EXPECT_EQ(p.Printed(), "\x1b\x0f" + m + "Report\r\n" + m + "\r\n" + m + "SMITH\r\n\f" + m + "JONES\r\n" + m +
                              "\r\n" + m + "End\r\n\f" + m + std::string(255, 'x') + "\r\n\f");
-  EXPECT_EQ(p.shown.TextAt(0, 2, 1, 37), "Quillet v2.00 - Print Matching Report");
+  EXPECT_EQ(p.shown.TextAt(0, 2, 1, 37), kMark + " - Print Matching Report");
   EXPECT_EQ(p.shown.TextAt(0, 2, 25, 8), "ESC=Exit");
   EXPECT_EQ(p.shown.TextAt(0, 2, 6, 40), "Send report to printer on port number? 0");
   EXPECT_EQ(p.shown.TextAt(3, 2, 13, 28), "Sending output to printer...");

@@ -12,12 +12,14 @@
 
 #include "print_support.h"
 #include "platform/printer.h"
-#include "print/printing.h"
+#include "screens/print/printing.h"
 #include "support/keys_then_signal.h"
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
 #include "tafel/document.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::print {
 namespace {
@@ -179,7 +181,7 @@ TEST(PrintTafelTest, EscInTheErrorBoxAtTheStartPrintsNothing) {
   EXPECT_FALSE(printer.finished);
   EXPECT_EQ(tafel.lines[21].str(), SurnameLine(1));
   EXPECT_TRUE(m.tk.windows.empty());
-  EXPECT_EQ(m.TextAt(2, 1, 32), "Quillet v2.00 - Print Tiny Tafel");
+  EXPECT_SCREEN(m.tk.screen, "print_tafel_after_escape");
 }
 
 TEST(PrintTafelTest, AFailedLineIsLeftOutAndEscStopsTheJobWithoutAFormFeed) {

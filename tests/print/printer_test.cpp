@@ -4,11 +4,12 @@
 
 #include <array>
 
-#include "print/printer.h"
-#include "print/printer_codes.h"
-#include "print/printing.h"
+#include "screens/print/print_job.h"
+#include "screens/print/printer_codes.h"
+#include "screens/print/printing.h"
 #include "print_support.h"
 #include "support/memory_toolkit.h"
+#include "tui/prompts.h"
 #include "support/temp_dir.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
@@ -50,7 +51,9 @@ TEST(AskPrintSettingsTest, ShowsEachSettingWithZeroAndStoresWhatIsTyped) {
   EXPECT_EQ(shown.TextAt(0, 2, 7, 40), "(use number 0 to send to the PRN device)");
   EXPECT_EQ(shown.TextAt(2, 2, 9, 44), "Enter the left margin to begin printing at 0");
   EXPECT_EQ(shown.TextAt(5, 2, 11, 48), "Print how many lines per page (0=continuous)? 58");
-  EXPECT_TRUE(m.tk.mainPrompt.blankWhenZero) << "the other screens keep their empty zeros";
+  // The other screens keep their empty zeros.
+  m.Press(KeyEnter);
+  EXPECT_TRUE(tui::PromptNumber(m.tk, 1, 20, "", 0, {.width = 2}).endedEmpty);
 }
 
 TEST(AskPrintSettingsTest, EscAtAnyQuestionKeepsTheAnswersBeforeIt) {

@@ -20,6 +20,7 @@
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "tafel/setup_options.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -85,7 +86,7 @@ TEST(BatchNames, NamesOf243To255BytesAreSaved) {
   std::map<std::string, std::string> files = Files(dir.Path());
   files.erase("QUILLET.CFG");
   EXPECT_EQ(files.size(), 3u);
-  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes, "N Long\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n") << name.size();
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes, "N Long\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n") << name.size();
 }
 
 // What a kill -9 leaves behind is never taken for a tafel, and a later save into the folder
@@ -156,7 +157,7 @@ TEST(BatchSignals, EndingARunLeavesNoTemporaryFileAndNoTornTafel) {
     int saved = 0;
     for (const auto& [name, bytes] : Files(dir.Path())) {
       if (name == "QUILLET.CFG") continue;
-      const bool whole = bytes == original || bytes.rfind("N Many\r\nZ 30 Quillet v2.00\r\n", 0) == 0;
+      const bool whole = bytes == original || bytes.rfind("N Many\r\nZ 30 " + kMark + "\r\n", 0) == 0;
       EXPECT_TRUE(whole) << name;
       saved += bytes == original ? 0 : 1;
     }
@@ -184,8 +185,8 @@ TEST(BatchSignals, AFileSizeLimitFailsTheSaveAndTheRunGoesOn) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(dir.Read("BIG.TT"), big);
-  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
-  EXPECT_EQ(dir.Read("Z.TT"), "N Zed\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("Z.TT"), "N Zed\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
   EXPECT_EQ(TemporaryFiles(dir.Path()), 0);
 
   std::string collection;

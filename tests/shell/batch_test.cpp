@@ -14,11 +14,15 @@
 #include "tafel/setup_options.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
+#include "support/case_folders.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
 
 namespace fs = std::filesystem;
+using quillet::testing::ExpectedFilesBelow;
+using quillet::testing::FilesBelow;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::RunQuillet;
 using quillet::testing::RunResult;
@@ -26,15 +30,6 @@ using quillet::testing::ScopedChdir;
 using quillet::testing::TempDir;
 
 const char* kToday = "QUILLET_NOW=1994-01-05T10:00";
-
-// Every file below folder, by its path relative to it.
-std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
-  }
-  return files;
-}
 
 TEST(BatchFolders, SavedBytesAndConsoleLines) {
   fs::path cases = fs::path(__FILE__).parent_path() / "fixtures" / "batch";
@@ -54,7 +49,7 @@ TEST(BatchFolders, SavedBytesAndConsoleLines) {
     EXPECT_EQ(std::to_string(run.exitStatus) + "\n", status) << run.err;
     EXPECT_EQ(run.out, ReadFileBytes(folder / "stdout"));
 
-    auto expected = FilesBelow(folder / "expected");
+    auto expected = ExpectedFilesBelow(folder / "expected");
     auto actual = FilesBelow(dir.Path());
     if (!expected.count("QUILLET.CFG")) actual.erase("QUILLET.CFG");
     EXPECT_EQ(actual, expected);
@@ -82,7 +77,7 @@ TEST(BatchRun, TafelsTooLargeAreNotSavedCutShort) {
                          "  Not saved: the file is left unchanged.\n\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(dir.Read("OK.TT").find("Z 3 Quillet v2.00"), std::string::npos);  // the others are still saved
+  EXPECT_NE(dir.Read("OK.TT").find("Z 3 " + kMark), std::string::npos);  // the others are still saved
 
   RunResult check = RunQuillet(dir.Path(), "BIG /BATCH /NOSAVE", kToday);
   EXPECT_EQ(check.exitStatus, 0);
@@ -116,8 +111,8 @@ TEST(BatchRun, WildcardGroupsAreEveryPlainFileOnce) {
   // Without /NOSAVE a wildcard alone is a batch run that saves every tafel of the group.
   RunResult saved = RunQuillet(dir.Path(), "'*.tt'", kToday);
   EXPECT_EQ(saved.exitStatus, 0);
-  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
-  EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("B.TT"), "N Bob\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("a.tt"), "N Ann\r\nZ 1 " + kMark + "\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
 // A wildcard over a whole folder: only the tafels are saved. The program's own files are never
@@ -146,9 +141,9 @@ TEST(BatchRun, OnlyTafelsAreSavedAndTheProgramsOwnFilesAreNeverTaken) {
                                  "POOL.TXT holds more than one tafel.  Not saved: the file is left unchanged.\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   for (const auto& [name, bytes] : untouched) EXPECT_EQ(dir.Read(name), bytes) << name;
-  EXPECT_NE(dir.Read("A.TT").find("Z 1 Quillet v2.00"), std::string::npos);
-  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 Quillet v2.00"), std::string::npos);
-  EXPECT_NE(dir.Read("empty.tt").find("Z 1 Quillet v2.00"), std::string::npos);
+  EXPECT_NE(dir.Read("A.TT").find("Z 1 " + kMark), std::string::npos);
+  EXPECT_NE(dir.Read("JONES.TXT").find("Z 1 " + kMark), std::string::npos);
+  EXPECT_NE(dir.Read("empty.tt").find("Z 1 " + kMark), std::string::npos);
 
   // Named, an own file is read like any other, and still not saved.
   for (const char* own : {"EDITLIST.TXT", "alphabet.dat", "QUILLET.CFG"}) {
@@ -210,7 +205,7 @@ TEST(BatchRun, ATafelSavedUnderAnotherNameIsReadAsSaved) {
   EXPECT_NE(run.out.find("File contains 3 total lines"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("File contains 4 total lines"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "B.TT"));
-  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 1 Quillet v2.00\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(dir.Read("A.TT"), "N Ann\r\nZ 1 " + kMark + "\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
 }
 
 TEST(BatchRun, TafelsInAReadOnlyFolderAreLeftAsTheyWere) {
@@ -333,8 +328,7 @@ TEST(CommandLine, SwitchesAndTafelNames) {
 
   RunFlags flags;
   EXPECT_EQ(ParseCommandLine({"/MONO", "/KEEPFONT", "/?", "/BATCH"}, flags), CommandLineRequest::kShowHelp);
-  EXPECT_TRUE(flags.forceMono);
-  EXPECT_TRUE(flags.keepFont);
+  EXPECT_TRUE(flags.forceMono);  // "/KEEPFONT" is taken without a word
   EXPECT_FALSE(flags.batchMode);  // nothing after the help switch is looked at
   EXPECT_EQ(ParseCommandLine({"-h"}, flags), CommandLineRequest::kRun);
 
@@ -360,7 +354,7 @@ TEST(BatchRun, TafelsDoneBeforeAFatalErrorAreSaved) {
 
   MemoryConsole console;
   EXPECT_THROW(RunBatch(state, console), platform::FatalFileError);
-  EXPECT_NE(dir.Read("ONE.TT").find("Z 0 Quillet v2.00"), std::string::npos) << console.text;
+  EXPECT_NE(dir.Read("ONE.TT").find("Z 0 " + kMark), std::string::npos) << console.text;
   EXPECT_EQ(FilesBelow(dir.Path()).size(), 1u);
 }
 
@@ -386,7 +380,7 @@ TEST(BatchRun, ManyTafelsAreSavedWithFewFilesAllowedOpen) {
   EXPECT_EQ(console.text.find("Could not save"), std::string::npos) << console.text;
   auto files = FilesBelow(dir.Path());
   EXPECT_EQ(files.size(), 120u);
-  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 Quillet v2.00\r\nW ", 0), 0u) << name;
+  for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.rfind("N Many\r\nZ 0 " + kMark + "\r\nW ", 0), 0u) << name;
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "platform/terminal.h"
 #include "screens_fixture.h"
 #include "support/keys_then_signal.h"
-#include "shell/screens/edit_tafel.h"
+#include "screens/shell/edit_tafel.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EXPECT_EQ(At(3, 20, 30), "Importing surname lines...");
   EXPECT_EQ(At(33, 20, 40), "(3 of 3 surname lines imported)");
   EXPECT_EQ(At(3, 21, 30), "Sorting surname lines...");
+  EXPECT_EQ(At(33, 21, 40), "");  // not UTF-8
   EXPECT_EQ(Trimmed(m.Row(25)), "");  // the legend rows are blanked during the import
   // The box, as shown while its key is awaited.
   EXPECT_EQ(platform::RowText(m.display.shown, 10).substr(2, 21), " More Than One Tafel ");
@@ -70,6 +72,16 @@ TEST_F(EditTafelTest, ImportProgressAndACollectionAreShownOnTheLoadScreen) {
   EditTafel(f.session);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
   EXPECT_EQ(f.dir.Read("SMITH.TT"), kCollection);
+}
+
+// The load screen's summary says when the file was read as UTF-8.
+TEST_F(EditTafelTest, AFileInUtf8IsSaidToBeSoOnTheLoadScreen) {
+  dir.Write("SMITH.TT", std::string("N Ann M\xC3\xBCller\r\n") + kCollection);
+  flags.tafelGiven = true;
+  flags.tafelFileName = "SMITH.TT";
+  EXPECT_THROW(EditTafel(session), platform::ScriptedKeysExhausted);  // the collection's box
+  EXPECT_EQ(At(33, 19, 40), "(file contains 8 total lines)");
+  EXPECT_EQ(At(33, 21, 40), "(read as UTF-8 and converted to CP437)");
 }
 
 TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
@@ -102,7 +114,7 @@ TEST_F(EditTafelTest, AFileThatHoldsNoTafelIsSavedOnlyWhenAskedOnceMore) {
   g.m.Press({'x', tui::KeyEsc, ' ', tui::KeyF10, 'Y', tui::KeyEsc, 'Y', 'N'});
   EditTafel(g.session);
   EXPECT_EQ(g.m.keys.Remaining(), 0u);
-  EXPECT_NE(g.dir.Read("NOTES.TXT").find("Z 2 Quillet v2.00"), std::string::npos) << g.dir.Read("NOTES.TXT");
+  EXPECT_NE(g.dir.Read("NOTES.TXT").find("Z 2 " + kMark), std::string::npos) << g.dir.Read("NOTES.TXT");
 }
 
 TEST_F(EditTafelTest, FullTableAndUnreadableFilesAreReportedOnRow22) {
@@ -142,7 +154,7 @@ TEST_F(EditTafelTest, ANewTafelIsWrittenOnlyWhenTheUserSavesIt) {
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     EXPECT_EQ(f.dir.Exists("NEW.TT"), save);
     if (save) {
-      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+      EXPECT_EQ(f.dir.Read("NEW.TT"), "N Ann Smith\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
     }
     EXPECT_FALSE(f.session.tafel.has_value());  // released when the edit screen is left
   }
@@ -158,14 +170,14 @@ TEST_F(EditTafelTest, AGedcomFileTypedOnTheLoadScreenMakesTheTafel) {
   EditTafel(session);
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("FAMILY.TT"),
-            "N Ann Keeper\r\nZ 1 Quillet v2.00\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
+            "N Ann Keeper\r\nZ 1 " + kMark + "\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\nW 05 Jan 1994\r\n");
   EXPECT_TRUE(flags.gedcomFileName.empty());
 }
 
 TEST_F(EditTafelTest, AHangUpKeepsTheEditsInARescueFileBesideTheTafel) {
   dir.Write("SMITH.TT", kTafel);
   const std::string rescued =
-      "N Ann Smith\r\nZ 2 Quillet v2.00\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
+      "N Ann Smith\r\nZ 2 " + kMark + "\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
       "S530 1800 1850 SMITH\\Ashby/Ashby\r\nW 05 Jan 1994\r\n";  // the codes made afresh
   for (const char* expected : {"SMITH.TT.unsaved", "SMITH.TT.unsaved.2"}) {
     ScreensFixture f;
@@ -231,9 +243,9 @@ struct KeysWithOtherWriter : platform::KeySource {
   std::function<void()> otherWriter;
 };
 
-const std::string kOtherWriters = "N Bob Berry\r\nZ 0 Quillet v2.00\r\nW 02 Jan 1994\r\n";
+const std::string kOtherWriters = "N Bob Berry\r\nZ 0 " + kMark + "\r\nW 02 Jan 1994\r\n";
 const std::string kSavedHere =
-    "N Ann Smith\r\nZ 2 Quillet v2.00\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
+    "N Ann Smith\r\nZ 2 " + kMark + "\r\nB600 1802 1852 BERRY\\Ashby/Ashby\r\n"
     "S530 1800 1850 SMITH\\Ashby/Ashby\r\nW 05 Jan 1994\r\n";  // JONES deleted
 
 // Another program writes the file while it is open here: F10 and the save on leaving ask before
@@ -379,7 +391,7 @@ TEST_F(EditTafelTest, TheRescueIsMadeOnlyOfChangesAndSaysWhatItHolds) {
               "The unsaved tafel NEW.TT is kept in NEW.TT.unsaved\nNEW.TT is not on the disk (never saved, or "
               "removed); rename the new file to NEW.TT to go on from there.\n");
   }
-  EXPECT_EQ(f.dir.Read("NEW.TT.unsaved"), "N Ann Smith\r\nZ 0 Quillet v2.00\r\nW 05 Jan 1994\r\n");
+  EXPECT_EQ(f.dir.Read("NEW.TT.unsaved"), "N Ann Smith\r\nZ 0 " + kMark + "\r\nW 05 Jan 1994\r\n");
 }
 
 // A signal that comes while a print hangs is acted on at once: the print command is ended and

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -36,7 +37,7 @@ TEST(GedcomBatch, ANewTafel) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, std::string("Processing KIN.TT\n") + kFigures + "Saving tiny tafel...\n");
   EXPECT_EQ(dir.Read("KIN.TT"),
-            "N Ann Keeper\r\nS E-mail: ann@example.org\r\nF Gramps 5.1.5\r\nZ 1 Quillet v2.00\r\n"
+            "N Ann Keeper\r\nS E-mail: ann@example.org\r\nF Gramps 5.1.5\r\nZ 1 " + kMark + "\r\n"
             "S530 1850 1850 SMITH\\Boston/Boston\r\nW 02 Jan 2027\r\n");
 
   // Living people too, and the file named with its folder.
@@ -51,7 +52,7 @@ TEST(GedcomBatch, AnExistingTafelAndNoSave) {
   TempDir dir;
   dir.Write("FAMILY.GED", kTree);
   const std::string old =
-      "N Old Keeper\r\nS CompuServe 1234\r\nZ 1 Quillet v2.00\r\nS530 1700*1750.SMITH\r\nW 05 Jan 1994\r\n";
+      "N Old Keeper\r\nS CompuServe 1234\r\nZ 1 " + kMark + "\r\nS530 1700*1750.SMITH\r\nW 05 Jan 1994\r\n";
   dir.Write("KIN.TT", old);
   const RunResult nosave = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED /NOSAVE", kToday);
   EXPECT_EQ(nosave.exitStatus, 0) << nosave.err;
@@ -63,7 +64,7 @@ TEST(GedcomBatch, AnExistingTafelAndNoSave) {
   const RunResult run = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED", kToday);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(dir.Read("KIN.TT"),
-            "N Old Keeper\r\nS CompuServe 1234\r\nF Gramps 5.1.5\r\nZ 1 Quillet v2.00\r\n"
+            "N Old Keeper\r\nS CompuServe 1234\r\nF Gramps 5.1.5\r\nZ 1 " + kMark + "\r\n"
             "S530 1850*1850.SMITH\\Boston/Boston\r\nW 02 Jan 2027\r\n");
 }
 
@@ -106,7 +107,7 @@ TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
 TEST(GedcomBatch, MatchingTheNewTafel) {
   TempDir dir;
   dir.Write("FAMILY.GED", kTree);
-  dir.Write("OTHER.TXT", "N Other Person\r\nZ 1 Quillet v2.00\r\nS530 1800 1900 SMITH\r\nW 05 Jan 1994\r\n");
+  dir.Write("OTHER.TXT", "N Other Person\r\nZ 1 " + kMark + "\r\nS530 1800 1900 SMITH\r\nW 05 Jan 1994\r\n");
   const RunResult run = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED /MATCH", kToday);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("Matching with OTHER.TXT... "), std::string::npos) << run.out;

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "shell/screens/help_screen.h"
+#include "screens/shell/help_screen.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -20,9 +21,11 @@ TEST(CommandLineHelp, WithoutAKeyboardBothScreensArePlainText) {
   ScriptedConsole console(out, false);
   WriteCommandLineHelp(console);
   const std::string text = out.str();
-  EXPECT_EQ(text.rfind("Quillet v2.00\n\nOptional command line parameters:\n\n", 0), 0u);
+  EXPECT_EQ(text.rfind(kMark + "\n\nOptional command line parameters:\n\n", 0), 0u);
   EXPECT_NE(text.find("  /NOSAVE       = Do not save the Tiny Tafel back to disk.\n"), std::string::npos);
-  EXPECT_NE(text.find("If you do not like the VGA screen font, delete the QFONT.FNT file."), std::string::npos);
+  EXPECT_NE(text.find("  /KEEPFONT     = Accepted for compatibility; terminals keep their own font.\n"), std::string::npos);
+  EXPECT_NE(text.find("Quillet loads no screen font: the terminal shows the tafel in its own."), std::string::npos);
+  EXPECT_EQ(text.find("QFONT.FNT"), std::string::npos);
   EXPECT_NE(text.find("QUILLET *.TT /MATCH /REPORTDIR=C:\\TT\\REPORTS\\"), std::string::npos);
   EXPECT_EQ(text.find("Press ESC"), std::string::npos);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
@@ -39,15 +42,15 @@ TEST(CommandLineHelp, EscAtThePauseStopsAfterScreenOne) {
     WriteCommandLineHelp(console);
     const std::string text = out.str();
     // A clear screen, then each block in its colour.
-    EXPECT_EQ(text.rfind("\x1b[H\x1b[2J\x1b[0;96mQuillet v2.00\n\x1b[0;93m\nOptional command line parameters:\n\n"
+    EXPECT_EQ(text.rfind("\x1b[H\x1b[2J\x1b[0;96m" + kMark + "\n\x1b[0;93m\nOptional command line parameters:\n\n"
                          "\x1b[0;92m  /BATCH ",
                          0),
               0u)
         << text;
     EXPECT_NE(text.find("\n\x1b[0;37mPress ESC to stop or any other key for screen two "), std::string::npos);
-    EXPECT_EQ(text.find("QFONT.FNT") != std::string::npos, c.secondScreen) << c.key;
+    EXPECT_EQ(text.find("loads no screen font") != std::string::npos, c.secondScreen) << c.key;
     if (c.secondScreen) {
-      EXPECT_NE(text.find("screen two \n\x1b[H\x1b[2J\x1b[0;96mQuillet v2.00\n\x1b[0;95m\n"), std::string::npos);
+      EXPECT_NE(text.find("screen two \n\x1b[H\x1b[2J\x1b[0;96m" + kMark + "\n\x1b[0;95m\n"), std::string::npos);
       EXPECT_NE(text.find("does what you want.\n\x1b[0m"), std::string::npos);  // colour put back at the end
     } else {
       EXPECT_NE(text.find("screen two \x1b[0m\n"), std::string::npos);

@@ -7,11 +7,12 @@
 #include "match/editlist.h"
 #include "platform/terminal.h"
 #include "screens_fixture.h"
-#include "shell/screens/interactive_road.h"
+#include "screens/shell/interactive_road.h"
 #include "support/keys_then_signal.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
 
 namespace quillet::shell {
 namespace {
@@ -39,7 +40,7 @@ TEST(InteractiveRoad, TitleMenuAndShutdownWriteTheConfiguration) {
   m.Press({'x', tui::KeyEsc, 'Y', 'N', tui::KeyEsc});
   RunInteractiveScreens(m.tk, state, "");
   EXPECT_EQ(m.keys.Remaining(), 0u);
-  EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
+  EXPECT_EQ(ScreensFixture::TrimRight(platform::RowText(m.display.shown, 1)), " " + kMark + " - Main Menu");
 
   const std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u + 21);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "screens_fixture.h"
-#include "shell/screens/load_screen.h"
+#include "screens/shell/load_screen.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::shell {
 namespace {
@@ -13,9 +16,9 @@ namespace {
 using namespace quillet::tui;
 namespace fs = std::filesystem;
 
-struct LoadScreenTest : ::testing::Test, ScreensFixture {
-  std::string MessageRow(int row) { return Trimmed(m.TextAt(26, row, 54)); }
-};
+struct LoadScreenTest : ::testing::Test, ScreensFixture {};
+
+std::optional<LoadChoice> RunLoadScreen(InteractiveSession& session) { return LoadScreen{}.Run(session); }
 
 TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   struct Case {
@@ -40,9 +43,9 @@ TEST_F(LoadScreenTest, TypedNamesAreCompletedCheckedAndOfferedForCreation) {
   for (const Case& c : cases) {
     Screens f;
     f.m.Type(c.typed);
-    RunLoadScreen(f.session);
-    EXPECT_EQ(f.flags.tafelFileName, c.name) << c.typed;
-    EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
+    const std::optional<LoadChoice> chosen = RunLoadScreen(f.session);
+    EXPECT_EQ(chosen ? chosen->fileName : "", c.name) << c.typed;
+    EXPECT_EQ(chosen && chosen->createNew, c.create) << c.typed;
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.typed;
     if (!c.name.empty()) {
       EXPECT_EQ(f.options.lastTafelFile.str(), c.name);
@@ -68,10 +71,10 @@ TEST_F(LoadScreenTest, AGedcomFileOffersToMakeTheTafelOfItsName) {
   for (const Case& c : cases) {
     Screens f;
     f.m.Type(c.typed);
-    RunLoadScreen(f.session);
-    EXPECT_EQ(f.flags.tafelFileName, c.name) << c.typed;
-    EXPECT_EQ(f.flags.gedcomFileName, c.gedcom) << c.typed;
-    EXPECT_EQ(f.flags.createNewTafel, c.create) << c.typed;
+    const std::optional<LoadChoice> chosen = RunLoadScreen(f.session);
+    EXPECT_EQ(chosen ? chosen->fileName : "", c.name) << c.typed;
+    EXPECT_EQ(chosen ? chosen->gedcomFileName : "", c.gedcom) << c.typed;
+    EXPECT_EQ(chosen && chosen->createNew, c.create) << c.typed;
   }
   // Named on the command line, the file gets the same question.
   for (const char* answer : {"y", "n"}) {
@@ -79,26 +82,19 @@ TEST_F(LoadScreenTest, AGedcomFileOffersToMakeTheTafelOfItsName) {
     f.flags.tafelGiven = true;
     f.flags.tafelFileName = "FAMILY.GED";
     f.m.Type(answer);
-    RunLoadScreen(f.session);
-    EXPECT_EQ(f.flags.tafelFileName, *answer == 'y' ? "FAMILY.TT" : "FAMILY.GED");
-    EXPECT_EQ(f.flags.gedcomFileName, *answer == 'y' ? "FAMILY.GED" : "");
+    const std::optional<LoadChoice> chosen = LoadScreen{.given = f.session.TakeCommandLineTafel()}.Run(f.session);
+    EXPECT_EQ(chosen->fileName, *answer == 'y' ? "FAMILY.TT" : "FAMILY.GED");
+    EXPECT_EQ(chosen->gedcomFileName, *answer == 'y' ? "FAMILY.GED" : "");
   }
   m.Type("FAMILY.GED\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
-  EXPECT_EQ(MessageRow(7), "FAMILY.GED is a GEDCOM file.");
-  EXPECT_EQ(MessageRow(8), "Make FAMILY.TT from it? (Y/N)");
+  EXPECT_SCREEN(m.tk.screen, "load_screen_gedcom_question");
 }
 
 TEST_F(LoadScreenTest, ScreenTextAndTheCreateQuestion) {
   m.Type("JONES\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);  // stopped at the question
-  EXPECT_EQ(Trimmed(m.Row(1)), " Quillet v2.00 - Load Screen");
-  EXPECT_EQ(Trimmed(m.Row(25)), " F1=File Directory Window    ESC=Exit to Main Menu");
-  EXPECT_EQ(Trimmed(m.Row(5)), " Type the name of the tiny tafel file to edit and press ENTER");
-  EXPECT_EQ(Trimmed(m.Row(17)), "  - The date line (the W line) is updated.");
-  EXPECT_EQ(MessageRow(7), "JONES.TT does not exist.");
-  EXPECT_EQ(MessageRow(8), "Create it? (Y/N)");
-  EXPECT_EQ(m.AttrAt(26, 7), MakeAttr(m.tk.scheme.LightRed, m.tk.scheme.Blue));
+  EXPECT_SCREEN(m.tk.screen, "load_screen_create_question");
 }
 
 TEST_F(LoadScreenTest, WildcardNamesAndMissingFoldersAreRefused) {
@@ -119,9 +115,8 @@ TEST_F(LoadScreenTest, FolderWithADotIsRefusedAndTheFieldEmptied) {
   fs::create_directory("OLD.DIR");
   m.Type("OLD.DIR\r");
   EXPECT_THROW(RunLoadScreen(session), platform::ScriptedKeysExhausted);
-  EXPECT_EQ(MessageRow(7), "OLD.DIR is the name of a subdirectory.");
-  EXPECT_EQ(MessageRow(8), "You must chose a different name.  Press any key.");
-  EXPECT_EQ(flags.tafelFileName, "");
+  EXPECT_SCREEN(m.tk.screen, "load_screen_folder_refused");
+  EXPECT_EQ(options.lastTafelFile.str(), "");  // a refused name is not remembered
 
   Screens f;
   f.m.Type("OLD.DIR\r ");  // any key after the message: the field is edited again, empty
@@ -155,23 +150,21 @@ TEST_F(LoadScreenTest, OfferedNameIsTakenOrReplacedByTheFirstKey) {
   dir.Write("SMITH.TT", "");
   options.lastTafelFile = "OLDNAME.TT";
   m.Press(KeyEnter);
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, "OLDNAME.TT");
+  EXPECT_EQ(RunLoadScreen(session)->fileName, "OLDNAME.TT");
 
   Screens f;
   f.options.lastTafelFile = "OLDNAME.TT";
   f.m.Type("SMITH\r");
-  RunLoadScreen(f.session);
-  EXPECT_EQ(f.flags.tafelFileName, "SMITH.TT");
+  EXPECT_EQ(RunLoadScreen(f.session)->fileName, "SMITH.TT");
 }
 
 TEST_F(LoadScreenTest, F1PicksAFileFromTheDirectoryWindow) {
   dir.Write("JONES.TT", "");
   m.Press({KeyF1, KeyRight, KeyEnter});  // ".." first, then JONES.TT
   m.Press(KeyEnter);                     // confirms the picked name in the field
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, here + "JONES.TT");
-  EXPECT_FALSE(flags.createNewTafel);
+  const std::optional<LoadChoice> chosen = RunLoadScreen(session);
+  EXPECT_EQ(chosen->fileName, here + "JONES.TT");
+  EXPECT_FALSE(chosen->createNew);
 }
 
 TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
@@ -181,17 +174,18 @@ TEST_F(LoadScreenTest, F1PickInADeepFolderKeepsTheWholePath) {
   quillet::testing::ScopedChdir inDeep{deep.string()};
   quillet::testing::WriteFileBytes((deep / "JONES.TT").string(), "");
   m.Press({KeyF1, KeyRight, KeyEnter, KeyEnter});
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, (deep / "JONES.TT").string());
-  EXPECT_FALSE(flags.createNewTafel);
+  const std::optional<LoadChoice> chosen = RunLoadScreen(session);
+  EXPECT_EQ(chosen->fileName, (deep / "JONES.TT").string());
+  EXPECT_FALSE(chosen->createNew);
 }
 
 TEST_F(LoadScreenTest, CommandLineTafelIsTakenWithoutAKey) {
   flags.tafelGiven = true;
   flags.tafelFileName = "SMITH.TT";
-  RunLoadScreen(session);
-  EXPECT_EQ(flags.tafelFileName, "SMITH.TT");
-  EXPECT_FALSE(flags.tafelGiven);
+  const std::optional<LoadChoice> chosen = LoadScreen{.given = session.TakeCommandLineTafel()}.Run(session);
+  EXPECT_EQ(chosen->fileName, "SMITH.TT");
+  EXPECT_FALSE(chosen->createNew);
+  EXPECT_EQ(session.TakeCommandLineTafel(), std::nullopt) << "it is taken once";
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "screens_fixture.h"
-#include "shell/screens/main_menu.h"
+#include "screens/shell/main_menu.h"
 #include "tui/keys.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::shell {
 namespace {
@@ -23,11 +25,7 @@ TEST_F(MainMenuTest, EscEndsAtOnceFromTheDrawnMenu) {
   m.Press(KeyEsc);
   RunMainMenu(session);
   EXPECT_EQ(m.keys.Remaining(), 0u);
-  const auto& shown = m.display.shown;
-  EXPECT_EQ(Trimmed(platform::RowText(shown, 1)), " Quillet v2.00 - Main Menu");
-  EXPECT_EQ(Trimmed(platform::RowText(shown, 3)), " Maximum surname lines per TT = 3453");
-  EXPECT_EQ(Trimmed(platform::RowText(shown, 25)), " \x18\x19=Scroll    ENTER=Select    ESC=Exit Program");
-  EXPECT_EQ(platform::RowText(shown, 11).substr(27, 27), "1  Edit a Tiny Tafel       ");
+  EXPECT_SCREEN(m.display.shown, "main_menu");  // 3453 surname lines: the capacity less the header slots
   EXPECT_EQ(BarRow(), 1);
 }
 
@@ -85,9 +83,9 @@ TEST_F(MainMenuTest, TafelNamedOnTheCommandLineOpensWithoutTheMenu) {
   m.Press({KeyEsc, 'Y', 'N'});  // the edit screen, left without saving
   m.Press(KeyEsc);              // then the menu
   RunMainMenu(session);
-  EXPECT_FALSE(flags.tafelGiven);
+  EXPECT_FALSE(session.CommandLineTafelWaits());  // opened once, then the menu
   EXPECT_EQ(options.lastTafelFile.str(), "SMITH.TT");
-  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " Quillet v2.00 - Main Menu");
+  EXPECT_EQ(Trimmed(platform::RowText(m.display.shown, 1)), " " + kMark + " - Main Menu");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/screens/interactive_session.h"
+#include "screens/shell/interactive_session.h"
 #include "support/temp_dir.h"
 #include "tafel/setup_options.h"
 #include "support/memory_toolkit.h"

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "screens_fixture.h"
-#include "shell/screens/setup_screen.h"
+#include "screens/shell/setup_screen.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 #include "tafel/setup_options.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
+#include "support/golden_screen.h"
 
 namespace quillet::shell {
 namespace {
@@ -66,32 +68,10 @@ struct SetupScreenTest : ::testing::Test, ScreensFixture {
 TEST_F(SetupScreenTest, QuestionsAndFields) {
   options.printerString = "27 64";
   RunUntilItWaits();
-  EXPECT_EQ(Trimmed(m.Row(1)), " Quillet v2.00 - Program Setup");
-  EXPECT_EQ(Trimmed(m.Row(24)), "");
-  EXPECT_EQ(Trimmed(m.Row(25)), " F1=Help    CtrlT=Force all options TMS compatible    ESC=Save/Exit");
-  struct Question {
-    int column, row;
-    std::string text;
-  } questions[] = {
-      {5, 4, "Should the case of the \"keeper of data\" name be forced TMS compatible?"},
-      {5, 7, "Should unnecessary characters be stripped from surnames?"},
-      {5, 10, "Enable the surname highlighting feature?"},
-      {5, 11, "Allow the use of the Special Characters selection box?  (Please press F1"},
-      {5, 13, "these characters should and should not be used.)"},
-      {5, 15, "Should accented characters be converted before generating soundex codes?"},
-      {2, 18, "If a place is not known, use the place:"},
-      {2, 21, "Optional printer string:  (enter in decimal, separated with spaces)"},
-  };
-  for (const Question& q : questions) EXPECT_EQ(Shown(q.column, q.row, q.text), q.text);
-  EXPECT_EQ(m.AttrAt(5, 4), MakeAttr(m.tk.scheme.LightGray, m.tk.scheme.Blue));
-  EXPECT_EQ(Answers(), "YYYYYYYNYY");  // the defaults
-  EXPECT_EQ(m.TextAt(43, 18, 20), "UNKNOWN" + std::string(13, '\xfa'));
-  EXPECT_EQ(m.TextAt(2, 22, 76), "27 64" + std::string(71, '\xfa'));
-  // The current field in the setup colours, the others in the form colours.
-  const auto& c = m.tk.scheme;
+  // The defaults answered, the current field in the setup colours, the others in the form colours.
+  EXPECT_SCREEN(m.tk.screen, "setup_screen");
+  EXPECT_EQ(Answers(), "YYYYYYYNYY");
   EXPECT_EQ(ActiveField(), 1);
-  EXPECT_EQ(m.AttrAt(2, 5), MakeAttr(c.fieldFg, c.fieldBg));
-  EXPECT_EQ(m.AttrAt(50, 18), MakeAttr(c.fieldPadFg, c.fieldBg));
   EXPECT_EQ(m.tk.screen.cursor.column, 2);
   EXPECT_EQ(m.tk.screen.cursor.row, 4);
 }
@@ -215,12 +195,12 @@ TEST_F(SetupScreenTest, EscWritesTheRecordAtOnceAndABatchRunUsesIt) {
   Queue({KeyDown, KeyDown}, "n");
   Queue({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown}, "N");
   Queue({KeyDown, KeyAltD}, "Someplace");
-  state.coding.convertAccents = true;
+  EXPECT_TRUE(state.coding.ConvertsAccents());
   Queue({KeyEsc});
   Run();
   EXPECT_FALSE(options.upperOnLoad);
   EXPECT_FALSE(options.convertAccents);
-  EXPECT_FALSE(state.coding.convertAccents);  // the soundex coder follows at once
+  EXPECT_FALSE(state.coding.ConvertsAccents());  // the soundex coder follows at once
   EXPECT_EQ(options.unknownPlace, "Someplace");
   EXPECT_EQ(dir.Read("QUILLET.CFG"), tafel::EncodeSetupOptions(options) + "kept after the record");
   EXPECT_TRUE(m.tk.screen.cursor.Hidden());
@@ -240,8 +220,7 @@ TEST_F(SetupScreenTest, AMissingFileIsNotCreatedAndTheUserIsTold) {
   Queue({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown}, "N");
   Queue({KeyEsc});
   RunUntilItWaits();
-  EXPECT_EQ(Shown(3, 10, " Settings Not Saved "), " Settings Not Saved ");
-  EXPECT_EQ(Trimmed(m.TextAt(3, 11, 76)), "QUILLET.CFG could not be written: No such file or directory.");
+  EXPECT_SCREEN(m.tk.screen, "setup_screen_settings_not_saved");
   EXPECT_FALSE(dir.Exists("QUILLET.CFG"));
   EXPECT_FALSE(options.highlightSurnames);
 }

@@ -8,6 +8,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/program_mark.h"
 
 // The edit screen of the real program in a real terminal (tmux makes its own, so this runs the
 // same with or without a terminal around the test).
@@ -77,7 +78,7 @@ void OpenAndDeleteTheFirstSurnameLine(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("Quillet v2.00 - Edit Screen"), std::string::npos);
+  EXPECT_NE(tmux.Screen().find(kMark + " - Edit Screen"), std::string::npos);
   tmux.SendKeys("PageDown Up");  // line 22, then line 21: the first surname line
   ASSERT_TRUE(tmux.WaitFor("▀ Surname Line 1 of 15")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("B653 1802:1877.BRAMWITH"), std::string::npos) << tmux.Screen();
@@ -93,7 +94,7 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   ASSERT_TRUE(tmux.Started());
   OpenAndDeleteTheFirstSurnameLine(tmux);
   tmux.SendKeys("F10");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 14 Quillet v2.00\r\n") != std::string::npos; }));
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 14 " + kMark + "\r\n") != std::string::npos; }));
   EXPECT_EQ(demo.Saved().find("BRAMWITH"), std::string::npos);
   EXPECT_NE(demo.Saved().find("\r\nW 05 Jan 1994\r\n"), std::string::npos);
 
@@ -108,13 +109,13 @@ TEST(TmuxEdit, EditSaveAndLeaveWriteTheFile) {
   tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
   tmux.SendKeys("y");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("Z 15 Quillet v2.00\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Z 15 " + kMark + "\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\r\nS530 0000 0000 SMITH\\UNKNOWN/UNKNOWN\r\nT261 "), std::string::npos) << saved;
   EXPECT_EQ(saved.find("BRAMWITH"), std::string::npos);
 }
@@ -133,7 +134,7 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("▀ Name of Person with Data")) << tmux.Screen();
   tmux.SendKeys("M-g");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - GEDCOM Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - GEDCOM Screen")) << tmux.Screen();
   tmux.SendKeys("-l PENHALLW.GED");
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Take living people in too? (Y/N)")) << tmux.Screen();
@@ -146,9 +147,9 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   EXPECT_NE(box.find("Left out as living: 2"), std::string::npos) << box;
   EXPECT_NE(box.find("Surnames: 6"), std::string::npos) << box;
   tmux.SendKeys("x");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Screen")) << tmux.Screen();
   tmux.SendKeys("F10");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 6 Quillet v2.00\r\n") != std::string::npos; }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return demo.Saved().find("Z 6 " + kMark + "\r\n") != std::string::npos; }))
       << demo.Saved();
   const std::string saved = demo.Saved();
   EXPECT_NE(saved.find("N Ada Penhallow\r\nA 14 Lantern Row\r\n"), std::string::npos) << saved;
@@ -166,7 +167,7 @@ TEST(TmuxEdit, SurnameLinesFromTheDemoGedcomFile) {
   tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
   tmux.SendKeys("n");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
@@ -247,7 +248,7 @@ TEST(TmuxEdit, TheSecondOfTwoEditorsAsksBeforeWritingOverTheFirstsSave) {
   second.SendKeys("DC");  // the second deletes one more line
   ASSERT_TRUE(second.WaitFor("▀ Surname Line 1 of 13")) << second.Screen();
   first.SendKeys("F10");
-  ASSERT_TRUE(first.WaitUntil([&] { return demo.Saved().find("Z 14 Quillet v2.00\r\n") != std::string::npos; }));
+  ASSERT_TRUE(first.WaitUntil([&] { return demo.Saved().find("Z 14 " + kMark + "\r\n") != std::string::npos; }));
   const std::string firstSaved = demo.Saved();
 
   second.SendKeys("F10");
@@ -265,8 +266,8 @@ TEST(TmuxEdit, TheSecondOfTwoEditorsAsksBeforeWritingOverTheFirstsSave) {
   second.SendKeys("y");
   ASSERT_TRUE(second.WaitFor("Write this tafel over it? (Y/N)")) << second.Screen();
   second.SendKeys("y");
-  ASSERT_TRUE(second.WaitFor("Quillet v2.00 - Main Menu")) << second.Screen();
-  EXPECT_NE(demo.Saved().find("Z 13 Quillet v2.00\r\n"), std::string::npos) << demo.Saved();
+  ASSERT_TRUE(second.WaitFor(kMark + " - Main Menu")) << second.Screen();
+  EXPECT_NE(demo.Saved().find("Z 13 " + kMark + "\r\n"), std::string::npos) << demo.Saved();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/program_mark.h"
 
 // The real program in a real terminal: tmux makes its own pseudo-terminal, so this runs the same
 // with or without a terminal around the test (as in CI, with no standard input).
@@ -36,16 +37,16 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT = 3500")) << tmux.Screen();
   tmux.SendKeys("6");
   ASSERT_TRUE(tmux.WaitFor("Viewing, ABOUT.DOC")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("ABOUT QUILLET v2.00"), std::string::npos);
+  EXPECT_NE(tmux.Screen().find("ABOUT QUILLET v" + kVersionText), std::string::npos);
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   // The exit screen, then the end of the program (a leak check may take a while); the whole
   // status line, which tmux may show in parts.
   const std::regex ended("quillet ended with status [0-9]+\n");
   ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
   const std::string exitScreen = tmux.Screen(true);
-  EXPECT_NE(exitScreen.find("Quillet 2.00"), std::string::npos) << exitScreen;
+  EXPECT_NE(exitScreen.find("Quillet " + kVersionText), std::string::npos) << exitScreen;
   EXPECT_NE(exitScreen.find("issue tracker."), std::string::npos) << exitScreen;
   EXPECT_NE(exitScreen.find("quillet ended with status 0\n"), std::string::npos) << exitScreen;
 
@@ -72,17 +73,17 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT")) << tmux.Screen();
   tmux.SendKeys("4");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Program Setup")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Program Setup")) << tmux.Screen();
   tmux.SendKeys("Down Down Down Down Down Down n");
   ASSERT_TRUE(tmux.WaitFor("N  Enable the surname highlighting feature?")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   std::string config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
   ASSERT_EQ(config.size(), 2048u);
   EXPECT_EQ(config[kHighlightSurnames], 0);  // written as the setup screen was left
 
   tmux.SendKeys("3");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Editlist Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Editlist Screen")) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Edit Line")) << tmux.Screen();
   tmux.SendKeys("-l 'north carolina=nc'");
@@ -91,7 +92,7 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   ASSERT_TRUE(tmux.WaitFor("replace")) << tmux.Screen();
   EXPECT_FALSE(fs::exists(dir.Path() / "EDITLIST.TXT"));  // not before the program ends
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   const std::regex ended("quillet ended with status [0-9]+\n");
   ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
@@ -120,14 +121,14 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitFor("Maximum surname lines per TT")) << tmux.Screen();
   tmux.SendKeys("3");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Editlist Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Editlist Screen")) << tmux.Screen();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Edit Line")) << tmux.Screen();
   tmux.SendKeys("-l 'co'");
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("delete")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor("Could not write EDITLIST.TXT: No such file or directory.")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("The changes to the Editlist are lost."), std::string::npos) << tmux.Screen();

@@ -1,5 +1,7 @@
 #include "support/memory_toolkit.h"
 
+#include <stdexcept>
+
 #include "platform/cp437.h"
 
 namespace quillet::tui {
@@ -10,12 +12,12 @@ MemoryToolkit::MemoryToolkit(bool colour, bool forceMono) : display(colour), tk(
 
 void MemoryToolkit::Press(std::initializer_list<KeyCode> codes) {
   for (KeyCode code : codes) {
-    if (code < 128) {
-      keys.PushChar(code);
+    if (IsTyped(code)) {
+      keys.PushChar(static_cast<std::uint8_t>(code));
     } else if (auto scan = ScanCodeOfKeyCode(code)) {
       keys.PushScanCode(*scan);
     } else {
-      keys.PushChar(code);  // 128-133 exist only as typed characters
+      throw std::invalid_argument("no extended key gives this command key");
     }
   }
 }

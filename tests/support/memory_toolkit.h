@@ -14,7 +14,7 @@ namespace quillet::tui {
 // A toolkit on a memory screen and scripted keys, for running any screen headless:
 //
 //   MemoryToolkit m;                 // started in colour; MemoryToolkit m(false) for monochrome
-//   m.Press({KeyDown, KeyEnter});    // KeyCodes: below 128 typed, 128 and above extended keys
+//   m.Press({KeyDown, KeyEnter});    // KeyCodes: typed characters and command keys
 //   m.Type("SMITH");                 // typed characters
 //   RunSomeScreen(m.tk);
 //   EXPECT_EQ(m.Row(3).substr(1, 5), "Title");

@@ -6,10 +6,11 @@
 #include "support/memory_toolkit.h"
 #include "support/temp_dir.h"
 #include "tafel/document.h"
-#include "tafel/screens/default_header.h"
+#include "screens/tafel/default_header.h"
 #include "tafel/setup_options.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
 
 namespace quillet::tafel {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(DefaultHeaderTest, StoreThenRetrieveIntoANewTafel) {
   for (int slot = 1; slot <= kHeaderSlots; ++slot) {
     EXPECT_EQ(fresh.lines[slot].str(), stored.lines[slot].str().substr(0, 40)) << slot;
   }
-  EXPECT_EQ(fresh.lines[20].str(), "Z 0 Quillet v2.00");
+  EXPECT_EQ(fresh.lines[20].str(), "Z 0 " + kMark);
   EXPECT_EQ(fresh.lineCount, 21);
 }
 

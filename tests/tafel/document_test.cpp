@@ -5,6 +5,7 @@
 
 #include "tafel/document.h"
 #include "tafel/sort_save.h"
+#include "support/program_mark.h"
 
 namespace quillet::tafel {
 namespace {
@@ -19,11 +20,11 @@ platform::LocalTime Day(int year, int month, int day) {
 
 TEST(LineKind, HeaderFormIsOneCharacterOrLetterAndBlank) {
   struct Case {
-    const char* line;
+    std::string line;
     char kind;
   };
   const Case cases[] = {{"X", 'X'},  {"N John", 'N'}, {"n john", 'n'}, {"Xtext", '\0'}, {" A x", '\0'},
-                        {"", '\0'},  {"Z 3 Quillet v2.00", 'Z'},       {"W 05 Jan 1994", 'W'},
+                        {"", '\0'},  {"Z 3 " + kMark, 'Z'},       {"W 05 Jan 1994", 'W'},
                         {"A ", 'A'}, {"  ", '\0'},    {"1 2", '1'}};
   for (const Case& c : cases) EXPECT_EQ(LineKind(c.line), c.kind) << c.line;
 }
@@ -35,7 +36,7 @@ TEST(TafelDocument, NewTafelAndInsertedLines) {
   std::string letters;
   for (int slot = 1; slot <= 19; ++slot) letters += document.lines[slot].str();
   EXPECT_EQ(letters, "NAAAAATSSSSSBCDFRRR");
-  EXPECT_EQ(document.lines[20].str(), "Z 0 Quillet v2.00");
+  EXPECT_EQ(document.lines[20].str(), "Z 0 " + kMark);
   EXPECT_EQ(document.lines[21].str(), "W 05 Jan 1994");
 
   document.lines[21] = "first";
@@ -60,7 +61,7 @@ TEST(TafelDocument, CounterAndDateLines) {
   TafelDocument document;
   document.lineCount = 24;
   UpdateCounterLine(document);
-  EXPECT_EQ(document.lines[20].str(), "Z 3 Quillet v2.00");
+  EXPECT_EQ(document.lines[20].str(), "Z 3 " + kMark);
   EXPECT_EQ(DateLineText(Day(1994, 1, 5)), "W 05 Jan 1994");
   EXPECT_EQ(DateLineText(Day(2001, 11, 15)), "W 15 Nov 2001");
   EXPECT_EQ(DateLineText(Day(2026, 12, 31)), "W 31 Dec 2026");

@@ -8,6 +8,7 @@
 #include "support/unprivileged.h"
 #include "tafel/import.h"
 #include "tafel/sort_save.h"
+#include "support/program_mark.h"
 
 namespace quillet::tafel {
 namespace {
@@ -23,6 +24,7 @@ struct RecordingProgress : TafelProgress {
   void ImportStarted(const std::string& name) override { log += "start " + name + ";"; }
   void HeaderLineRead(int n) override { log += "h" + std::to_string(n) + ";"; }
   void HeaderPassDone(int n) override { log += "lines " + std::to_string(n) + ";"; }
+  void ReadAsUtf8(const std::string& name) override { log += "utf8 " + name + ";"; }
   void SurnamePassStarted() override { log += "surnames;"; }
   void SurnameLineRead(int n, int of) override { log += std::to_string(n) + "/" + std::to_string(of) + ";"; }
   void SurnamePassDone(int n, int of) override { log += "done " + std::to_string(n) + "/" + std::to_string(of) + ";"; }
@@ -76,7 +78,7 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
   EXPECT_EQ(imported.result.surnameCandidates, 1);
   // The indented S line is a surname line for the second pass as well, taken apart by columns.
   EXPECT_EQ(imported.result.surnamesImported, 2);
-  EXPECT_EQ(Slots(d, 20, d.lineCount), (std::vector<std::string>{"Z 2 Quillet v2.00",
+  EXPECT_EQ(Slots(d, 20, d.lineCount), (std::vector<std::string>{"Z 2 " + kMark,
                                                                  "R120 nden ed s RVICE\\UNKNOWN/UNKNOWN",
                                                                  "S530 1850 1900 SMITH\\Boston/Salem",
                                                                  "W 05 Jan 1994"}));
@@ -84,11 +86,11 @@ TEST(ImportTafel, HeaderLinesGoToTheirSlots) {
 }
 
 TEST(ImportTafel, EmptyAndCounterOnlyFilesGiveAnEmptyTafel) {
-  for (const std::string bytes : {"", "Z 12 Quillet v2.00\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
+  for (const std::string& bytes : std::vector<std::string>{"", "Z 12 " + kMark + "\r\nW 01 Feb 1993\r\n", "\r\n\r\n   \r\n", "\x1a"}) {
     Imported imported = Import(bytes);
     EXPECT_EQ(imported.document.lineCount, 21);
     EXPECT_EQ(imported.document.lines[1].str(), "N");
-    EXPECT_EQ(imported.document.lines[20].str(), "Z 0 Quillet v2.00");
+    EXPECT_EQ(imported.document.lines[20].str(), "Z 0 " + kMark);
     EXPECT_EQ(imported.document.lines[21].str(), "W 05 Jan 1994");
   }
 }
@@ -104,6 +106,51 @@ TEST(ImportTafel, HighCharactersAreReplacedOnlyWhenSet) {
   Imported kept = Import(tafel, keep);
   EXPECT_EQ(kept.document.lines[17].str(), "R caf\x91 r\x82sum\x82");
   EXPECT_EQ(kept.document.lines[21].str().substr(15), "M\x9aLLER\\K\x94ln/UNKNOWN");
+}
+
+// A tafel in UTF-8 (with or without a byte-order mark) is read into CP437 before any line is
+// looked at, so it imports as its CP437 twin does: header lines cut at 40 characters, surname
+// lines at 100, columns counted in characters. Characters CP437 lacks become plain letters. A
+// CP437 file whose accents happen to be followed by bytes that would continue a UTF-8 character
+// is still CP437, as a single byte that is not UTF-8 shows.
+TEST(ImportTafel, Utf8TafelsAreReadIntoCp437) {
+  const std::string utf8Surname = "M460 1850*1900*M\xC3\x9CLLER,M\xC3\x96LLER\\M\xC3\xBCnchen/\xC5\x81\xC3\xB3""d\xC5\xBA";
+  const std::string cp437Surname = "M460 1850*1900*M\x9aLLER,M\x99LLER\\M\x81nchen/L\xA2""dz";
+  std::string utf8Remark = "R ", cp437Remark = "R ";
+  for (int i = 0; i < 45; ++i) utf8Remark += "\xC3\xA9", cp437Remark += "\x82";
+  std::string utf8Long = "S530 1850 1900 SMITH\\", cp437Long = utf8Long;
+  for (int i = 0; i < 90; ++i) utf8Long += "\xC3\xA8", cp437Long += "\x8A";
+  const std::string utf8 = "N J\xC3\xBCrgen M\xC3\xBCller\r\nA Stra\xC3\x9F""e 5\r\n" + utf8Remark + "\r\n" + utf8Surname + "\r\n" + utf8Long + "\r\n";
+  const std::string cp437 = "N J\x81rgen M\x81ller\r\nA Stra\xE1""e 5\r\n" + cp437Remark + "\r\n" + cp437Surname + "\r\n" + cp437Long + "\r\n";
+
+  for (const bool strip : {true, false}) {
+    SetupOptions options = DefaultSetupOptions();
+    options.stripHighAscii = strip;
+    const Imported twin = Import(cp437, options);
+    EXPECT_FALSE(twin.result.readAsUtf8);
+    for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8}) {
+      const Imported read = Import(bytes, options);
+      EXPECT_TRUE(read.result.readAsUtf8);
+      EXPECT_EQ(Slots(read.document, 1, read.document.lineCount), Slots(twin.document, 1, twin.document.lineCount));
+      EXPECT_NE(read.progress.find("lines 5;utf8 SMITH.TT;surnames;"), std::string::npos) << read.progress;
+    }
+  }
+  SetupOptions keep = DefaultSetupOptions();
+  keep.stripHighAscii = false;
+  const Imported read = Import(utf8, keep);
+  EXPECT_EQ(read.document.lines[1].str(), "N J\x81rgen M\x81ller");
+  EXPECT_EQ(read.document.lines[17].str(), "R " + std::string(38, '\x82'));
+
+  // DOS-era tafels: accents, box characters, and one accent after a byte that could start a
+  // UTF-8 character.
+  for (const std::string& bytes : {std::string("N Fran\x87ois Lef\x8Avre\r\nR \xDA\xC4\xC4\xBF \xB3 \xC0\xC4\xD9\r\n"
+                                               "L160 1820 1880 LEF\x90VRE\\Qu\x82""bec/Montr\x82""al\r\n"),
+                                   std::string("N M\x81ller \xC3\xA9\r\nR box \xC9\xCD\xBB\r\n")}) {
+    const Imported dos = Import(bytes, keep);
+    EXPECT_FALSE(dos.result.readAsUtf8) << bytes;
+    EXPECT_EQ(dos.document.lines[1].str(), bytes.substr(0, bytes.find('\r')));
+    EXPECT_EQ(dos.progress.find("utf8"), std::string::npos);
+  }
 }
 
 TEST(ImportTafel, ReportsProgressForEveryLine) {
@@ -172,7 +219,7 @@ TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
   ASSERT_TRUE(SaveTafel(document, *platform::ParseLocalTime("2001-11-15T00:00"), progress).ok());
   EXPECT_EQ(dir.Read("SMITH.TT"),
             "N Jane Smith\r\nA 1 High Street\r\nR " + std::string(38, 'r') + "\r\n"
-            "Z 3 Quillet v2.00\r\n"
+            "Z 3 " + kMark + "\r\n"
             "\r\n"
             "A352 1850 1900 ADAMS\\X/Y\r\n"
             "S530 1850 1900 SMITH\\" + std::string(59, 'p') + "\r\n"
@@ -182,7 +229,7 @@ TEST(SaveTafel, WritesHeadersWithTextThenCounterSurnamesAndDate) {
 
 TEST(SaveTafel, ImportOfASavedTafelGivesTheSameBytes) {
   const std::string tafel =
-      "N Jane Smith\r\nA 1 High Street\r\nZ 3 Quillet v2.00\r\n"
+      "N Jane Smith\r\nA 1 High Street\r\nZ 3 " + kMark + "\r\n"
       "A352 1850 1900 ADAMS\\X/Y\r\nJ520 1700.1800:JONES\\Cardiff/UNKNOWN\r\nS530 1850 1900 SMITH,SMYTHE\\Boston/Salem\r\n"
       "W 05 Jan 1994\r\n";
   TempDir dir;

@@ -102,10 +102,11 @@ TEST(NormaliseSurnameLine, LongFieldsAreCut) {
   TafelDocument document;
   // The unknown earliest place makes the rebuilt line longer than the slot holds.
   document.lines[21] = "A000 1850 1900 " + std::string(40, 'A') + "/" + std::string(44, 'c');
-  NormaliseSurnameLine(document, 21, options, coding);
+  SurnameLine normalised;
+  NormaliseSurnameLine(document, 21, options, coding, normalised);
   EXPECT_EQ(document.lines[21].str(),
             "A000 1850 1900 " + std::string(40, 'A') + "\\UNKNOWN/" + std::string(36, 'c'));
-  EXPECT_EQ(document.surnameLine.latestPlace.str(), std::string(44, 'c'));
+  EXPECT_EQ(normalised.latestPlace.str(), std::string(44, 'c'));
 }
 
 TEST(PositiveNumber, OnlyWholeNumbersFromOneTo32767) {

@@ -97,7 +97,16 @@ SetupOptions FullRecord() {
   for (std::size_t i = 0; i < o.defaultHeader.size(); ++i) o.defaultHeader[i] = std::string(40, 'a' + i);
   o.unknownPlace = std::string(20, 'U');
   o.printerString = std::string(76, '7');
-  o.match = {true, true, std::string(255, 'M'), std::string(255, 'R'), true, true, true, true, true, true};
+  o.match = {{.matchBySoundex = true,
+              .compareYears = true,
+              .comparePlaces = true,
+              .completePlaceMatch = true,
+              .useEditlist = true,
+              .blankPlacesMatch = true},
+             true,
+             std::string(255, 'M'),
+             std::string(255, 'R'),
+             true};
   o.printLeftMargin = 3;
   o.printerPortNumber = 2;
   for (std::size_t i = 0; i < o.reserved.size(); ++i) o.reserved[i] = static_cast<std::uint8_t>(i + 1);

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "support/memory_toolkit.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::tui {
 namespace {
@@ -47,20 +48,13 @@ TEST_F(ViewerFixture, FramesTheDocumentAndFillsOnlyTheRowsItHas) {
   dir.Write("SHORT.DOC", NumberedLines(5));
   m.Press({KeyDown, KeyEsc});  // Down with fewer rows than a page scrolls nothing
   View("SHORT.DOC");
-  EXPECT_EQ(Shown(1), " Viewing, SHORT.DOC");
-  EXPECT_EQ(m.Row(25).substr(1, 4), "\x1b\x18\x19\x1a");
-  EXPECT_EQ(Shown(3), "LINE 1");
-  EXPECT_EQ(Shown(7), "LINE 5");
-  EXPECT_EQ(Shown(8), "");  // the empty line after the last line feed
-  EXPECT_EQ(m.AttrAt(1, 23), MakeAttr(7, 1));
+  EXPECT_SCREEN(m.tk.screen, "document_viewer");  // row 8 the empty line after the last line feed
 }
 
 TEST_F(ViewerFixture, MissingDocumentShowsTheErrorBox) {
   m.Press(KeyEnter);
   View("ABOUT.DOC");
-  EXPECT_EQ(m.TextAt(3, 10, 8), " Error! ");
-  EXPECT_EQ(m.TextAt(3, 12, 46), "The file ABOUT.DOC could not be found on disk!");
-  EXPECT_NE(m.Row(14).find(" press any key "), std::string::npos);
+  EXPECT_SCREEN(m.tk.screen, "document_viewer_not_found");
   EXPECT_EQ(m.keys.Remaining(), 0u);
 }
 
@@ -78,6 +72,10 @@ TEST_F(ViewerFixture, ScrollingKeysMoveByLinesAndPages) {
       {{KeyPgDn, KeyHome}, "LINE 1"},
       {{KeyUp}, "LINE 1"},  // at the top nothing moves
       {{KeyEnd}, "LINE 80"},
+      // Typed characters are no scrolling keys, also the box characters whose codes the keys had
+      // (209 PgDn, 208 Down, 207 End).
+      {{209, 208, 207}, "LINE 1"},
+      {{KeyPgDn, 201, 199, 200}, "LINE 22"},
   };
   for (const Case& c : cases) {
     MemoryToolkit mk;

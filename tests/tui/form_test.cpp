@@ -27,13 +27,13 @@ struct OneField {
 
   OneField(std::string start, std::string_view mask, bool clearOnFirstKey = false, bool autoAdvance = false)
       : value(std::move(start)) {
-    PlaceField(form, 1, 1, 1, 1, 1, 10, 5);
+    PlaceField(form, 1, {.column = 10, .row = 5});
     SetFieldOptions(form, 1, clearOnFirstKey, autoAdvance);
     BindTextField(form, 1, value, mask);
   }
   void Run(const Keys& keys) {
     Press(m, keys);
-    ended = RunForm(m.tk, form, 1);
+    ended = form.Run(m.tk, 1);
     EXPECT_EQ(m.keys.Remaining(), 0u) << "the form must end on the last key";
   }
   int Cursor() const { return form.fields[0].line.cursor; }
@@ -144,7 +144,7 @@ TEST(FormFieldTest, TypedHighCharacterIsTextAndSkipsTheHook) {
     return HookAction::none;
   };
   f.m.TypeHigh(187);
-  f.m.TypeHigh(KeyF10);  // the character that shares the accept key's code is text too
+  f.m.TypeHigh(196);  // the box character F10 once shared its code with is text too
   f.m.Press(KeyF1);
   f.Run({KeyF10});
   EXPECT_EQ(f.value, "\xBB\xC4");
@@ -160,9 +160,7 @@ struct ThreeFields {
   InputForm form = CreateForm(m.tk, 3);
 
   ThreeFields() {
-    PlaceField(form, 1, 3, 2, 3, 2, 10, 5);
-    PlaceField(form, 2, 1, 3, 1, 3, 10, 6);
-    PlaceField(form, 3, 2, 1, 2, 1, 10, 7);
+    for (int field = 1; field <= 3; ++field) PlaceInCircle(form, field, 10, 4 + field);
     BindTextField(form, 1, name, "!!!!!!!!!!!!");
     BindTextField(form, 2, year, "####");
     SetFieldOptions(form, 2, false, true);
@@ -170,7 +168,7 @@ struct ThreeFields {
   }
   KeyCode Run(int start, const Keys& keys) {
     Press(m, keys);
-    const KeyCode ended = RunForm(m.tk, form, start);
+    const KeyCode ended = form.Run(m.tk, start);
     EXPECT_EQ(m.keys.Remaining(), 0u);
     return ended;
   }
@@ -243,7 +241,7 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
     f.m.Type(c.typed);
     Press(f.m, c.after);
     if (c.field == 1) f.m.Press(KeyF10);
-    RunForm(f.m.tk, f.form, 3);
+    f.form.Run(f.m.tk, 3);
     EXPECT_EQ(f.m.keys.Remaining(), 0u) << c.what;
     EXPECT_EQ(f.flag, c.flag) << c.what;
     EXPECT_EQ(f.Current(), c.field) << c.what;
@@ -255,7 +253,7 @@ TEST(FormYesNoTest, ValidationHoldsTheUserUntilYOrN) {
   x.m.Press(KeyAltD);
   x.m.Type("x");
   x.m.Press(KeyEnter);
-  EXPECT_THROW(RunForm(x.m.tk, x.form, 3), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(x.form.Run(x.m.tk, 3), platform::ScriptedKeysExhausted);
   EXPECT_EQ(x.m.TextAt(10, 7, 1), "X");
   EXPECT_EQ(x.Current(), 3);
 }
@@ -281,7 +279,7 @@ TEST(FormEndTest, AcceptKeyEscSavesOnEsc) {
   f.m.Type("y");
   f.m.Press(KeyEsc);
   f.flag = false;
-  RunForm(f.m.tk, f.form, 3);
+  f.form.Run(f.m.tk, 3);
   EXPECT_TRUE(f.flag);
   EXPECT_EQ(f.m.keys.Remaining(), 0u);
 }
@@ -378,20 +376,20 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
   ThreeFields f;
   std::string inner = "in";
   bool answer = false;
-  int choice = 1, escaped = 0;
+  std::optional<int> choice;
   f.form.keyHook = [&](InputForm&, KeyCode& key, int&) {
     if (key != KeyF1) return HookAction::none;
     InputForm second = CreateForm(f.m.tk, 1);
-    PlaceField(second, 1, 1, 1, 1, 1, 40, 10);
+    PlaceField(second, 1, {.column = 40, .row = 10});
     BindTextField(second, 1, inner, "******");
     second.acceptKey = KeyEnter;
-    EXPECT_EQ(RunForm(f.m.tk, second, 1), KeyEnter);
-    PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer);
+    EXPECT_EQ(second.Run(f.m.tk, 1), KeyEnter);
+    answer = PromptYesNo(f.m.tk, 2, 20, "Sure? ", answer).value;
     PickMenu menu;
     InitPickMenu(f.m.tk, menu);
     menu.entries[0] = " One ", menu.entries[1] = " Two ";
     menu.entryCount = 2;
-    RunPickMenu(f.m.tk, menu, true, choice, escaped);
+    choice = menu.Run(f.m.tk);
     f.name = "AFTER";
     key = 0;
     return HookAction::reloadAll;
@@ -408,7 +406,6 @@ TEST(FormHookTest, AHookRunsAnotherFormAPromptAndAPickMenuThenTheFormGoesOn) {
   EXPECT_EQ(inner, "inner");
   EXPECT_TRUE(answer);
   EXPECT_EQ(choice, 2);
-  EXPECT_EQ(escaped, 0);
   EXPECT_EQ(f.name.str(), "AFTERS");
   EXPECT_EQ(f.Current(), 2);
   EXPECT_EQ(f.m.TextAt(10, 5, 6), "AFTERS");
@@ -422,9 +419,9 @@ TEST(FormAbortTest, MisuseStopsWithItsNumber) {
       {1, [](Toolkit& tk) { CreateForm(tk, 0); }},
       {1, [](Toolkit& tk) { CreateForm(tk, 43); }},
       {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldOptions(f, 3, false, false); }},
-      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 0, 1, 1, 1, 1, 1, 1); }},
-      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 81, 1); }},
-      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, 1, 1, 1, 1, 5, 26); }},
+      {4, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 0, {}); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, {.column = 81, .row = 1}); }},
+      {6, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); PlaceField(f, 1, {.column = 5, .row = 26}); }},
       {8, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 3, 1, 1, "x"); }},
       {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 81, 1, "x"); }},
       {9, [](Toolkit& tk) { InputForm f = CreateForm(tk, 2); SetFieldPrompt(f, 1, 1, 0, "x"); }},

@@ -21,10 +21,14 @@ TEST(KeyCodeTest, ScanCodesMapByTheTable) {
   };
   for (const Case& c : cases) {
     const auto code = KeyCodeOfScanCode(static_cast<std::uint8_t>(c.scanCode));
-    EXPECT_EQ(code ? int(*code) : -1, c.expected) << "scan code " << c.scanCode;
+    EXPECT_EQ(code ? int(*code) : -1, c.expected < 0 ? -1 : int(CommandKey(std::uint8_t(c.expected))))
+        << "scan code " << c.scanCode;
   }
   for (int code = 128; code <= 133; ++code) {
-    EXPECT_FALSE(ScanCodeOfKeyCode(static_cast<KeyCode>(code))) << "no extended key yields " << code;
+    EXPECT_FALSE(ScanCodeOfKeyCode(CommandKey(std::uint8_t(code)))) << "no extended key yields " << code;
+  }
+  for (int code = 0; code <= 255; ++code) {
+    EXPECT_FALSE(ScanCodeOfKeyCode(KeyCode(code))) << "the typed character " << code << " is no extended key";
   }
 }
 
@@ -57,13 +61,14 @@ TEST(ReadKeyTest, TypedHighCharactersAreToldApartFromExtendedKeys) {
   m.keys.PushScanCode(128);  // Alt+9
   m.keys.PushChar('a');
   struct Expect {
-    int code;
-    bool high;
-  } expected[] = {{187, false}, {187, true}, {20, false}, {10, false}, {127, false}, {143, false}, {134, false}, {'a', false}};
+    KeyCode key;
+    bool typed;
+  } expected[] = {{KeyF1, false}, {187, true},          {20, true},           {10, true},
+                  {127, true},   {KeyShiftTab, false}, {CommandKey(134), false}, {'a', true}};
   for (const Expect& e : expected) {
-    const KeyRead key = ReadKeyRead(m.tk);
-    EXPECT_EQ(key.code, e.code);
-    EXPECT_EQ(key.highCharTyped, e.high) << "key " << e.code;
+    const KeyCode key = ReadKey(m.tk);
+    EXPECT_EQ(key, e.key);
+    EXPECT_EQ(IsTyped(key), e.typed) << "key " << e.key;
   }
 }
 
@@ -82,7 +87,7 @@ TEST(ReadKeyTest, RunningOutOfScriptedKeysFailsClearly) {
   EXPECT_THROW(ReadKey(m.tk), platform::ScriptedKeysExhausted);
   EXPECT_FALSE(KeyPressed(m.tk));
   // A message box on an exhausted script still closes its window on the way out.
-  EXPECT_THROW(ShowMessageBox(m.tk, MakeErrorBox(m.tk, " Error! ", {"x"})), platform::ScriptedKeysExhausted);
+  EXPECT_THROW(MakeErrorBox(m.tk, " Error! ", {"x"}).Run(m.tk), platform::ScriptedKeysExhausted);
   EXPECT_TRUE(m.tk.windows.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "support/memory_toolkit.h"
 #include "tui/pick_menu.h"
 #include "tui/screen.h"
+#include "support/program_mark.h"
 
 namespace quillet::tui {
 namespace {
@@ -18,29 +19,24 @@ PickMenu SixEntryMenu(const Toolkit& tk) {
   return menu;
 }
 
-struct MenuRun {
-  int selection;
-  int escaped;
-};
-
-MenuRun RunMenu(MemoryToolkit& m, const PickMenu& menu, int selection, std::initializer_list<KeyCode> keys) {
+// The entry chosen, 0 after Esc.
+int RunMenu(MemoryToolkit& m, const PickMenu& menu, int start, std::initializer_list<KeyCode> keys) {
   m.Press(keys);
-  int escaped = -1;
-  RunPickMenu(m.tk, menu, true, selection, escaped);
+  const std::optional<int> chosen = menu.Run(m.tk, start);
   EXPECT_EQ(m.keys.Remaining(), 0u) << "the menu must end on the last scripted key";
-  return {selection, escaped};
+  EXPECT_TRUE(m.tk.windows.empty());
+  return chosen.value_or(0);
 }
 
 TEST(PickMenuTest, MainMenuPlacementAndLook) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Main Menu", "", "");
+  DrawScreenFrame(m.tk, kMark + " - Main Menu", "", "");
   const auto before = m.tk.screen;
   PickMenu menu = SixEntryMenu(m.tk);
   m.Press({KeyDown});
-  int selection = 1, escaped = -1;
   // Look at the screen while the menu waits for its second key.
   try {
-    RunPickMenu(m.tk, menu, true, selection, escaped);
+    (void)menu.Run(m.tk);
   } catch (const platform::ScriptedKeysExhausted&) {
   }
   // The exception unwound through the menu, which closed its window.
@@ -74,45 +70,39 @@ TEST(PickMenuTest, KeysMoveWrapAndChoose) {
     const char* what;
     int start;
     std::vector<KeyCode> keys;
-    int selection, escaped;
+    int chosen;  // 0: nothing
   } cases[] = {
-      {"up on the first wraps to the last", 1, {KeyUp, KeyEnter}, 6, 0},
-      {"down on the last wraps to the first", 6, {KeyDown, KeyEnter}, 1, 0},
-      {"right and space move down", 1, {KeyRight, KeySpace, KeyEnter}, 3, 0},
-      {"left moves up", 3, {KeyLeft, KeyEnter}, 2, 0},
-      {"home and end", 3, {KeyEnd, KeyHome, KeyEnter}, 1, 0},
-      {"a digit chooses at once", 1, {'3'}, 3, 0},
-      {"7 and 0 are ignored", 2, {'7', '0', 'A', KeyF1, KeyEnter}, 2, 0},
-      {"esc keeps the entry under the bar", 1, {KeyDown, KeyDown, KeyDown, KeyEsc}, 4, 1},
-      {"the bar starts on the given entry", 4, {KeyEnter}, 4, 0},
+      {"up on the first wraps to the last", 1, {KeyUp, KeyEnter}, 6},
+      {"down on the last wraps to the first", 6, {KeyDown, KeyEnter}, 1},
+      {"right and space move down", 1, {KeyRight, KeySpace, KeyEnter}, 3},
+      {"left moves up", 3, {KeyLeft, KeyEnter}, 2},
+      {"home and end", 3, {KeyEnd, KeyHome, KeyEnter}, 1},
+      {"a digit chooses at once", 1, {'3'}, 3},
+      {"7 and 0 are ignored", 2, {'7', '0', 'A', KeyF1, KeyEnter}, 2},
+      {"esc chooses nothing, wherever the bar is", 1, {KeyDown, KeyDown, KeyDown, KeyEsc}, 0},
+      {"the bar starts on the given entry", 4, {KeyEnter}, 4},
+      {"a start past the entries is the last", 9, {KeyEnter}, 6},
   };
   for (const Case& c : cases) {
     MemoryToolkit m;
     for (KeyCode k : c.keys) m.Press(k);
-    int selection = c.start, escaped = -1;
-    RunPickMenu(m.tk, SixEntryMenu(m.tk), true, selection, escaped);
-    EXPECT_EQ(selection, c.selection) << c.what;
-    EXPECT_EQ(escaped, c.escaped) << c.what;
+    EXPECT_EQ(SixEntryMenu(m.tk).Run(m.tk, c.start).value_or(0), c.chosen) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
   }
 }
 
 TEST(PickMenuTest, TypedHighCharacterIsNotACursorKey) {
   MemoryToolkit m;
-  m.TypeHigh(KeyDown);  // the character 208 typed, same code as Down
+  m.TypeHigh(208);  // the character 208 typed, once the same code as Down
   m.Press(KeyEnter);
-  int selection = 1, escaped = -1;
-  RunPickMenu(m.tk, SixEntryMenu(m.tk), true, selection, escaped);
-  EXPECT_EQ(selection, 1);
+  EXPECT_EQ(SixEntryMenu(m.tk).Run(m.tk), 1);
 }
 
 TEST(PickMenuTest, WithoutEscEscGoesToTheLastEntry) {
   MemoryToolkit m;
   PickMenu menu = SixEntryMenu(m.tk);
   menu.allowEsc = false;
-  const MenuRun r = RunMenu(m, menu, 2, {KeyEsc, KeyEnter});
-  EXPECT_EQ(r.selection, 6);
-  EXPECT_EQ(r.escaped, 0);
+  EXPECT_EQ(RunMenu(m, menu, 2, {KeyEsc, KeyEnter}), 6);
 }
 
 TEST(PickMenuTest, TenEntriesAreLetteredAndChosenByLetter) {
@@ -121,9 +111,7 @@ TEST(PickMenuTest, TenEntriesAreLetteredAndChosenByLetter) {
   InitPickMenu(m.tk, menu);
   for (int i = 0; i < 12; ++i) menu.entries[i] = " entry " + std::to_string(i + 1);
   menu.entryCount = 12;
-  const MenuRun r = RunMenu(m, menu, 1, {'1', 'z', 'l'});
-  EXPECT_EQ(r.selection, 12);
-  EXPECT_EQ(r.escaped, 0);
+  EXPECT_EQ(RunMenu(m, menu, 1, {'1', 'z', 'l'}), 12);
 }
 
 TEST(PickMenuTest, LongEntriesAreCutAndOtherMenusPlaced) {
@@ -142,12 +130,20 @@ TEST(PickMenuTest, LongEntriesAreCutAndOtherMenusPlaced) {
     for (int i = 0; i < c.entries; ++i) menu.entries[i] = std::string(static_cast<std::size_t>(c.length), 'a' + i);
     menu.entryCount = c.entries;
     m.Press(KeyEsc);
-    int selection = 1, escaped = 0;
-    RunPickMenu(m.tk, menu, false, selection, escaped);  // left open to look at it
-    ASSERT_EQ(m.tk.windows.size(), 1u);
-    const ScreenWindow& w = m.tk.windows.back();
-    EXPECT_EQ((std::array{w.x1, w.y1, w.x2, w.y2}), (std::array{c.left, c.top, c.right + 1, c.bottom + 1})) << c.length;
-    EXPECT_EQ(m.CharAt(c.right - 1, c.top + 1), 'a') << "the text fills up to the frame";
+    const auto before = m.tk.screen;
+    EXPECT_FALSE(menu.Run(m.tk));
+    // The frame shown while the menu waited: the box, and its shadow one column right and one
+    // row down; nothing beyond them.
+    const platform::ScreenBuffer& shown = m.display.shown;
+    EXPECT_EQ(shown.At(c.left, c.top).attr, 0x30) << c.length;
+    EXPECT_EQ(shown.At(c.left - 1, c.top), before.At(c.left - 1, c.top)) << c.length;
+    EXPECT_EQ(shown.At(c.right, c.bottom).attr, 0x30) << c.length;
+    EXPECT_EQ(shown.At(c.right + 1, c.bottom + 1), (platform::Cell{219, 0})) << c.length;
+    EXPECT_EQ(shown.At(c.right + 1, c.top), before.At(c.right + 1, c.top)) << c.length;
+    EXPECT_EQ(shown.At(c.right + 2, c.bottom + 1), before.At(c.right + 2, c.bottom + 1)) << c.length;
+    EXPECT_EQ(shown.At(c.left, c.bottom + 2), before.At(c.left, c.bottom + 2)) << c.length;
+    EXPECT_EQ(shown.At(c.right - 1, c.top + 1).ch, 'a') << "the text fills up to the frame";
+    EXPECT_EQ(m.tk.screen, before);
   }
 }
 

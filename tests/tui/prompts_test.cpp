@@ -26,10 +26,9 @@ TEST(PromptYesNoTest, AnswersAndKeys) {
   for (const Case& c : cases) {
     MemoryToolkit m;
     for (KeyCode k : c.keys) m.Press(k);
-    bool answer = c.start;
-    const KeyCode ended = PromptYesNo(m.tk, 3, 25, "Use the Editlist? ", answer);
-    EXPECT_EQ(answer, c.result) << c.what;
-    EXPECT_EQ(ended, c.lastKey) << c.what;
+    const PromptAnswer<bool> answer = PromptYesNo(m.tk, 3, 25, "Use the Editlist? ", c.start);
+    EXPECT_EQ(answer.value, c.result) << c.what;
+    EXPECT_EQ(answer.key, c.lastKey) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
   }
 }
@@ -40,8 +39,7 @@ TEST(PromptYesNoTest, DrawsQuestionAndFieldAndPutsTheCursorBack) {
   CursorHidden(m.tk);
   const auto cursor = m.tk.screen.cursor;
   m.Press({KeyEsc});
-  bool answer = false;
-  PromptYesNo(m.tk, 3, 24, "Sure? ", answer);
+  PromptYesNo(m.tk, 3, 24, "Sure? ", false);
   EXPECT_EQ(m.TextAt(3, 24, 8), "Sure? N ");
   EXPECT_EQ(m.AttrAt(3, 24), 0x17);
   EXPECT_EQ(m.AttrAt(9, 24), 0x0B);
@@ -79,9 +77,9 @@ TEST(PromptNumberTest, EditingAndBounds) {
   for (const NumberCase& c : cases) {
     MemoryToolkit m;
     for (KeyCode k : c.keys) m.Press(k);
-    std::uint8_t value = static_cast<std::uint8_t>(c.start);
-    const NumberPromptResult ended = PromptNumber(m.tk, 3, 25, c.width, "Margin: ", value, c.lowest, c.highest);
-    EXPECT_EQ(value, c.result) << c.what;
+    const NumberAnswer ended = PromptNumber(m.tk, 3, 25, "Margin: ", static_cast<std::uint8_t>(c.start),
+                                            {.width = c.width, .lowest = c.lowest, .highest = c.highest});
+    EXPECT_EQ(ended.value, c.result) << c.what;
     EXPECT_EQ(ended.endedEmpty, c.endedEmpty) << c.what;
     EXPECT_EQ(m.keys.Remaining(), 0u) << c.what;
   }
@@ -90,11 +88,9 @@ TEST(PromptNumberTest, EditingAndBounds) {
 TEST(PromptNumberTest, BlankWhenZeroDecidesTheStartText) {
   MemoryToolkit m;
   m.Press({KeyEnter, KeyEnter});
-  std::uint8_t value = 0;
-  PromptNumber(m.tk, 1, 25, 3, "", value, 0, 255);
+  PromptNumber(m.tk, 1, 25, "", 0, {.width = 3, .highest = 255});
   EXPECT_EQ(m.TextAt(1, 25, 3), "\xFA\xFA\xFA");
-  SetBlankWhenZero(m.tk, false);
-  EXPECT_FALSE(PromptNumber(m.tk, 1, 25, 3, "", value, 0, 255).endedEmpty);
+  EXPECT_FALSE(PromptNumber(m.tk, 1, 25, "", 0, {.width = 3, .highest = 255, .blankWhenZero = false}).endedEmpty);
   EXPECT_EQ(m.TextAt(1, 25, 3), "0\xFA\xFA");
 }
 
@@ -118,8 +114,7 @@ TEST(PromptTextTest, CapitalsEnterAndEsc) {
     m.Type(c.typed);
     m.TypeHigh(130);  // characters above 126 are never taken
     for (KeyCode k : c.after) m.Press(k);
-    std::string text = c.start;
-    PromptText(m.tk, 14, 13, {.width = 53}, "", text);
+    const std::string text = PromptText(m.tk, 14, 13, {.width = 53}, "", c.start).value;
     EXPECT_EQ(text, c.result) << c.what;
     EXPECT_EQ(m.TextAt(14, 13, static_cast<int>(text.size())), text) << c.what;
     EXPECT_EQ(m.AttrAt(14, 13), 0x70) << c.what;
@@ -134,12 +129,10 @@ TEST(PromptColoursTest, MainInstanceFollowsTheDisplayTheDirectoryOneIsFixed) {
   for (const Case& c : cases) {
     MemoryToolkit m(c.colour, c.forceMono);
     m.Press({KeyEnter, KeyEnter});
-    bool answer = true;
-    PromptYesNo(m.tk, 1, 24, "Q? ", answer);
+    PromptYesNo(m.tk, 1, 24, "Q? ", true);
     EXPECT_EQ(m.AttrAt(1, 24), c.yesNoQuestion);
     EXPECT_EQ(m.AttrAt(4, 24), c.yesNoField);
-    std::string text;
-    PromptText(m.tk, 1, 25, {.width = 5}, "Name: ", text);
+    PromptText(m.tk, 1, 25, {.width = 5}, "Name: ", "");
     EXPECT_EQ(m.AttrAt(1, 25), 0x0F);
     EXPECT_EQ(m.AttrAt(7, 25), 0x70);
   }
@@ -148,10 +141,8 @@ TEST(PromptColoursTest, MainInstanceFollowsTheDisplayTheDirectoryOneIsFixed) {
 TEST(PromptTextTest, InsertModeDoesNotCarryToTheNextPrompt) {
   MemoryToolkit m;
   m.Press({KeyIns, KeyEnter, KeyHome, 'z', KeyEnter});
-  std::string text = "ab";
-  PromptText(m.tk, 1, 1, {.width = 10}, "", text);
-  PromptText(m.tk, 1, 1, {.width = 10}, "", text);
-  EXPECT_EQ(text, "ZB");
+  const std::string first = PromptText(m.tk, 1, 1, {.width = 10}, "", "ab").value;
+  EXPECT_EQ(PromptText(m.tk, 1, 1, {.width = 10}, "", first).value, "ZB");
 }
 
 // The file directory window's folder prompt: a path longer than the field scrolls within it,
@@ -161,17 +152,18 @@ TEST(PromptTextTest, ALongPathScrollsInTheFieldAndKeepsItsCase) {
   const std::string path = "/tmp/" + std::string(200, 'b') + "/Tafels/";
   m.Type(path.substr(5));
   m.Press(KeyEnter);
-  std::string text = "/tmp/";
-  EXPECT_EQ(PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", text), KeyEnter);
+  const PromptAnswer<std::string> answer =
+      PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", "/tmp/");
+  EXPECT_EQ(answer.key, KeyEnter);
+  const std::string& text = answer.value;
   EXPECT_EQ(text, path);
   // The field shows the end of the path with the cursor after it, and nothing beyond its 53 cells.
   EXPECT_EQ(m.TextAt(14, 13, 53), path.substr(path.size() - 52) + "\xFA");
   EXPECT_EQ(m.TextAt(67, 13, 1), " ");
   // Home shows the start again.
   m.Press({KeyHome, KeyEsc});
-  PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", text);
+  EXPECT_EQ(PromptText(m.tk, 14, 13, {.width = 53, .capacity = 4095, .capitals = false}, "", text).value, path);
   EXPECT_EQ(m.TextAt(14, 13, 53), path.substr(0, 53));
-  EXPECT_EQ(text, path);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "platform/cp437.h"
 #include "support/memory_toolkit.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
+#include "tui/window.h"
+#include "support/program_mark.h"
 
 namespace quillet::tui {
 namespace {
@@ -172,7 +177,8 @@ TEST(WindowTest, ShadowedWindowDrawsAndRestoresExactly) {
   MemoryToolkit m;
   FillPattern(m);
   const auto before = m.tk.screen;
-  OpenWindow(m.tk, 20, 8, 60, 16, 15, 1, 6);
+  std::optional<ScopedWindow> window;
+  window.emplace(m.tk, 20, 8, 60, 16, 15, 1, 6);
   EXPECT_EQ(m.TextAt(20, 8, 3), Utf8ToCp437("┌──"));
   EXPECT_EQ(m.CharAt(60, 16), 217);
   for (int row = 9; row <= 16; ++row) {
@@ -185,22 +191,23 @@ TEST(WindowTest, ShadowedWindowDrawsAndRestoresExactly) {
   EXPECT_EQ(m.tk.screen.cursor, before.cursor) << "opening neither moves nor hides the cursor";
   GotoXY(m.tk, 30, 12);
   CursorHidden(m.tk);
-  CloseWindow(m.tk);
+  window.reset();
   EXPECT_EQ(m.tk.screen, before);
+  EXPECT_TRUE(m.tk.windows.empty());
 }
 
 TEST(WindowTest, WindowAtTheRightEdgeHasNoShadowAndSavesOnlyItself) {
   MemoryToolkit m;
   FillPattern(m);
   const auto before = m.tk.screen;
-  OpenWindow(m.tk, 60, 5, 80, 10, 15, 4, 6);
+  ScopedWindow window(m.tk, 60, 5, 80, 10, 15, 4, 6);
   ASSERT_EQ(m.tk.windows.size(), 1u);
   const ScreenWindow& w = m.tk.windows.back();
   EXPECT_EQ((std::array{w.x1, w.y1, w.x2, w.y2}), (std::array{60, 5, 80, 10}));
   EXPECT_EQ(w.savedCells.size(), 21u * 6u);
   EXPECT_EQ(m.tk.screen.At(61, 11), before.At(61, 11));
   EXPECT_EQ(m.CharAt(60, 5), 218) << "a shadow style at the edge keeps its single-line frame";
-  CloseWindow(m.tk);
+  window.Close();
   EXPECT_EQ(m.tk.screen, before);
 }
 
@@ -208,65 +215,78 @@ TEST(WindowTest, NestedWindowsCloseInReverseAndAnExtraCloseChangesNothing) {
   MemoryToolkit m;
   FillPattern(m);
   const auto before = m.tk.screen;
-  OpenWindow(m.tk, 5, 5, 40, 15, 15, 1, 7);
-  const auto afterFirst = m.tk.screen;
-  OpenWindow(m.tk, 30, 10, 70, 24, 0, 3, 5);
-  CloseWindow(m.tk);
-  EXPECT_EQ(m.tk.screen, afterFirst);
-  CloseWindow(m.tk);
+  {
+    ScopedWindow first(m.tk, 5, 5, 40, 15, 15, 1, 7);
+    const auto afterFirst = m.tk.screen;
+    {
+      const ScopedWindow second(m.tk, 30, 10, 70, 24, 0, 3, 5);
+    }
+    EXPECT_EQ(m.tk.screen, afterFirst);
+    first.Close();
+    EXPECT_EQ(m.tk.screen, before);
+    first.Close();
+    EXPECT_EQ(m.tk.screen, before);
+  }
   EXPECT_EQ(m.tk.screen, before);
-  CloseWindow(m.tk);
+  EXPECT_TRUE(m.tk.windows.empty());
+}
+
+TEST(WindowTest, AnExceptionClosesTheWindowsItLeaves) {
+  MemoryToolkit m;
+  FillPattern(m);
+  const auto before = m.tk.screen;
+  try {
+    const ScopedWindow outer(m.tk, 5, 5, 40, 15, 15, 1, 7);
+    const ScopedWindow inner(m.tk, 30, 10, 70, 24, 0, 3, 5);
+    throw std::runtime_error("a screen fails");
+  } catch (const std::runtime_error&) {
+  }
   EXPECT_EQ(m.tk.screen, before);
+  EXPECT_TRUE(m.tk.windows.empty());
 }
 
 TEST(WindowTest, ShadowOnTheBottomRowStaysInsideTheGrid) {
   MemoryToolkit m;
   FillPattern(m);
   const auto before = m.tk.screen;
-  OpenWindow(m.tk, 10, 20, 30, 25, 15, 1, 5);
-  EXPECT_EQ(m.CharAt(31, 25), 219);
-  CloseWindow(m.tk);
+  {
+    const ScopedWindow window(m.tk, 10, 20, 30, 25, 15, 1, 5);
+    EXPECT_EQ(m.CharAt(31, 25), 219);
+  }
   EXPECT_EQ(m.tk.screen, before);
 }
 
-TEST(SnapshotTest, SlotsKeepTheirSnapshotUntilDisposed) {
+TEST(SnapshotTest, PutsTheScreenBackWhenItGoesAndCanRestoreEarlier) {
   MemoryToolkit m;
-  WriteAt(m.tk, 1, 1, 7, 0, "first");
-  SaveScreen(m.tk, 1);
   WriteAt(m.tk, 1, 1, 7, 0, "second");
   GotoXY(m.tk, 10, 10);
-  SaveScreen(m.tk, 1);  // overwrites
   const auto saved = m.tk.screen;
-  ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
-  GotoXY(m.tk, 1, 1);
-  CursorFullBlock(m.tk);
-  RestoreScreen(m.tk, 1);
-  EXPECT_EQ(m.tk.screen, saved);
-  ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
-  RestoreScreen(m.tk, 1);
-  EXPECT_EQ(m.tk.screen, saved) << "a slot can be restored again";
-  DisposeScreen(m.tk, 1);
-  ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
-  const auto cleared = m.tk.screen;
-  RestoreScreen(m.tk, 1);
-  EXPECT_EQ(m.tk.screen, cleared) << "an empty slot restores nothing";
-  for (int slot : {0, 11, -3}) {
-    SaveScreen(m.tk, slot);
-    RestoreScreen(m.tk, slot);
-    DisposeScreen(m.tk, slot);
+  {
+    ScopedSnapshot snapshot(m.tk);
+    ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
+    GotoXY(m.tk, 1, 1);
+    CursorFullBlock(m.tk);
+    snapshot.Restore();
+    EXPECT_EQ(m.tk.screen, saved);
+    ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
+    snapshot.Restore();
+    EXPECT_EQ(m.tk.screen, saved) << "a snapshot can be restored again";
+    ClearArea(m.tk, 1, 1, 80, 25, 0, 0);
   }
-  EXPECT_EQ(m.tk.screen, cleared);
+  EXPECT_EQ(m.tk.screen, saved) << "and it is when it goes";
 }
 
-TEST(SnapshotTest, SlotsAreIndependentOfWindows) {
+TEST(SnapshotTest, AWindowInsideASnapshotClosesBeforeItAndLeavesTheStackEmpty) {
   MemoryToolkit m;
   FillPattern(m);
-  SaveScreen(m.tk, 2);
-  OpenWindow(m.tk, 1, 1, 80, 25, 7, 1, 0);
-  RestoreScreen(m.tk, 2);
-  EXPECT_EQ(m.tk.windows.size(), 1u);
-  CloseWindow(m.tk);
+  const auto before = m.tk.screen;
+  {
+    const ScopedSnapshot snapshot(m.tk);
+    const ScopedWindow window(m.tk, 1, 1, 80, 25, 7, 1, 0);
+    EXPECT_EQ(m.tk.windows.size(), 1u);
+  }
   EXPECT_TRUE(m.tk.windows.empty());
+  EXPECT_EQ(m.tk.screen, before);
 }
 
 TEST(CursorTest, NamedShapesFollowTheDisplayNotTheMonoSwitch) {
@@ -319,8 +339,8 @@ TEST(ColourSchemeTest, SchemeFollowsTheColourDecision) {
 
 TEST(ScreenFrameTest, TitleWorkAreaRuleAndLegends) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Load Screen", "", "F1=File Directory Window    ESC=Exit to Main Menu");
-  EXPECT_EQ(m.Row(1), " Quillet v2.00 - Load Screen" + std::string(52, ' '));
+  DrawScreenFrame(m.tk, kMark + " - Load Screen", "", "F1=File Directory Window    ESC=Exit to Main Menu");
+  EXPECT_EQ(m.Row(1), " " + kMark + " - Load Screen" + std::string(52, ' '));
   EXPECT_EQ(m.AttrAt(80, 1), 0x4F);
   EXPECT_EQ(m.Row(2), std::string(80, '\xDF'));
   EXPECT_EQ(m.AttrAt(40, 2), 0x17);
@@ -337,11 +357,12 @@ TEST(ScreenFrameTest, TitleWorkAreaRuleAndLegends) {
 
 TEST(MessageBoxTest, ErrorBoxByTheConventionWaitsForOneKeyAndCloses) {
   MemoryToolkit m;
-  DrawScreenFrame(m.tk, "Quillet v2.00 - Test", "", "ESC=Exit");
+  DrawScreenFrame(m.tk, kMark + " - Test", "", "ESC=Exit");
   const auto before = m.tk.screen;
   m.Press({'x', 'y'});
   MessageBox box = MakeErrorBox(m.tk, " Error! ", {"Cannot open the file.", "Check its name."}, 10);
-  OpenMessageBox(m.tk, box);
+  std::optional<ScopedWindow> opened;
+  opened.emplace(OpenMessageBox(m.tk, box));
   EXPECT_EQ(m.RowUtf8(10).substr(0, 3 * 2), "┌─");
   EXPECT_EQ(m.CharAt(80, 10), 191);
   EXPECT_EQ(m.TextAt(3, 10, 8), " Error! ");
@@ -352,9 +373,9 @@ TEST(MessageBoxTest, ErrorBoxByTheConventionWaitsForOneKeyAndCloses) {
   EXPECT_EQ(m.TextAt(3, 12, 15), "Check its name.");
   EXPECT_EQ(m.TextAt(33, 13, 15), " press any key ");
   EXPECT_EQ(m.AttrAt(33, 13), 0x70);
-  CloseWindow(m.tk);
+  opened.reset();
   EXPECT_EQ(m.tk.screen, before);
-  EXPECT_EQ(ShowMessageBox(m.tk, box), 'x');
+  EXPECT_EQ(box.Run(m.tk), 'x');
   EXPECT_EQ(m.tk.screen, before);
   EXPECT_EQ(m.keys.Remaining(), 1u);
 }

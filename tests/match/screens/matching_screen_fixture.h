@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "match/screens/matching_screen.h"
+#include "screens/match/matching_screen.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"

@@ -1,7 +1,7 @@
 // The matching report screen: the file names and their checks, the criteria questions with
 // their summary, the run with its panel, and the result.
 
-#include "match/screens/matching_screen.h"
+#include "screens/match/matching_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "matching_screen_fixture.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
+#include "support/golden_screen.h"
 
 namespace quillet::match {
 namespace {
@@ -90,10 +91,7 @@ TEST_F(MatchingScreenTest, AFolderWithADotIsRefusedInABoxAndTheFieldEmptied) {
   fs::create_directory("OLD.DIR");
   m.Type("OLD.DIR\r");
   RunToTheNextKey();
-  EXPECT_EQ(Shown(10).substr(2, 20), " That's not a File! ");
-  EXPECT_EQ(BoxLine(12), "OLD.DIR is a subdirectory!");
-  EXPECT_EQ(BoxLine(13), "You must use a different name for the file.");
-  EXPECT_NE(Shown(15).find(" press any key "), std::string::npos);
+  EXPECT_SCREEN(m.display.shown, "matching_screen_folder_box");
   EXPECT_EQ(options.match.matchFileSpec.str(), "");
 
   MatchingScreenFixture f;
@@ -223,7 +221,6 @@ TEST_F(MatchingScreenTest, EnterAtEveryQuestionKeepsEveryRememberedAnswer) {
     EXPECT_EQ(f.m.keys.Remaining(), 0u);
     // A kept yes to the Editlist sorts it for the run, as a batch run does.
     EXPECT_EQ(f.editlist.entries[0].str(), value ? "CO" : "");
-    EXPECT_EQ(f.editlist.editlistCount, value ? 2 : 0);
   }
 }
 
@@ -281,7 +278,6 @@ TEST_F(MatchingScreenTest, NoToComparePlacesSkipsThePlaceQuestions) {
   // The place answers stay as they were; the Editlist is left alone.
   EXPECT_TRUE(options.match.completePlaceMatch && options.match.useEditlist && options.match.blankPlacesMatch);
   EXPECT_EQ(editlist.entries[5].str(), "CO");
-  EXPECT_EQ(editlist.editlistCount, 0);
   EXPECT_EQ(Trimmed(8), " Search parameters = Match surname. Do not compare years. Do not compare");
   EXPECT_EQ(Trimmed(9), " places.");
 }
@@ -325,7 +321,7 @@ TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
   RunToTheNextKey();  // in the viewer
   EXPECT_EQ(Shown(1), " Viewing, MATCH.REP");
   EXPECT_EQ(Shown(3), "Tiny Tafel Matching Report -------------------------------------------");
-  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back, as the run of keys ended there
+  EXPECT_TRUE(m.tk.windows.empty());  // the screen given back, as the run of keys ended there
 }
 
 TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintUntilEsc) {
@@ -337,7 +333,7 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   RunScreen();
   EXPECT_EQ(m.keys.Remaining(), 0u);
   EXPECT_EQ(dir.Read("printer.prn"), dir.Read("MATCH.REP") + "\f");
-  EXPECT_FALSE(m.tk.snapshots[1].has_value());  // slot 2 given back
+  EXPECT_TRUE(m.tk.windows.empty());  // the screen given back
   // The result legend came back after viewing and printing.
   EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
   EXPECT_EQ(m.AttrAt(2, 25), MakeAttr(m.tk.scheme.legendFg + colourBlink, m.tk.scheme.legendBg));
@@ -355,12 +351,12 @@ TEST_F(MatchingScreenTest, ARunWithMatchesShowsItsCountersAndOffersViewAndPrintU
   EXPECT_TRUE(dir.Exists("MATCH.REP"));
 }
 
-// A character typed at the result (one of 128 and above, such as the box character that shares
+// A character typed at the result (one of 128 and above, such as the box character that once shared
 // F10's code) is text, not a command: it neither prints nor views the report.
 TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
   dir.Write("COLL.TXT", CollectionWithMatches());
   PressEnterToTheRun(*this);
-  m.TypeHigh(KeyF10);
+  m.TypeHigh(196);
   m.Press(KeyEsc);
   keys.held += 2;
   RunScreen();

@@ -12,6 +12,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/program_mark.h"
 
 namespace {
 
@@ -45,15 +46,15 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   tmux.SendKeys("x");
   ASSERT_TRUE(tmux.WaitUntil([&] {
     const std::string screen = tmux.Screen();
-    return screen.find("Quillet v2.00 - Edit Screen") != std::string::npos ||
-           screen.find("Quillet v2.00 - Main Menu") != std::string::npos;
+    return screen.find(kMark + " - Edit Screen") != std::string::npos ||
+           screen.find(kMark + " - Main Menu") != std::string::npos;
   })) << tmux.Screen();
-  if (tmux.Screen().find("Quillet v2.00 - Main Menu") != std::string::npos) {
+  if (tmux.Screen().find(kMark + " - Main Menu") != std::string::npos) {
     GTEST_SKIP() << "the edit screen, which opens the matching screen with AltM, is not built yet";
   }
 
   tmux.SendKeys("M-m");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Matching Report Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Matching Report Screen")) << tmux.Screen();
   tmux.SendKeys("-l GENPOOL.TXT");
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Type the name of the report file")) << tmux.Screen();
@@ -73,7 +74,7 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor("ENTER=View Report   F10=Print Report")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Edit Screen")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Edit Screen")) << tmux.Screen();
 
   // Out without saving, through the main menu; QUILLET.CFG is written as the program ends.
   tmux.SendKeys("Escape");
@@ -81,7 +82,7 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   tmux.SendKeys("y");
   ASSERT_TRUE(tmux.WaitFor("Save this Tiny Tafel to disk? (Y/N)")) << tmux.Screen();
   tmux.SendKeys("n");
-  ASSERT_TRUE(tmux.WaitFor("Quillet v2.00 - Main Menu")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
   const std::regex ended("quillet ended with status [0-9]+\n");
   ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
