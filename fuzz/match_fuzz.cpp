@@ -197,6 +197,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fast.resize(match::YearFilter(range, first.data(), last.data(), count, fast.data()));
     plain.resize(match::YearFilterPlain(range, first.data(), last.data(), count, plain.data()));
     Check(fast == plain, "the year filter passes other lines than the one-pair test");
+    first.resize(count + match::kYearPadding, range.first);
+    last.resize(count + match::kYearPadding, range.first);
+    std::vector<std::uint32_t> padded(count);
+    padded.resize(match::YearFilterPadded(range, first.data(), last.data(), count, padded.data()));
+    Check(padded == plain, "the year filter over padded years passes other lines than the one-pair test");
+  }
+
+  // Places prepared sixteen characters at a time and split at their blanks by a mask give what
+  // the character-by-character paths give: the collection's lines (cut to a field) as places,
+  // with the run's case table, with and without the Editlist.
+  {
+    const std::vector<match::EditlistRule> placeRules = match::EditlistRules(editlist);
+    std::string_view lines = collection;
+    while (!lines.empty()) {
+      const std::size_t cut = std::min(lines.find('\n'), lines.size());
+      const match::PlaceField text = lines.substr(0, cut);
+      lines.remove_prefix(std::min(cut + 1, lines.size()));
+      for (const bool useRules : {false, true}) {
+        const std::span<const match::EditlistRule> rules =
+            useRules ? std::span<const match::EditlistRule>(placeRules) : std::span<const match::EditlistRule>();
+        match::PlaceField fast = text;
+        match::PlaceField plain = text;
+        match::PreparePlace(fast, rules, coding.caseTable);
+        match::PreparePlacePlain(plain, rules, coding.caseTable);
+        Check(fast.str() == plain.str(), "a place prepared at once differs from one prepared character by character",
+              std::string(text.str()));
+      }
+      const match::PlacePair places{text, match::PlaceField(text.str().substr(text.size() / 2))};
+      match::PlaceWords fast;
+      match::PlaceWords plain;
+      match::WordsOfPlaces(places, fast);
+      match::WordsOfPlacesPlain(places, plain);
+      bool same = fast.words.size() == plain.words.size() && fast.mask == plain.mask &&
+                  fast.earliestCount == plain.earliestCount;
+      for (std::size_t k = 0; same && k < fast.words.size(); ++k) {
+        same = fast.words[k].text == plain.words[k].text && fast.words[k].key == plain.words[k].key;
+      }
+      Check(same, "the words of places found from their blanks differ from those found word by word",
+            std::string(text.str()));
+    }
   }
 
   const Run indexed = run(nullptr, {}, {});

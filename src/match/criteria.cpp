@@ -41,7 +41,7 @@ bool SameWord(const PlaceWord& a, const PlaceWord& b) {
 
 // The words of a place as Words gives them one by one (runs of non-blanks; the last one runs
 // to the end of the text), in one pass.
-void WordsOf(const PlaceField& place, PlaceWords& words) {
+void WordsOfPlain(const PlaceField& place, PlaceWords& words) {
   const std::string_view text = place;
   const std::size_t size = text.size();
   std::size_t i = 0;
@@ -59,6 +59,62 @@ void WordsOf(const PlaceField& place, PlaceWords& words) {
   }
 }
 
+#if defined(__SSE2__)
+// A place's characters in 64 bytes and room after them, so that it is read sixteen at a time
+// and eight from any of its characters without running off the field. The whole field is
+// copied, whatever its length: a copy of a known size takes no branches. What lies after the
+// place's own characters is never looked at.
+struct WidePlace {
+  alignas(16) char text[128];
+  explicit WidePlace(const PlaceField& place) {
+    static_assert(PlaceField::capacity <= 64);
+    std::memset(text + 48, 0, sizeof text - 48);
+    std::memcpy(text, place.data(), PlaceField::capacity);
+  }
+  __m128i Block(std::size_t k) const { return _mm_load_si128(reinterpret_cast<const __m128i*>(text + 16 * k)); }
+};
+
+// One bit for each of the first size characters.
+std::uint64_t FirstBits(std::size_t size) { return size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1; }
+
+std::uint64_t BitsOf(__m128i matches, std::size_t k) {
+  return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(matches))} << (16 * k);
+}
+
+// The same words, found from a bit for each blank: a word begins at a non-blank after a blank
+// and ends before the next blank, the last one at the end of the text.
+void WordsOf(const PlaceField& place, PlaceWords& words) {
+  const std::size_t size = place.size();
+  if (size == 0) return;
+  const WidePlace wide(place);
+  const __m128i blank = _mm_set1_epi8(' ');
+  std::uint64_t blanks = 0;
+  for (std::size_t k = 0; k < 4; ++k) blanks |= BitsOf(_mm_cmpeq_epi8(wide.Block(k), blank), k);
+  const std::uint64_t inside = ~blanks & FirstBits(size);
+  std::uint64_t starts = inside & ~(inside << 1);
+  std::uint64_t ends = inside & ~(inside >> 1);  // the last character of each run
+  while (starts != 0) {
+    const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
+    std::size_t end = static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+    starts &= starts - 1;
+    ends &= ends - 1;
+    if (starts == 0) end = size;  // the last word keeps what follows it
+    const std::size_t length = end - start;
+    std::uint64_t key;
+    if (length <= 8) {
+      std::memcpy(&key, wide.text + start, 8);
+      if (length < 8) key &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      key = WordKey(std::string_view(wide.text + start, length));
+    }
+    words.words.push_back({std::string_view(place.data() + start, length), key});
+    words.mask |= MaskBit(words.words.back());
+  }
+}
+#else
+void WordsOf(const PlaceField& place, PlaceWords& words) { WordsOfPlain(place, words); }
+#endif
+
 // What a place character up to "z" becomes: in capitals, "," "(" ")" blanks, and -1 for the
 // characters taken out (". ? and the quotation mark).
 constexpr std::array<short, 'z' + 1> kPlaceCharacters = [] {
@@ -71,6 +127,14 @@ constexpr std::array<short, 'z' + 1> kPlaceCharacters = [] {
   }
   return table;
 }();
+
+void WordsOfBoth(const PlacePair& places, PlaceWords& words, void (*wordsOf)(const PlaceField&, PlaceWords&)) {
+  words.words.clear();
+  words.mask = 0;
+  wordsOf(places.earliest, words);
+  words.earliestCount = words.words.size();
+  wordsOf(places.latest, words);
+}
 
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
 
@@ -173,6 +237,35 @@ std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, 
   return passed + rest;
 }
 
+std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstYears,
+                             const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing) {
+#if defined(__SSE2__)
+  // As YearFilter, the last lines too eight at a time: the years read past the end are those
+  // of the padding, and their bits are dropped.
+  std::size_t passed = 0;
+  const __m128i from = _mm_set1_epi16(static_cast<short>(other.first));
+  const __m128i to = _mm_set1_epi16(static_cast<short>(other.last));
+  const __m128i zero = _mm_setzero_si128();
+  for (std::size_t k = 0; k < count; k += 8) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears + k));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears + k));
+    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
+    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
+    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
+    const std::size_t left = count - k;
+    const unsigned inside = left >= 8 ? 0xFFu : (1u << left) - 1;
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & inside;
+    while (mask != 0) {
+      passing[passed++] = static_cast<std::uint32_t>(k + static_cast<std::size_t>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+  return passed;
+#else
+  return YearFilter(other, firstYears, lastYears, count, passing);
+#endif
+}
+
 PlacePair UserPlaces(std::string_view userLine) {
   PlacePair places;
   std::string_view text = AfterFixedColumns(userLine);
@@ -192,8 +285,8 @@ PlacePair UserPlaces(std::string_view userLine) {
   return places;
 }
 
-void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
-                  const names::CaseTable& caseTable) {
+void PreparePlacePlain(PlaceField& place, std::span<const EditlistRule> rules,
+                       const names::CaseTable& caseTable) {
   char text[PlaceField::capacity];
   std::size_t size = 0;
   for (char c : place.str()) {
@@ -211,6 +304,73 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   while (size > start && text[size - 1] == ' ') --size;
   place = std::string_view(text + start, size - start);
   if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
+}
+
+void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
+                  const names::CaseTable& caseTable) {
+#if defined(__SSE2__)
+  // Most places hold only characters up to "z": then each is mapped sixteen at a time, and the
+  // characters taken out are skipped run by run; any other place goes character by character.
+  WidePlace wide(place);
+  const std::size_t size = place.size();
+  const std::size_t blocks = (size + 15) / 16;
+  std::uint64_t above = 0;
+  std::uint64_t takenOut = 0;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    __m128i block = wide.Block(k);
+    above |= BitsOf(_mm_or_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('z')), _mm_cmplt_epi8(block, _mm_setzero_si128())), k);
+    takenOut |= BitsOf(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('.')),
+                                                 _mm_cmpeq_epi8(block, _mm_set1_epi8('?'))),
+                                    _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
+                       k);
+    const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(block, _mm_set1_epi8('z' + 1)));
+    block = _mm_sub_epi8(block, _mm_and_si128(small, _mm_set1_epi8('a' - 'A')));
+    const __m128i blanked = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
+                                                      _mm_cmpeq_epi8(block, _mm_set1_epi8('('))),
+                                         _mm_cmpeq_epi8(block, _mm_set1_epi8(')')));
+    block = _mm_or_si128(_mm_andnot_si128(blanked, block), _mm_and_si128(blanked, _mm_set1_epi8(' ')));
+    _mm_store_si128(reinterpret_cast<__m128i*>(wide.text + 16 * k), block);
+  }
+  if ((above & FirstBits(size)) != 0) {
+    PreparePlacePlain(place, rules, caseTable);
+    return;
+  }
+  char* text = wide.text;
+  std::size_t end = size;
+  takenOut &= FirstBits(size);
+  alignas(16) char kept[128];
+  if (takenOut != 0) {
+    // The runs between the characters taken out, one after another into a second buffer,
+    // sixteen characters at a time: what a block copies past its run the next run writes over.
+    std::memset(kept + 64, 0, sizeof kept - 64);
+    auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
+    std::memcpy(kept, text, 64);
+    std::size_t to = from;
+    while (from < size) {
+      takenOut &= takenOut - 1;
+      const std::size_t next = takenOut != 0 ? static_cast<std::size_t>(__builtin_ctzll(takenOut)) : size;
+      for (std::size_t k = 0; k + 1 < next - from; k += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1 + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + to + k), block);
+      }
+      to += next - from - 1;
+      from = next;
+    }
+    text = kept;
+    end = to;
+  }
+  std::size_t start = 0;
+  while (start < end && text[start] == ' ') ++start;
+  while (end > start && text[end - 1] == ' ') --end;
+  place.Overwrite([&](char* field) {
+    std::memcpy(field, text + start, PlaceField::capacity);  // the whole field: see WidePlace
+    return end - start;
+  });
+  if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
+#else
+  PreparePlacePlain(place, rules, caseTable);
+#endif
 }
 
 void RemoveBlanks(PlaceField& place) {
@@ -231,13 +391,9 @@ bool CompletePlacesMatch(const PlacePair& user, const PlacePair& other, bool bla
   return false;
 }
 
-void WordsOfPlaces(const PlacePair& places, PlaceWords& words) {
-  words.words.clear();
-  words.mask = 0;
-  WordsOf(places.earliest, words);
-  words.earliestCount = words.words.size();
-  WordsOf(places.latest, words);
-}
+void WordsOfPlaces(const PlacePair& places, PlaceWords& words) { WordsOfBoth(places, words, WordsOf); }
+
+void WordsOfPlacesPlain(const PlacePair& places, PlaceWords& words) { WordsOfBoth(places, words, WordsOfPlain); }
 
 PlaceWords WordsOfPlaces(const PlacePair& places) {
   PlaceWords words;

@@ -65,6 +65,11 @@ std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, 
                        std::size_t count, std::uint32_t* passing);
 std::size_t YearFilterPlain(const YearRange& other, const std::uint16_t* firstYears,
                             const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing);
+// The same over arrays that may be read kYearPadding entries past count (whatever they hold),
+// so that the last lines are tested as many at a time as the others.
+inline constexpr std::size_t kYearPadding = 8;
+std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstYears,
+                             const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing);
 
 // ---------------------------------------------------------------------------------------------
 // Places
@@ -80,8 +85,12 @@ PlacePair UserPlaces(std::string_view userLine);
 
 // Upper case, ".", "?" and quotation marks removed, ",", "(" and ")" made blanks, trimmed, and
 // then the Editlist rules applied (pass no rules when the Editlist is not used).
+// Places of plain characters are prepared sixteen characters at a time where the processor
+// allows (SSE2); PreparePlacePlain is the same character by character.
 void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
                   const names::CaseTable& caseTable);
+void PreparePlacePlain(PlaceField& place, std::span<const EditlistRule> rules,
+                       const names::CaseTable& caseTable);
 
 // Every blank removed, for the complete comparison.
 void RemoveBlanks(PlaceField& place);
@@ -112,6 +121,8 @@ struct PlaceWords {
 PlaceWords WordsOfPlaces(const PlacePair& places);
 // The same into words that keep their room, for the many lines of a run.
 void WordsOfPlaces(const PlacePair& places, PlaceWords& words);
+// The same, word by word along the characters (WordsOfPlaces finds them from their blanks).
+void WordsOfPlacesPlain(const PlacePair& places, PlaceWords& words);
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch);
 

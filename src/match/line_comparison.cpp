@@ -152,6 +152,9 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
       if (const int number = CodeNumber(key); number >= 0) engine.bySoundexCode[static_cast<std::size_t>(number)] = range;
     }
   }
+  // Room for the year filter to read past the last list.
+  engine.listFirstYears.resize(engine.listFirstYears.size() + kYearPadding);
+  engine.listLastYears.resize(engine.listLastYears.size() + kYearPadding);
   return engine;
 }
 
@@ -188,8 +191,8 @@ std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scr
   }
   std::sort(merged.begin(), merged.end());
   merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-  scratch.mergedFirstYears.resize(merged.size());
-  scratch.mergedLastYears.resize(merged.size());
+  scratch.mergedFirstYears.resize(merged.size() + kYearPadding);
+  scratch.mergedLastYears.resize(merged.size() + kYearPadding);
   for (std::size_t k = 0; k < merged.size(); ++k) {
     const YearRange& years = engine.userYears[static_cast<std::size_t>(merged[k])];
     scratch.mergedFirstYears[k] = years.first;
@@ -234,8 +237,8 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
     const std::uint16_t* firstYears = scratch.candidateFirstYears;
     const std::uint16_t* lastYears = scratch.candidateLastYears;
     if (scratch.candidates != candidates.data() || firstYears == nullptr) {
-      scratch.mergedFirstYears.resize(count);
-      scratch.mergedLastYears.resize(count);
+      scratch.mergedFirstYears.resize(count + kYearPadding);
+      scratch.mergedLastYears.resize(count + kYearPadding);
       for (std::size_t k = 0; k < count; ++k) {
         const YearRange& years = engine.userYears[static_cast<std::size_t>(candidates[k])];
         scratch.mergedFirstYears[k] = years.first;
@@ -245,7 +248,7 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
       lastYears = scratch.mergedLastYears.data();
     }
     if (scratch.passing.size() < count) scratch.passing.resize(count);
-    count = YearFilter(otherYears, firstYears, lastYears, count, scratch.passing.data());
+    count = YearFilterPadded(otherYears, firstYears, lastYears, count, scratch.passing.data());
     passing = scratch.passing.data();
   }
 

@@ -181,7 +181,7 @@ struct MatchEngine {
   };
   std::vector<int> listSlots;
   std::vector<std::uint16_t> listFirstYears;
-  std::vector<std::uint16_t> listLastYears;
+  std::vector<std::uint16_t> listLastYears;  // both with kYearPadding entries after the last list
   using Index = std::unordered_map<std::string, SlotRange, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
   // The lists of bySoundex whose key is a code (a capital and three digits), by the code's

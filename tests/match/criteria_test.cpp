@@ -100,6 +100,13 @@ TEST(YearCriterion, TheFilterOverManyLinesGivesTheOnePairResults) {
         passing.resize(filter(other, first.data(), last.data(), count, passing.data()));
         ASSERT_EQ(passing, expected) << count << " lines, other range " << other.first << "-" << other.last;
       }
+      // Padded with years that would pass, which must not count.
+      std::vector<std::uint16_t> paddedFirst = first, paddedLast = last;
+      paddedFirst.resize(count + kYearPadding, other.first);
+      paddedLast.resize(count + kYearPadding, other.first);
+      std::vector<std::uint32_t> passing(count);
+      passing.resize(YearFilterPadded(other, paddedFirst.data(), paddedLast.data(), count, passing.data()));
+      ASSERT_EQ(passing, expected) << count << " padded lines, other range " << other.first << "-" << other.last;
     }
   }
 }
@@ -140,6 +147,49 @@ TEST(PlaceCriterion, PreparationCleansThenAppliesTheEditlist) {
   EXPECT_EQ(Prepared("Barnwell County, SC", {"CO", "COUNTY"}), "BARNWELL   SC");
   EXPECT_EQ(Prepared("unknown", {"UNKNOWN"}), "");
   EXPECT_EQ(Prepared("..."), "");
+}
+
+// Places taken sixteen characters at a time and split at their blanks by a mask give what the
+// character-by-character paths give: random places of every length up to the field's 50, of
+// the characters that are mapped, taken out or blanked, of runs of blanks at either end, and
+// of characters above "z" (with and without a case table) that send a place the slow way.
+TEST(PlaceCriterion, FastPreparationAndWordsAgreeWithThePlainOnes) {
+  std::mt19937 random(2021);
+  const std::string alphabet = "abcXYZ  ..,()?\"'-/019z{~\x7f\x80\x84\xa4\xe1";
+  names::CaseTable table;
+  table.loaded = true;
+  table.lower = "\x84\xa4";
+  table.upper = "\x8e.";
+  table.count = 2;
+  const std::vector<EditlistRule> noRules;
+  Editlist list = EditlistFromLines(std::vector<std::string>{"CO=COUNTY", "SC"});
+  UseEditlistForMatching(list);
+  const std::vector<EditlistRule> rules = EditlistRules(list);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::size_t n = random() % 56; n > 0; --n) text += alphabet[random() % alphabet.size()];
+    if (round % 3 == 0) text = "Barnwell Co., SC" + text.substr(0, text.size() / 2);
+    for (const auto* caseTable : {&kNoTable, static_cast<const names::CaseTable*>(&table)}) {
+      const auto& useRules = round % 5 == 0 ? rules : noRules;
+      PlaceField fast = text;
+      PlaceField plain = text;
+      PreparePlace(fast, useRules, *caseTable);
+      PreparePlacePlain(plain, useRules, *caseTable);
+      ASSERT_EQ(fast.str(), plain.str()) << "[" << text << "]";
+    }
+    const PlacePair places{PlaceField(text), PlaceField(text.substr(text.size() / 3))};
+    PlaceWords fast;
+    PlaceWords plain;
+    WordsOfPlaces(places, fast);
+    WordsOfPlacesPlain(places, plain);
+    ASSERT_EQ(fast.words.size(), plain.words.size()) << "[" << text << "]";
+    ASSERT_EQ(fast.earliestCount, plain.earliestCount) << "[" << text << "]";
+    ASSERT_EQ(fast.mask, plain.mask) << "[" << text << "]";
+    for (std::size_t k = 0; k < fast.words.size(); ++k) {
+      ASSERT_EQ(fast.words[k].text, plain.words[k].text) << "[" << text << "]";
+      ASSERT_EQ(fast.words[k].key, plain.words[k].key) << "[" << text << "]";
+    }
+  }
 }
 
 PlacePair Places(const std::string& earliest, const std::string& latest, bool complete,
