@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 #include "gedcom/family_tree.h"
 #include "gedcom/tafel_from_tree.h"
+#include "platform/text_encoding.h"
 #include "tafel/sort_save.h"
 
 namespace {
@@ -86,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines) {
     Check(line.size() <= tafel::kSurnameLineWidth, "a saved line is longer than 80 characters", line);
   }
+  // A saved tafel whose CP437 bytes happen to form UTF-8 (the sharp s, code 225, and accented
+  // letters after it, and no other high byte) is read as UTF-8 the next time, as any tafel is;
+  // only its form is checked then.
+  if (platform::LooksLikeUtf8(saved)) return 0;
   tafel::TafelDocument again(capacity);
   fuzz::ImportBytes(again, saved, options, coding);
   const std::string resaved = tafel::RenewedFileBytes(again, fuzz::Today());

@@ -43,9 +43,12 @@ std::string TidySurname(std::string_view cp437) {
   return out;
 }
 
-// A text value in CP437, without outer blanks.
+// A text value in CP437, without outer blanks; an @ the file doubles ("ann@@example.org", as
+// GEDCOM 5.5 writes every @ of a value) is one.
 std::string Text(std::string_view bytes, GedcomEncoding encoding) {
-  return std::string(TrimBlanks(ToCp437(TrimBlanks(bytes), encoding)));
+  std::string text(TrimBlanks(ToCp437(TrimBlanks(bytes), encoding)));
+  for (std::size_t at = text.find("@@"); at != std::string::npos; at = text.find("@@", at + 1)) text.erase(at, 1);
+  return text;
 }
 
 enum class EventKind { kOther, kName, kBirth, kChristening, kBaptism, kDeath, kChange };
@@ -83,6 +86,7 @@ struct Person {
   bool hasDate = false;
   bool hasPlace = false;
   std::optional<GregorianDate> date;
+  std::optional<GregorianDate> sureDate;  // by which the event surely took place
   std::string place;
 
   void Clear() {
@@ -260,7 +264,7 @@ int TreeReader::BirthSlot() const {
 void TreeReader::EndPersonBlock() {
   Person& p = person_;
   if (!p.hasDate || !p.date) return;
-  if (IsAtLeastYearsBefore(*p.date, today_, kLivingYears)) p.oldEvent = true;
+  if (p.sureDate && IsAtLeastYearsBefore(*p.sureDate, today_, kLivingYears)) p.oldEvent = true;
   const int slot = BirthSlot();
   if (slot >= 0 && p.found[slot].year == 0 && p.date->year > 0 && p.date->year <= 9999) {
     p.found[slot].year = p.date->year;
@@ -295,11 +299,15 @@ void TreeReader::PersonLine(const GedcomLine& line) {
       if (!p.hasDate) {
         p.hasDate = true;
         p.date.reset();
+        p.sureDate.reset();
         // A record's change date is no event, and a name has no date of its own; the dates
         // of other events matter only while the person may be living, or for a birth year.
         const int slot = BirthSlot();
         const bool wanted = slot >= 0 ? p.found[slot].year == 0 : !(p.oldEvent || p.died);
-        if (p.kind != EventKind::kChange && p.kind != EventKind::kName && wanted) p.date = ReadDateValue(line.value);
+        if (p.kind != EventKind::kChange && p.kind != EventKind::kName && wanted) {
+          p.date = ReadDateValue(line.value);
+          p.sureDate = SureDateOfValue(line.value, p.date);
+        }
       }
       break;
     case Tag::kPlace:
@@ -616,6 +624,7 @@ TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLivi
     return reading;
   }
   if (!reading.tree.isGedcom) {
+    reading.notGedcom = true;
     reading.message = shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
     return reading;
   }

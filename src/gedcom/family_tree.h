@@ -102,6 +102,7 @@ namespace quillet::gedcom {
 struct TreeFileReading {
   FamilyTree tree;
   bool ok = false;
+  bool notGedcom = false;  // read, but its first record is no HEAD record
   std::string message;  // when not ok: "Cannot open the GEDCOM file TREE.GED: No such file ..."
 };
 

@@ -355,6 +355,27 @@ std::optional<GregorianDate> ReadDateValue(std::string_view value) {
   return std::nullopt;
 }
 
+std::optional<GregorianDate> SureDateOfValue(std::string_view value, const std::optional<GregorianDate>& first) {
+  if (!first) return first;
+  const std::size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos || (value[start] >= '0' && value[start] <= '9')) return first;  // most dates
+  const DateWords words = Words(value);
+  Calendar calendar = Calendar::kGregorian;
+  std::size_t k = 0;
+  while (k < words.size() && CalendarOfWord(words[k], calendar)) ++k;
+  if (k == words.size()) return first;
+  const std::uint64_t qualifier = Packed(words[k]);
+  if (qualifier == Packed("AFT") || qualifier == Packed("AFTER")) return std::nullopt;
+  if (qualifier != Packed("BET") && qualifier != Packed("BETWEEN") && qualifier != Packed("EITHER")) return first;
+  // The second date, in the calendar its words or those before it name.
+  std::size_t end = k + 1;
+  while (end < words.size() && !EndsDate(words[end])) CalendarOfWord(words[end++], calendar);
+  std::size_t to = end + 1;
+  while (to < words.size() && !EndsDate(words[to])) ++to;
+  if (end >= words.size()) return std::nullopt;  // "BET 1850" alone: no day it surely came by
+  return ReadOneDate(words, end + 1, to, calendar);
+}
+
 bool IsAtLeastYearsBefore(const GregorianDate& date, const platform::LocalTime& today, int years) {
   const int month = date.month == 0 ? 12 : date.month;
   const int day = date.day == 0 ? 31 : date.day;

@@ -27,6 +27,11 @@ struct GregorianDate {
 // conversion (Roman, unknown).
 std::optional<GregorianDate> ReadDateValue(std::string_view value);
 
+// The day by which the event of a date value surely took place, for the living rule: the date
+// ReadDateValue reads, but for "BET d1 AND d2" and "EITHER d1 OR d2" d2, and nothing for
+// "AFT d", which may be any later day. first is what ReadDateValue gave for the value.
+std::optional<GregorianDate> SureDateOfValue(std::string_view value, const std::optional<GregorianDate>& first);
+
 // True when date lies at least years whole years before today; a date without its month or day
 // counts as its last possible day.
 bool IsAtLeastYearsBefore(const GregorianDate& date, const platform::LocalTime& today, int years);

@@ -1,5 +1,6 @@
 #include "gedcom/gedcom_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -101,7 +102,8 @@ Tag TagOf(std::string_view tag) {
     case Packed("DEAT"): return Tag::kDeath;
     case Packed("BURI"): return Tag::kBurial;
     case Packed("CREM"): return Tag::kCremation;
-    case Packed("CHAN"): return Tag::kChange;
+    case Packed("CHAN"):
+    case Packed("CREA"): return Tag::kChange;  // a record's change or (GEDCOM 7) creation date
     case Packed("DATE"): return Tag::kDate;
     case Packed("PLAC"): return Tag::kPlace;
     case Packed("SURN"): return Tag::kSurname;
@@ -249,6 +251,7 @@ void GedcomReader::Restart() {
   position_ = filled_ = 0;
   endOfFile_ = false;
   skipLineFeed_ = false;
+  skippingLineRest_ = false;
   lineEnd_ = '\n';
   carry_.clear();
   skippedLines_ = 0;
@@ -359,12 +362,14 @@ void GedcomReader::FindEncoding() {
 bool GedcomReader::FillBuffer() {
   // The line waiting for its continuations points into the buffer, which is about to move.
   if (hasPending_) lines_[pendingIndex_].Own();
+  bool moved = false;
   if (position_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
     filled_ -= position_;
     position_ = 0;
+    moved = true;
   }
-  if (endOfFile_ || filled_ == buffer_.size()) return false;
+  if (endOfFile_ || filled_ == buffer_.size()) return moved;
   const bool utf16 =
       encoding_.encoding == GedcomEncoding::kUtf16LittleEndian || encoding_.encoding == GedcomEncoding::kUtf16BigEndian;
   if (!utf16) {
@@ -372,11 +377,11 @@ bool GedcomReader::FillBuffer() {
     filled_ += got;
     if (got == 0) endOfFile_ = true;
     bufferHasCarriageReturn_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
-    return got > 0;
+    return true;
   }
   // Two bytes of UTF-16 make at most three of UTF-8.
   const std::size_t room = (buffer_.size() - filled_) / 3 * 2;
-  if (room < 4) return false;
+  if (room < 4) return moved;
   std::string raw(room, '\0');
   const std::size_t got = ReadRaw(raw.data(), room);
   raw.resize(got);
@@ -387,7 +392,7 @@ bool GedcomReader::FillBuffer() {
   filled_ += utf8.size();
   bufferHasCarriageReturn_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
   if (got == 0) endOfFile_ = true;
-  return !utf8.empty();
+  return true;
 }
 
 bool GedcomReader::NextRawLine(std::string_view& line) {
@@ -395,6 +400,25 @@ bool GedcomReader::NextRawLine(std::string_view& line) {
     if (skipLineFeed_ && position_ < filled_) {
       if (buffer_[position_] == '\n') ++position_;
       skipLineFeed_ = false;
+    }
+    if (skippingLineRest_) {
+      // The rest of a line longer than the buffer: passed over up to its end.
+      const char* start = buffer_.data() + position_;
+      const char* stop = buffer_.data() + filled_;
+      const char* end = std::find_if(start, stop, [](char c) { return c == '\n' || c == '\r'; });
+      if (end == stop) {
+        position_ = filled_;
+        if (endOfFile_) {
+          skippingLineRest_ = false;
+          return false;
+        }
+        FillBuffer();
+        continue;
+      }
+      position_ = static_cast<std::size_t>(end + 1 - buffer_.data());
+      if (*end == '\r') skipLineFeed_ = true;
+      skippingLineRest_ = false;
+      continue;
     }
     const std::size_t avail = filled_ - position_;
     if (avail == 0) {
@@ -407,10 +431,7 @@ bool GedcomReader::NextRawLine(std::string_view& line) {
     const char* limit = base + filled_;
     const char* end = static_cast<const char*>(std::memchr(start, lineEnd_, avail));
     if (end == nullptr) {
-      if (!endOfFile_ && (position_ > 0 || filled_ < buffer_.size())) {
-        FillBuffer();
-        continue;
-      }
+      if (!endOfFile_ && FillBuffer()) continue;
       end = limit;  // the last line, without a line end, or a line longer than the buffer
     }
     const char other = lineEnd_ == '\n' ? '\r' : '\n';
@@ -434,6 +455,8 @@ bool GedcomReader::NextRawLine(std::string_view& line) {
       if (*end == '\r') skipLineFeed_ = true;
     } else {
       position_ = filled_;
+      // A line longer than the buffer keeps what the buffer holds; its rest is no line.
+      skippingLineRest_ = !endOfFile_;
     }
     ++linesRead_;
     return true;

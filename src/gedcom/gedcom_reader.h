@@ -32,7 +32,7 @@ enum class Tag : std::uint8_t {
   kDeath,
   kBurial,
   kCremation,
-  kChange,
+  kChange,  // CHAN, or GEDCOM 7's CREA
   kDate,
   kPlace,
   kSurname,
@@ -97,6 +97,8 @@ class GedcomReader {
   struct Source;
   void FindEncoding();
   void Restart();
+  // Moves the bytes not yet read to the front of the buffer and reads more after them; false
+  // when it could do neither (the buffer is full of one line).
   bool FillBuffer();
   bool NextRawLine(std::string_view& line);
   bool NextParsedLine(GedcomLine& line);
@@ -115,6 +117,7 @@ class GedcomReader {
   std::size_t filled_ = 0;
   bool endOfFile_ = false;
   bool skipLineFeed_ = false;
+  bool skippingLineRest_ = false;  // of a line longer than the buffer
   char lineEnd_ = '\n';
   bool bufferHasCarriageReturn_ = true;  // whether the buffer may hold a CR
   std::string carry_;                    // UTF-16 bytes of a character cut by the end of a block

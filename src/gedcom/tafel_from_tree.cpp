@@ -61,6 +61,20 @@ std::string JoinParts(const std::vector<std::string>& parts) {
   return out;
 }
 
+// A place without the empty parts some programs write for a level they do not know
+// (",,London,England", "Boston, , MA"); the other parts stay as the file writes them.
+std::string WithoutEmptyParts(std::string_view place) {
+  std::string out;
+  for (;;) {
+    const std::size_t comma = place.find(',');
+    const std::string_view part = place.substr(0, comma);
+    if (part.find_first_not_of(' ') != std::string_view::npos) out.append(out.empty() ? "" : ",").append(part);
+    if (comma == std::string_view::npos) break;
+    place.remove_prefix(comma + 1);
+  }
+  return Trim(out);
+}
+
 // One step shorter: a middle part out; of two, the last out; of one, its last character out.
 // False when nothing is left to take.
 bool ShortenOnce(std::string& place) {
@@ -156,8 +170,8 @@ std::string BuiltLine(const TreeSurname& s, const Marks& marks, const std::strin
 // The surname line for one surname, within the 80 characters a saved line keeps.
 std::string SurnameLineText(const TreeSurname& s, const Marks& marks, LineCleaner& cleaner) {
   std::string surname = WithoutSeparators(s.surname);
-  std::string earliest = ShortenPlace(WithoutSeparators(s.earliestPlace), kPlaceWidth);
-  std::string latest = ShortenPlace(WithoutSeparators(s.latestPlace), kPlaceWidth);
+  std::string earliest = ShortenPlace(WithoutEmptyParts(WithoutSeparators(s.earliestPlace)), kPlaceWidth);
+  std::string latest = ShortenPlace(WithoutEmptyParts(WithoutSeparators(s.latestPlace)), kPlaceWidth);
   std::string line = BuiltLine(s, marks, surname, earliest, latest, cleaner);
   if (line.size() <= tafel::kSurnameLineWidth) return line;
 
@@ -207,7 +221,11 @@ std::vector<HeaderLines> TreeHeader(const FamilyTree& tree) {
   header.push_back({'N', {s.name}});
   header.push_back({'A', s.address});
   header.push_back({'T', {s.phone}});
-  header.push_back({'S', {s.email.empty() ? std::string() : "E-mail: " + s.email}});
+  // An address too long for "E-mail: " before it goes without, rather than cut.
+  const std::string email = "E-mail: " + s.email;
+  header.push_back({'S', {s.email.empty() ? std::string()
+                          : email.size() + 2 <= tafel::kHeaderLineWidth ? email
+                                                                         : s.email}});
   header.push_back({'F', {tree.software}});
   return header;
 }
@@ -262,11 +280,17 @@ std::unordered_map<std::string, Marks> MarksOfTafel(const tafel::TafelDocument& 
 void Merge(TreeSurname& into, const TreeSurname& s) {
   into.people += s.people;
   into.firstPerson = std::min(into.firstPerson, s.firstPerson);
-  if (s.earliestYear != 0 && (into.earliestYear == 0 || s.earliestYear < into.earliestYear)) {
+  // Of equal years, as in one spelling: a place rather than none.
+  auto placeFor = [](int year, const std::string& place, int intoYear, const std::string& intoPlace) {
+    return year == intoYear && intoPlace.empty() && !place.empty();
+  };
+  if (s.earliestYear != 0 && (into.earliestYear == 0 || s.earliestYear < into.earliestYear ||
+                              placeFor(s.earliestYear, s.earliestPlace, into.earliestYear, into.earliestPlace))) {
     into.earliestYear = s.earliestYear;
     into.earliestPlace = s.earliestPlace;
   }
-  if (s.latestYear != 0 && (into.latestYear == 0 || s.latestYear > into.latestYear)) {
+  if (s.latestYear != 0 && (into.latestYear == 0 || s.latestYear > into.latestYear ||
+                            placeFor(s.latestYear, s.latestPlace, into.latestYear, into.latestPlace))) {
     into.latestYear = s.latestYear;
     into.latestPlace = s.latestPlace;
   }
@@ -276,9 +300,26 @@ void Merge(TreeSurname& into, const TreeSurname& s) {
 
 std::string ShortenPlace(std::string_view place, std::size_t width) {
   std::string text = Trim(place);
-  while (text.size() > width && ShortenOnce(text)) {
-  }
-  return text;
+  if (text.size() <= width) return text;
+  // The parts are found once, and the middle ones left out from the second on: a place of
+  // thousands of parts or characters takes no longer than reading it.
+  const std::vector<std::string> parts = PlaceParts(text);
+  if (parts.empty()) return {};
+  std::size_t rest = 0;  // of the parts kept after the first, with their ", "
+  for (std::size_t k = 1; k < parts.size(); ++k) rest += 2 + parts[k].size();
+  std::size_t next = 1;  // the first of the parts kept after the first
+  do {
+    if (parts.size() - next > 1) {
+      rest -= 2 + parts[next++].size();
+    } else {
+      rest = 0;
+      next = parts.size();
+    }
+  } while (parts[0].size() + rest > width && next < parts.size());
+  std::string shorter = parts[0];
+  for (std::size_t k = next; k < parts.size(); ++k) shorter += ", " + parts[k];
+  if (shorter.size() > width) shorter = Trim(std::string_view(shorter).substr(0, width));
+  return shorter;
 }
 
 std::vector<std::string> FigureLines(const TreeFigures& f) {

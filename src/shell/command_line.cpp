@@ -83,8 +83,11 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
       flags.reportDirectory = p.substr(kReportDir.size());
       char last = flags.reportDirectory.back();
       if (last != '\\' && last != '/' && last != ':') flags.reportDirectory += '\\';
-    } else if (p.size() > kGedcom.size() && SameIgnoringCase(p.substr(0, kGedcom.size()), "/GEDCOM=")) {
+    } else if (p.size() >= kGedcom.size() && SameIgnoringCase(p.substr(0, kGedcom.size()), "/GEDCOM=")) {
+      // Taken with nothing after it too, so the run says what is missing instead of opening
+      // the screens.
       flags.gedcomFileName = p.substr(kGedcom.size());
+      flags.gedcomRun = true;
       flags.batchMode = true;
     } else if (SameIgnoringCase(p, "/LIVING")) {
       flags.includeLiving = true;
@@ -95,11 +98,12 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
       if (!flags.tafelGiven) TakeTafelName(p, flags);
     }
   }
-  if (!flags.gedcomFileName.empty()) {
+  if (flags.gedcomRun) {
     // One tafel, made whether or not it exists; a wildcard is kept as typed, to be refused.
     flags.tafelFileName = firstName;
-    if (!firstName.empty() && !platform::HasWildcard(firstName) && firstName.find('.') == std::string::npos &&
-        !platform::IsPlainFile(firstName)) {
+    // As for any tafel, only a dot in the name itself makes an extension ("./KIN" is KIN.TT).
+    if (!firstName.empty() && !platform::HasWildcard(firstName) &&
+        platform::FileNamePart(firstName, platform::kExtensionPart).empty() && !platform::IsPlainFile(firstName)) {
       flags.tafelFileName += ".TT";
     }
     flags.tafelGiven = !firstName.empty();

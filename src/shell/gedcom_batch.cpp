@@ -17,6 +17,10 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
   const RunFlags& flags = state.flags;
   const std::string& tafelName = flags.tafelFileName;
   const std::string& gedcomName = flags.gedcomFileName;
+  if (gedcomName.empty()) {
+    console.Line("No GEDCOM file was named: write it after the switch, as in /GEDCOM=FAMILY.GED.");
+    return 1;
+  }
   if (platform::HasWildcard(tafelName)) {
     console.Line("A GEDCOM file makes one tafel: " + platform::EscapeControlBytes(tafelName) +
                  " names a group of files.");

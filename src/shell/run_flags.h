@@ -31,6 +31,7 @@ struct RunFlags {
   // "/GEDCOM=FILE": the tafel (tafelFileName, which need not exist yet) is made from the
   // family-tree file FILE; "/LIVING" takes living people in too.
   std::string gedcomFileName;
+  bool gedcomRun = false;  // "/GEDCOM=" was given, with or without a file name after it
   bool includeLiving = false;
   // Slots of every line table. The free memory of a POSIX system tells nothing about room for
   // tafel lines, so every table gets the full 3521 slots.

@@ -70,7 +70,7 @@ int Run(const std::vector<std::string>& parameters, const ScreenRoads& screens) 
   bool editlistInUtf8 = false;
   state.editlist = match::LoadEditlist(match::kEditlistFileName, &editlistInUtf8);
 
-  const bool gedcomRun = !state.flags.gedcomFileName.empty();
+  const bool gedcomRun = state.flags.gedcomRun;
   if (gedcomRun || state.flags.batchMode) {
     if (caseTableInUtf8) console.Line(platform::ReadAsUtf8Line(names::kCaseTableFileName));
     if (editlistInUtf8) console.Line(platform::ReadAsUtf8Line(match::kEditlistFileName));

@@ -170,6 +170,26 @@ TEST(GedcomReader, LongFilesAreReadInBlocks) {
   }
 }
 
+TEST(GedcomReader, ALineLongerThanTheBufferIsOneLine) {
+  // A note written as one line of a megabyte (some programs never split their notes): its rest
+  // is neither a line of its own nor a record, in UTF-16 too, and the people after it are read.
+  const std::string note = "1 NOTE " + std::string(600000, 'y') + " 0 @I9@ INDI " + std::string(500000, 'z') + "\n";
+  const std::string records = "0 @I1@ INDI\n1 NAME A /Before/\n1 DEAT Y\n" + note +
+                              "0 @I2@ INDI\n1 NAME B /After/\n" + note + "1 DEAT Y\n";
+  const std::string utf8 = Gedcom(records, "UTF-8");
+  std::string crOnly = utf8;
+  for (char& c : crOnly) c = c == '\n' ? '\r' : c;
+  const std::string files[] = {utf8, crOnly, "\xFF\xFE" + Utf16(utf8, true), "\xFE\xFF" + Utf16(utf8, false)};
+  for (const std::string& bytes : files) {
+    const FamilyTree tree = TreeOf(bytes);
+    EXPECT_TRUE(tree.complete);
+    EXPECT_EQ(tree.people, 2);
+    EXPECT_EQ(tree.skippedLines, 0);
+    ASSERT_EQ(tree.surnames.size(), 2u);
+    EXPECT_EQ(tree.surnames[1].surname, "After");
+  }
+}
+
 TEST(GedcomReader, PartsReadAtOnceGiveTheTreeOfOneReader) {
   // People whose surnames, years and places recur across the parts, submitters before and after
   // them, lines that are no GEDCOM, and records after the TRLR that are no part of the file.

@@ -89,7 +89,15 @@ TEST(TreeRules, WhoIsLeftOutAsLiving) {
       {"a cremation", "1 NAME A /Lee/\n1 CREM\n", false},
       {"an old residence", "1 NAME A /Lee/\n1 RESI\n2 DATE ABT 1900\n", false},
       {"an old change date is no event", "1 NAME A /Lee/\n1 CHAN\n2 DATE 1 JAN 1900\n", true},
+      {"nor is a creation date", "1 NAME A /Lee/\n1 CREA\n2 DATE 1 JAN 1900\n", true},
       {"a recent event", "1 NAME A /Lee/\n1 BIRT\n2 DATE 1990\n1 OCCU Smith\n2 DATE 2010\n", true},
+      // A date that may lie less than 100 years back proves nothing; one of a period does.
+      {"born after an old year", "1 NAME A /Lee/\n1 BIRT\n2 DATE AFT 1900\n", true},
+      {"born between an old and a recent year", "1 NAME A /Lee/\n1 BIRT\n2 DATE BET 1920 AND 1935\n", true},
+      {"born between two old years", "1 NAME A /Lee/\n1 BIRT\n2 DATE @#DJULIAN@ BET 1700 AND 1710\n", false},
+      {"born in one of two years", "1 NAME A /Lee/\n1 BIRT\n2 DATE EITHER 1925 OR 1930\n", true},
+      {"born before an old year", "1 NAME A /Lee/\n1 BIRT\n2 DATE BEF 1920\n", false},
+      {"a residence that began long ago", "1 NAME A /Lee/\n1 RESI\n2 DATE FROM 1920 TO 1990\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +145,7 @@ TEST(TreeRules, TheSubmitterMakesTheHeader) {
       "0 HEAD\n1 SOUR GRAMPS\n2 VERS 5.1.5\n2 NAME Gramps\n1 SUBM @S2@\n1 CHAR UTF-8\n"
       "0 @S1@ SUBM\n1 NAME Not This One\n"
       "0 @S2@ SUBM\n1 NAME Alex Roitman,,,\n1 ADDR 12 Main Street\n2 CONT Springfield, IL 62701\n2 CONT USA\n"
-      "1 PHON 555-1234\n1 EMAIL alex@example.org\n0 TRLR\n";
+      "1 PHON 555-1234\n1 EMAIL alex@@example.org\n0 TRLR\n";
   const std::string withParts =
       "0 HEAD\n1 SOUR PAF 2.2\n2 VERS 2.2\n1 CHAR ANSI\n"
       "0 @S1@ SUBM\n1 NAME Ren\xE9 /Dupont/\n1 ADDR\n2 ADR1 3 rue Haute\n2 CITY Lyon\n2 POST 69001\n2 CTRY France\n"
@@ -149,6 +157,12 @@ TEST(TreeRules, TheSubmitterMakesTheHeader) {
   const Made parts = MakeTafel(withParts, PlainOptions());
   EXPECT_EQ(HeaderLines(parts.document),
             (std::vector<std::string>{"N Ren\x82 Dupont", "A 3 rue Haute", "A Lyon 69001", "A France", "F PAF 2.2"}));
+  // An e-mail address too long for "E-mail: " before it in a header line's 40 characters is
+  // written whole without it.
+  const Made longMail = MakeTafel(Gedcom("0 @S1@ SUBM\n1 NAME Ren\xC3\xA9\n1 EMAIL rene.dupont-lacroix@example.org\n"),
+                                  PlainOptions());
+  EXPECT_EQ(HeaderLines(longMail.document),
+            (std::vector<std::string>{"N Ren\x82", "S rene.dupont-lacroix@example.org", "F TEST"}));
 }
 
 TEST(TreeRules, MoreSurnamesThanTheTableHolds) {
@@ -175,17 +189,19 @@ TEST(TreeRules, LinesAreCleanedAsImportCleansThem) {
   const std::string file =
       Gedcom(Indi(1, "1 NAME A /van Dyke (?)/\n1 BIRT\n2 DATE 1820\n2 PLAC K\xC3\xB6ln\n1 DEAT Y\n") +
              Indi(2, "1 NAME A /VAN DYKE/\n1 BIRT\n2 DATE 1790\n1 DEAT Y\n") +
-             Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n"));
+             Indi(3, "1 NAME A /M\xC3\xBCller/\n1 BIRT\n2 DATE 0850\n2 PLAC Back/slash\\place\n1 DEAT Y\n") +
+             Indi(4, "1 NAME A /Vandyke/\n1 BIRT\n2 DATE 1790\n2 PLAC Leiden\n1 DEAT Y\n"));
   // The settings of a new configuration: capitals, cleaned surnames, plain letters, UNKNOWN.
-  // Spellings that clean to one surname are one line.
+  // Spellings that clean to one surname are one line; of their equal years, the one with a place.
   const Made tms = MakeTafel(file, tafel::DefaultSetupOptions());
   EXPECT_EQ(SurnameLines(tms.document),
-            (std::vector<std::string>{"V532 1790 1820 VANDYKE\\UNKNOWN/Koln",
+            (std::vector<std::string>{"V532 1790 1820 VANDYKE\\Leiden/Koln",
                                       "M460 0850 0850 MULLER\\Back slash place/Back slash place"}));
   const Made plain = MakeTafel(file, PlainOptions());
   EXPECT_EQ(SurnameLines(plain.document),
             (std::vector<std::string>{"M460 0850 0850 M\x81ller\\Back slash place/Back slash place",
-                                      "V532 1790 1790 VAN DYKE", "V532 1820 1820 van Dyke (?)\\K\x94ln/K\x94ln"}));
+                                      "V532 1790 1790 VAN DYKE", "V532 1790 1790 Vandyke\\Leiden/Leiden",
+                                      "V532 1820 1820 van Dyke (?)\\K\x94ln/K\x94ln"}));
 }
 
 TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
@@ -205,6 +221,23 @@ TEST(TreeRules, LongPlacesLoseTheirMiddleParts) {
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 19), "Gainesville, USA");
   EXPECT_EQ(ShortenPlace("Gainesville, Cooke, TX, USA", 15), "Gainesville");
   EXPECT_EQ(ShortenPlace("Gainesville", 5), "Gaine");
+  EXPECT_EQ(ShortenPlace("Gainesville  , Cooke, TX, USA", 11), "Gainesville");
+
+  // Places of thousands of parts or characters are shortened at once, not a part or a
+  // character at a time.
+  std::string manyParts = "Boston";
+  for (int i = 0; i < 20000; ++i) manyParts += ", Ward " + std::to_string(i);
+  EXPECT_EQ(ShortenPlace(manyParts + ", USA", 20), "Boston, USA");
+  EXPECT_EQ(ShortenPlace(std::string(1000000, 'Z') + ", USA", 8), "ZZZZZZZZ");
+
+  // Empty parts, written by programs for a level they do not know, are left out.
+  const Made empties = MakeTafel(
+      Gedcom(Indi(1, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1850\n2 PLAC , Cook, Illinois, USA\n1 DEAT Y\n") +
+             Indi(2, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1950\n2 PLAC Boston, ,  , MA,\n1 DEAT Y\n") +
+             Indi(3, "1 NAME A /Lee/\n1 BIRT\n2 DATE 1900\n2 PLAC , ,\n1 DEAT Y\n")),
+      PlainOptions());
+  EXPECT_EQ(SurnameLines(empties.document),
+            (std::vector<std::string>{"L000 1850 1950 Lee\\Cook, Illinois, USA/Boston, MA"}));
 }
 
 TEST(TreeRules, AnExistingTafelKeepsItsHeaderAndMarks) {
@@ -279,7 +312,8 @@ TEST(TreeFiles, TheRoyalFamily) {
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   EXPECT_TRUE(has("W532 1865 1990 WINDSOR\\Marlborough Hse,London,England/London,England"));
   EXPECT_TRUE(has("W350 1841 1841 WETTIN\\Buckingham, London, England/Buckingham, London, England"));
-  EXPECT_TRUE(has("B245 1900 1900 BOWES-LYON\\,,London,England/,,London,England"));
+  // Its empty parts out, as from any place.
+  EXPECT_TRUE(has("B245 1900 1900 BOWES-LYON\\London,England/London,England"));
   ExpectReimportUnchanged(document, options, coding);
 }
 

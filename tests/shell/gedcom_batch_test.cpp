@@ -46,6 +46,15 @@ TEST(GedcomBatch, ANewTafel) {
   EXPECT_EQ(living.exitStatus, 0) << living.err;
   EXPECT_NE(living.out.find("Left out as living: 0\n"), std::string::npos) << living.out;
   EXPECT_NE(dir.Read("ALL.TT").find("B620 2001 2001 BERG\\UNKNOWN/UNKNOWN\r\n"), std::string::npos);
+
+  // A tafel named with its folder gets .TT as any tafel does: a dot in the folder is no extension.
+  for (const char* name : {"./HERE", "sub/../THERE"}) {
+    const RunResult inFolder = RunQuillet(dir.Path(), std::string(name) + " /GEDCOM=FAMILY.GED", kToday);
+    EXPECT_EQ(inFolder.exitStatus, 0) << inFolder.err;
+  }
+  EXPECT_TRUE(dir.Exists("HERE.TT"));
+  EXPECT_TRUE(dir.Exists("THERE.TT"));
+  EXPECT_FALSE(dir.Exists("HERE"));
 }
 
 TEST(GedcomBatch, AnExistingTafelAndNoSave) {
@@ -83,6 +92,7 @@ TEST(GedcomBatch, FilesThatCannotBeUsedWriteNothing) {
        "The tafel KIN.GED would be written over the GEDCOM file itself: give the tafel "
        "another name.\n"},
       {"'K*' /GEDCOM=KIN.GED", "A GEDCOM file makes one tafel: K* names a group of files.\n"},
+      {"KIN /GEDCOM=", "No GEDCOM file was named: write it after the switch, as in /GEDCOM=FAMILY.GED.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

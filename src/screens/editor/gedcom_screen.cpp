@@ -112,7 +112,7 @@ bool TakeGedcomFile(tui::Toolkit& tk, tafel::TafelDocument& tafel, const tafel::
     reading = gedcom::ReadFamilyTreeFile(fileName, includeLiving, today, panel);
   }
   if (!reading.ok) {
-    tui::MakeErrorBox(tk, " Not a GEDCOM File ", Wrapped(reading.message)).Run(tk);
+    tui::MakeErrorBox(tk, reading.notGedcom ? " Not a GEDCOM File " : " Error! ", Wrapped(reading.message)).Run(tk);
     return false;
   }
   if (tafel.SurnameCount() > 0 &&
