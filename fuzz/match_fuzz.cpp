@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fast == plain, "the year filter passes other lines than the one-pair test");
     first.resize(count + match::kYearPadding, range.first);
     last.resize(count + match::kYearPadding, range.first);
-    std::vector<std::uint32_t> padded(count);
+    std::vector<std::uint32_t> padded(count + match::kYearPadding);
     padded.resize(match::YearFilterPadded(range, first.data(), last.data(), count, padded.data()));
     Check(padded == plain, "the year filter over padded years passes other lines than the one-pair test");
   }

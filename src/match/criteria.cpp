@@ -138,6 +138,25 @@ void WordsOfBoth(const PlacePair& places, PlaceWords& words, void (*wordsOf)(con
 
 bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && places.latest.empty(); }
 
+#if defined(__SSE2__)
+// For each mask of eight year tests, the positions of its set bits in increasing order, and
+// how many there are.
+struct PassingLanes {
+  std::array<std::uint8_t, 8> lane{};
+  std::uint8_t count = 0;
+};
+constexpr std::array<PassingLanes, 256> MakePassingLanes() {
+  std::array<PassingLanes, 256> table{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      if ((mask >> bit & 1u) != 0) table[mask].lane[table[mask].count++] = static_cast<std::uint8_t>(bit);
+    }
+  }
+  return table;
+}
+constexpr std::array<PassingLanes, 256> kPassingLanes = MakePassingLanes();
+#endif
+
 }  // namespace
 
 std::string UserSurnameText(std::string_view userLine, const names::CaseTable& caseTable) {
@@ -254,11 +273,13 @@ std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstY
     const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
     const std::size_t left = count - k;
     const unsigned inside = left >= 8 ? 0xFFu : (1u << left) - 1;
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & inside;
-    while (mask != 0) {
-      passing[passed++] = static_cast<std::uint32_t>(k + static_cast<std::size_t>(__builtin_ctz(mask)));
-      mask &= mask - 1;
-    }
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & inside;
+    // All eight positions written, the passing ones first, without a branch on how many pass
+    // (which no processor foresees): the next eight overwrite the rest.
+    const PassingLanes& lanes = kPassingLanes[mask];
+    const auto base = static_cast<std::uint32_t>(k);
+    for (std::size_t j = 0; j < 8; ++j) passing[passed + j] = base + lanes.lane[j];
+    passed += lanes.count;
   }
   return passed;
 #else

@@ -66,7 +66,8 @@ std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, 
 std::size_t YearFilterPlain(const YearRange& other, const std::uint16_t* firstYears,
                             const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing);
 // The same over arrays that may be read kYearPadding entries past count (whatever they hold),
-// so that the last lines are tested as many at a time as the others.
+// so that the last lines are tested as many at a time as the others; passing needs room for
+// count + kYearPadding positions (those after the ones returned hold anything).
 inline constexpr std::size_t kYearPadding = 8;
 std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstYears,
                              const std::uint16_t* lastYears, std::size_t count, std::uint32_t* passing);

@@ -247,7 +247,7 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
       firstYears = scratch.mergedFirstYears.data();
       lastYears = scratch.mergedLastYears.data();
     }
-    if (scratch.passing.size() < count) scratch.passing.resize(count);
+    if (scratch.passing.size() < count + kYearPadding) scratch.passing.resize(count + kYearPadding);
     count = YearFilterPadded(otherYears, firstYears, lastYears, count, scratch.passing.data());
     passing = scratch.passing.data();
   }

@@ -46,6 +46,7 @@ struct PieceJob {
   // writing thread as soon as the piece's turn has come.
   std::deque<std::string> texts;
   std::size_t heldBytes = 0;  // of those blocks
+  std::size_t share = 0;      // what it may hold before its turn, set when it was cut
   std::size_t textBytes = 0;  // all of its text so far
   std::condition_variable textRoom;  // where the comparing thread waits for room for its text
   // Once done: what reading the piece added to the counts, and a read failure, reported when
@@ -71,9 +72,11 @@ class ThreadedRun {
         reportIdentity_(report.Identity()),
         csvIdentity_(csv != nullptr ? csv->Identity() : platform::FileIdentity{}) {
     const int count = std::max(threads.threads, 1);
-    maxInFlight_ = static_cast<std::size_t>(count) * 2;
-    pieceShare_ = std::max<std::size_t>(threads.textBytes / maxInFlight_, 1);
-    textBlock_ = std::clamp<std::size_t>(pieceShare_ / 2, 1, kReportTextBlock);
+    fullInFlight_ = static_cast<std::size_t>(count) * 2;
+    maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
+    textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
+    pieceShare_ = textBytes_ / maxInFlight_;
+    textBlock_ = std::clamp<std::size_t>(textBytes_ / fullInFlight_ / 2, 1, kReportTextBlock);
     for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
@@ -116,7 +119,13 @@ class ThreadedRun {
     bool startsChunk = true;
     for (;;) {
       auto job = std::make_unique<PieceJob>();
-      splitter.SetPieceBytes(PieceBytesNow());
+      std::size_t pieceBytes = 0;
+      {
+        std::lock_guard lock(mutex_);
+        SetInFlight();
+        pieceBytes = PieceBytesNow();
+      }
+      splitter.SetPieceBytes(pieceBytes);
       splitter.NextPiece(job->piece);
       job->fileName = fileName;
       job->firstOfFile = first;
@@ -128,6 +137,7 @@ class ThreadedRun {
       {
         std::unique_lock lock(mutex_);
         if (!TellUntil(lock, [&] { return inFlight_.size() < maxInFlight_; })) return;
+        job->share = pieceShare_;
         inFlight_.push_back(std::move(job));
         if (starts) {
           chunk_ = std::make_shared<Chunk>();
@@ -199,15 +209,17 @@ class ThreadedRun {
 
   // Pieces are cut smaller where their text would not fit their share (dense matches write
   // hundreds of bytes of report for each byte read): half the share, after the last piece
-  // told. Until a piece is told nothing is known of the text, so the first pieces are small.
+  // told, or after the most text a piece wanted to hold beyond its share. Until then nothing
+  // is known of the text, so the first pieces are small. With the lock held.
   // Results do not depend on the size of the pieces.
   std::size_t PieceBytesNow() const {
     constexpr std::size_t kSmallest = 256;
     constexpr std::size_t kFirst = 4096;
-    if (!anyTold_) return std::min(pieceBytes_, kFirst);
+    const double perByte = std::max(textPerByte_, overflowPerByte_);
+    if (!anyTold_ && perByte == 0) return std::min(pieceBytes_, kFirst);
     const double fitting = static_cast<double>(pieceShare_) / 2;
-    if (textPerByte_ * static_cast<double>(pieceBytes_) <= fitting) return pieceBytes_;
-    return std::min(pieceBytes_, std::max(kSmallest, static_cast<std::size_t>(fitting / textPerByte_)));
+    if (perByte * static_cast<double>(pieceBytes_) <= fitting) return pieceBytes_;
+    return std::min(pieceBytes_, std::max(kSmallest, static_cast<std::size_t>(fitting / perByte)));
   }
 
   void Tell(const PieceJob& job) {
@@ -224,6 +236,35 @@ class ThreadedRun {
       progress_.FileDone(totals_);
       if (job.piece.file->FoundUtf8()) progress_.FileReadAsUtf8(job.fileName);
     }
+  }
+
+  // A piece whose text overflows its share (a tafel is never cut, and one may write megabytes
+  // of report) keeps its thread waiting for the piece's turn, and every later piece with it:
+  // the run goes at the pace of the writing, and more threads only wait on each other. The
+  // pieces cut from then on are fewer in flight, each with a larger share of the same limit,
+  // so that a waiting piece gets further before its turn. Until a piece is told, a few pieces
+  // are in flight, as on two threads, since a whole small file may be cut before the first
+  // is written. With the lock held.
+  void NoteOverflow(const PieceJob& job, std::size_t more) {
+    const std::size_t text = job.textBytes + more;
+    overflowText_ = std::max(overflowText_, text);
+    if (job.piece.size > 0) {
+      overflowPerByte_ = std::max(overflowPerByte_, static_cast<double>(text) / static_cast<double>(job.piece.size));
+    }
+  }
+  void SetInFlight() {
+    constexpr std::size_t kFewest = 2;
+    if (overflowText_ == 0) {
+      if (anyTold_ && maxInFlight_ < fullInFlight_) {
+        maxInFlight_ = fullInFlight_;
+        pieceShare_ = textBytes_ / maxInFlight_;
+      }
+      return;
+    }
+    const std::size_t fitting = std::max<std::size_t>(textBytes_ / overflowText_, kFewest);
+    if (fitting >= maxInFlight_) return;
+    maxInFlight_ = fitting;
+    pieceShare_ = textBytes_ / maxInFlight_;
   }
 
   // Stops a comparing thread that waits for the rest of a chunk, or for room for its text,
@@ -337,7 +378,9 @@ class ThreadedRun {
       job.textRoom.wait(lock, [&] {
         if (stopping_ || writeFailed_) return true;
         if (inFlight_.front().get() == &job) return !job.writing;
-        return job.heldBytes + text.size() <= pieceShare_;
+        if (job.heldBytes + text.size() <= job.share) return true;
+        NoteOverflow(job, text.size());
+        return false;
       });
       if (stopping_) throw Stopped{};
       job.textBytes += text.size();
@@ -353,8 +396,8 @@ class ThreadedRun {
           text.swap(spareTexts_.back());
           spareTexts_.pop_back();
         }
-        lock.unlock();
-        written_.notify_one();
+        // The writing thread is not woken: it takes a piece's blocks only once the piece's
+        // turn has come, and then looks at them before it waits.
         return;
       }
       job.writing = true;
@@ -379,12 +422,11 @@ class ThreadedRun {
       return;
     }
     text.clear();
-    {
-      std::lock_guard lock(mutex_);
-      job.writing = false;
-      KeepSpare(waiting);
-    }
-    written_.notify_one();
+    std::lock_guard lock(mutex_);
+    job.writing = false;
+    KeepSpare(waiting);
+    // Nor here: the piece holds no blocks now and is not done, which is all the writing
+    // thread waits for.
   }
 
   // Written blocks of a useful size, kept for the next (with the lock held).
@@ -474,13 +516,16 @@ class ThreadedRun {
 
   const RunContext& context_;
   std::size_t pieceBytes_;
-  std::size_t pieceShare_ = 0;  // the text a piece may hold before its turn comes
+  std::size_t textBytes_ = 0;   // the text all pieces in flight may hold together
+  std::size_t pieceShare_ = 0;  // the text a piece cut now may hold before its turn comes
   std::size_t textBlock_ = 0;   // what a comparing thread hands over at a time
   MatchingProgress& progress_;
   ReportFile& report_;
   ReportFile* csv_;
   platform::FileIdentity reportIdentity_;
   platform::FileIdentity csvIdentity_;
+  static constexpr std::size_t kStartInFlight = 4;
+  std::size_t fullInFlight_ = 0;  // two for each comparing thread
   std::size_t maxInFlight_ = 0;
 
   std::mutex mutex_;
@@ -506,6 +551,9 @@ class ThreadedRun {
   bool reportStarted_ = false;  // the writing thread's
   MatchCounters totals_;        // the calling thread's
   double textPerByte_ = 0;      // report text per byte read, in the last piece told
+  // The most text a piece was seen to want to hold beyond its share, and per byte of it.
+  std::size_t overflowText_ = 0;
+  double overflowPerByte_ = 0;
   bool anyTold_ = false;
   bool aborted_ = false;
 };

@@ -104,7 +104,7 @@ TEST(YearCriterion, TheFilterOverManyLinesGivesTheOnePairResults) {
       std::vector<std::uint16_t> paddedFirst = first, paddedLast = last;
       paddedFirst.resize(count + kYearPadding, other.first);
       paddedLast.resize(count + kYearPadding, other.first);
-      std::vector<std::uint32_t> passing(count);
+      std::vector<std::uint32_t> passing(count + kYearPadding);
       passing.resize(YearFilterPadded(other, paddedFirst.data(), paddedLast.data(), count, passing.data()));
       ASSERT_EQ(passing, expected) << count << " padded lines, other range " << other.first << "-" << other.last;
     }

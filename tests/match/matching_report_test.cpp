@@ -740,7 +740,8 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
 
 // Dense matches, where every other line matches every user line: however little report text
 // the comparing threads may hold for the writing thread, and however small the pieces are cut
-// for it (also inside a long tafel), the report, the counters and the console lines are those
+// for it (also inside a long tafel), and however many pieces then stay in flight once a
+// piece's text overflows its share, the report, the counters and the console lines are those
 // of one thread.
 TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
   std::string collection;
@@ -761,7 +762,7 @@ TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneT
   ASSERT_GT(one.counters.matchesFound, 4000);
   for (const std::size_t textBytes : {1, 300, 20000, 4 << 20}) {
     for (const std::size_t pieceBytes : {100, 4096}) {
-      for (const int threads : {2, 5}) {
+      for (const int threads : {2, 5, 12}) {
         ConsoleLog log;
         const auto many = RunMatchingReport(user, options, kCoding, Editlist{}, log.Progress(), {},
                                             MatchingThreads{threads, pieceBytes, textBytes});
