@@ -20,6 +20,10 @@
 # (2,000 against 3,500, a 504 MB report). Targets: soundex within 6x of the floor on one core,
 # 3x on two, 1.3x on all; the dense cases never slower on more cores than on two; peak memory
 # under 16 MB in every case.
+# The cases of MATCH_BENCH_CSV (default: soundex heavy) are timed again with /CSV, which also
+# writes every match to a CSV beside the report (about three times the report's bytes): their
+# "+csv" lines give the floor of writing both files, the CSV's size and checksum, and the ratio
+# to the run without /CSV (target: at most 1.2).
 # Where valgrind is installed, a last table gives the instructions per collection line of a
 # one-thread run of the soundex set-up (callgrind).
 set -euo pipefail
@@ -35,6 +39,7 @@ trap 'rm -rf "$work"' EXIT
 export QUILLET_NOW=1994-01-05T10:00
 coreSets="${MATCH_BENCH_CORES:-0 0,1 0-3 all}"
 cases="${MATCH_BENCH_CASES:-none soundex spelling heavy dense densest}"
+csvCases=" ${MATCH_BENCH_CSV:-soundex heavy} "
 
 mkdir "$work/real" "$work/heavy" "$work/dense" "$work/densest"
 "$build/bench/match_generate" "$work/real" "$lines" 4
@@ -59,7 +64,7 @@ listOf() { if [ "$1" = all ]; then echo "0-$(($(nproc --all) - 1))"; else echo "
 
 printf 'collection: %s surname lines, %s bytes; %s cores on this machine\n' \
   "$lines" "$(cat "$work"/real/COLL*.TXT | wc -c)" "$(nproc --all)"
-printf '%-8s %-5s %5s %-6s %8s %8s %6s %8s %10s %s\n' case cores used binary seconds floor ratio 'peak KB' 'report' checksum
+printf '%-11s %-5s %5s %-6s %8s %8s %6s %8s %10s %s\n' case cores used binary seconds floor ratio 'peak KB' 'report' checksum
 for name in $cases; do
   cd "$work/$(folderOf "$name")"
   cp "$(configOf "$name")" QUILLET.CFG
@@ -77,8 +82,18 @@ for name in $cases; do
         floor=$(best_of_three taskset -c "$list" sh -c 'cat COLL*.TXT >/dev/null && cat MATCH.REP >FLOOR.OUT')
         rm -f FLOOR.OUT
       fi
-      printf '%-8s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s\n' "$name" "$cores" "$used" "${labels[$index]}" \
+      printf '%-11s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s\n' "$name" "$cores" "$used" "${labels[$index]}" \
         "$took" "$floor" "$(echo "$took / $floor" | bc -l)" "$peak" "$size" "$sum"
+      if [ "$index" = 0 ] && [[ "$csvCases" == *" $name "* ]]; then
+        withCsv=$(best_of_three taskset -c "$list" "${binaries[$index]}" "$(tafelOf "$name")" /MATCH /NOSAVE /CSV)
+        csvPeak=$(cat peak)
+        csvFloor=$(best_of_three taskset -c "$list" sh -c 'cat COLL*.TXT >/dev/null && cat MATCH.REP MATCH.CSV >FLOOR.OUT')
+        rm -f FLOOR.OUT
+        printf '%-11s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s, %.2fx the run without /CSV\n' "$name+csv" "$cores" \
+          "$used" "${labels[$index]}" "$withCsv" "$csvFloor" "$(echo "$withCsv / $csvFloor" | bc -l)" "$csvPeak" \
+          "$(wc -c < MATCH.CSV)" "$(md5sum < MATCH.CSV | cut -c1-12)" "$(echo "$withCsv / $took" | bc -l)"
+        rm -f MATCH.CSV
+      fi
     done
     if [ "${#sums[@]}" = 2 ] && [ "${sums[0]}" != "${sums[1]}" ]; then
       echo "REPORTS DIFFER: $name on cores $cores"

@@ -10,9 +10,11 @@
 // byte for byte, with the same counters, whether it looks lines up by name first (a batch run)
 // or processes each line whole (the screen); a run on several threads writes the report, the
 // counters and the console lines of one thread, also when it may hold little report text in
-// flight; the year filter over many lines gives the one-pair results; and the report's lines end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty
-// exactly when nothing matched. A collection in UTF-8 gives the report of its CP437 twin (the
-// whole file converted).
+// flight; the year filter over many lines gives the one-pair results; and the report's lines
+// end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when nothing matched. A
+// collection in UTF-8 gives the report of its CP437 twin (the whole file converted). Every run
+// also writes the CSV of its matches, the same from every run: valid UTF-8, strict RFC 4180
+// with CR LF row ends, a header row and one row of 24 fields per match.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,12 +55,54 @@ class EachLineProgress : public match::MatchingProgress {
 struct Run {
   match::MatchingOutcome outcome;
   std::string report;
+  std::string csv;
   std::string console;
 };
+
+// The number of fields of each row of strict RFC 4180 text, whose rows all end in CR LF; empty
+// when a row is not ended so, a quoted field is not closed or is followed by anything but a
+// comma or the row's end, or an unquoted field holds a quotation mark, a CR or a LF.
+std::vector<std::size_t> CsvRowWidths(std::string_view text) {
+  std::vector<std::size_t> widths;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t fields = 0;
+    for (;;) {
+      ++fields;
+      if (i < text.size() && text[i] == '"') {
+        for (++i;; ++i) {
+          if (i >= text.size()) return {};
+          if (text[i] != '"') continue;
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+      } else {
+        while (i < text.size() && text[i] != ',' && text[i] != '\r') {
+          if (text[i] == '"' || text[i] == '\n') return {};
+          ++i;
+        }
+      }
+      if (i < text.size() && text[i] == ',') {
+        ++i;
+        continue;
+      }
+      if (text.substr(i, 2) != "\r\n") return {};
+      i += 2;
+      break;
+    }
+    widths.push_back(fields);
+  }
+  return widths;
+}
 
 void CheckSameRun(const Run& run, const Run& reference, std::string_view what) {
   const std::string how(what);
   Check(run.report == reference.report, how + ": another report");
+  Check(run.csv == reference.csv, how + ": another CSV");
   const match::MatchCounters& a = run.outcome.counters;
   const match::MatchCounters& b = reference.outcome.counters;
   Check(a.filesRead == b.filesRead && a.linesRead == b.linesRead && a.tafelsCompared == b.tafelsCompared &&
@@ -71,6 +115,11 @@ void CheckReport(const Run& run) {
   Check(run.report.empty() == (run.outcome.counters.matchesFound == 0),
         "a report that is empty though lines matched, or holds text though none did");
   Check(run.outcome.reportCreated && !run.outcome.aborted, "a run that made no report or stopped");
+  Check(platform::ScanUtf8(run.csv).valid, "a CSV that is not UTF-8");
+  const std::vector<std::size_t> widths = CsvRowWidths(run.csv);
+  Check(widths.size() == static_cast<std::size_t>(run.outcome.counters.matchesFound) + 1,
+        "a CSV that is not strict CSV, or holds a row more or less than the header and the matches", run.csv);
+  for (const std::size_t width : widths) Check(width == 24, "a CSV row without its 24 fields", run.csv);
 }
 
 }  // namespace
@@ -123,8 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run result;
     ConsoleLog log;
     result.outcome = match::RunMatchingReport(user, options, coding, editlist, progress ? *progress : log.Progress(),
-                                              comparer, threads);
+                                              comparer, threads, true);
     result.report = fuzz::ReadFile("MATCH.REP");
+    result.csv = fuzz::ReadFile("MATCH.CSV");
     result.console = log.Text();
     return result;
   };

@@ -93,11 +93,15 @@ std::string NotPlainFileLine(std::string_view fileName);
 // The run. The report file (options.match.reportFileName) is created or overwritten; failing
 // to create or write it, or to read an opened file, throws platform::FatalFileError. Files that
 // cannot be opened, folders and the report file itself are skipped without being counted.
+// With writeCsv the matches also go to a CSV beside the report (CsvFileName, match_csv.h),
+// created, written and closed as the report is, and skipped in the same way. A CSV name that
+// is the tafel (tafel.fileName) or a file to match with, and no CSV of an earlier run, refuses
+// the run before either file is created: FatalFileError with EEXIST.
 MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
                                   const tafel::SetupOptions& options,
                                   const names::NameCoding& coding, const Editlist& editlist,
                                   MatchingProgress& progress, const LineComparer& comparer = {},
-                                  const MatchingThreads& threads = {});
+                                  const MatchingThreads& threads = {}, bool writeCsv = false);
 
 // The settings a batch run matches with: the remembered file specification, "*.TXT" when it
 // is empty; for a tafel of a wildcard group the report named after the tafel in the report

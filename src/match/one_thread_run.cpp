@@ -1,33 +1,37 @@
 #include "match/one_thread_run.h"
 
+#include "match/match_csv.h"
+
 namespace quillet::match {
 
 namespace {
 
 class ReportWriter : public ReportTextSink {
  public:
-  explicit ReportWriter(ReportFile& report) : report_(report) {}
+  ReportWriter(ReportFile& report, ReportFile* csv) : report_(report), csv_(csv) {}
   void Take(std::string& text) override {
-    report_.Write(text);
+    WriteTextBlock(text, report_, csv_);
     text.clear();
   }
 
  private:
   ReportFile& report_;
+  ReportFile* csv_;
 };
 
 }  // namespace
 
 MatchingOutcome RunOnOneThread(const RunContext& context, const std::vector<std::string>& files,
-                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report) {
-  ReportWriter writer(report);
+                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report, ReportFile* csv) {
+  ReportWriter writer(report, csv);
   TafelReader reader(context, progress, scratch, writer);
   const platform::FileIdentity reportIdentity = report.Identity();
+  const platform::FileIdentity csvIdentity = csv != nullptr ? csv->Identity() : platform::FileIdentity{};
   for (const auto& file : files) {
-    reader.ReadFile(file, reportIdentity);
+    reader.ReadFile(file, reportIdentity, csvIdentity);
     if (reader.Aborted()) break;
   }
-  writer.Take(reader.Text());
+  writer.Take(reader.ReadyText());
   MatchingOutcome outcome;
   outcome.reportCreated = true;
   outcome.counters = reader.Counters();

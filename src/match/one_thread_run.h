@@ -11,8 +11,10 @@
 
 namespace quillet::match {
 
-// Stops at the first file after an abort; the report keeps what was written.
+// Stops at the first file after an abort; the report keeps what was written. The CSV rows of
+// the matches go to csv when the run writes one (context.csvUserParts).
 MatchingOutcome RunOnOneThread(const RunContext& context, const std::vector<std::string>& files,
-                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report);
+                               MatchingProgress& progress, MatchScratch& scratch, ReportFile& report,
+                               ReportFile* csv = nullptr);
 
 }  // namespace quillet::match

@@ -1,5 +1,6 @@
 #include "match/tafel_reader.h"
 
+#include "match/match_csv.h"
 #include "match/report_text.h"
 #include "names/text.h"
 #include "platform/files.h"
@@ -40,14 +41,16 @@ TafelReader::TafelReader(const RunContext& context, MatchingProgress& progress, 
       followsEachLine_(progress.FollowsEachLine()),
       showsEachLine_(progress.ShowsEachLine()) {}
 
-void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report) {
+void TafelReader::ReadFile(const std::string& fileName, const platform::FileIdentity& report,
+                           const platform::FileIdentity& csv) {
   const int error = reader_.Open(platform::ResolveDosName(fileName), fileName);
   if (error != 0) return;  // skipped, not counted
-  if (!reader_.IsPlainFile() || reader_.SameFile(report)) {
+  if (!reader_.IsPlainFile() || reader_.SameFile(report) || reader_.SameFile(csv)) {
     reader_.Close();
     return;
   }
   progress_.FileStarted(fileName);
+  fileName_ = fileName;
   line_ = {};
   while (!reader_.AtEnd() && !aborted_) ReadTafel();
   const bool utf8 = reader_.ReadsUtf8();
@@ -57,8 +60,10 @@ void TafelReader::ReadFile(const std::string& fileName, const platform::FileIden
   if (utf8) progress_.FileReadAsUtf8(fileName);
 }
 
-void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile) {
+void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile,
+                            const std::string& fileName) {
   reportStarted_ = true;
+  fileName_ = fileName;
   reader_.Open(first, source);
   line_ = {};
   // The line was counted where the chunk before it ended.
@@ -149,12 +154,17 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
       AppendReportHeader(text_, options_.match.includeUnprocessed);
       reportStarted_ = true;
     }
+    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
     RelabelHeaderLines(header_);
     AppendTafelBlockStart(text_, header_);
     tafelStarted_ = true;
   }
   AppendMatch(text_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other),
               context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
+  if (context_.csvUserParts != nullptr) {
+    AppendCsvRow(csv_, csvTafel_, other.asRead, ProcessedLine(other),
+                 (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
+  }
   TextWritten();
   ++counters_.matchesFound;
   progress_.MatchWritten(counters_);

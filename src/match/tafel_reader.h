@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/collection_reader.h"
+#include "match/match_csv.h"
 #include "match/matching_report.h"
 
 namespace quillet::match {
@@ -23,9 +24,12 @@ struct RunContext {
   const names::NameCoding& coding;
   const MatchEngine* engine;     // the indexed comparison, when the run uses it
   const LineComparer* comparer;  // otherwise
+  // The end of each CSV row for each user line, when the run writes a CSV (see match_csv.h).
+  const std::vector<std::string>* csvUserParts = nullptr;
 };
 
-// Where a reader's report text goes whenever it has grown to a block.
+// Where a reader's report text goes whenever it has grown to a block (with the CSV rows of its
+// matches packed in when the run writes a CSV: see PackCsvRows).
 class ReportTextSink {
  public:
   virtual ~ReportTextSink() = default;
@@ -45,15 +49,23 @@ class TafelReader {
   bool Aborted() const { return aborted_; }
   // The report text written and not yet taken.
   std::string& Text() { return text_; }
+  // The same made ready to hand on: with the CSV rows of its matches packed in, when the run
+  // writes a CSV (PackCsvRows). Called once, right before the text is taken.
+  std::string& ReadyText() {
+    if (context_.csvUserParts != nullptr) PackCsvRows(text_, csv_);
+    return text_;
+  }
 
   // Reads one file tafel by tafel, line by line, asking progress about an abort after every
   // line (after the comparison of a surname line). The report's header goes before the first match. Files that cannot be
   // opened, that are not plain files or that are the report are skipped, not counted.
-  void ReadFile(const std::string& fileName, const platform::FileIdentity& report);
+  // The CSV the run writes is skipped in the same way.
+  void ReadFile(const std::string& fileName, const platform::FileIdentity& report,
+                const platform::FileIdentity& csv = {});
 
   // Reads a chunk: first, a file's first piece or one whose first line starts a tafel, and the
   // pieces source gives after it. The report's header is left to the caller.
-  void ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile);
+  void ReadChunk(const CollectionPiece& first, PieceSource& source, bool firstOfFile, const std::string& fileName);
 
  private:
   void ReadCountedLine();
@@ -66,9 +78,11 @@ class TafelReader {
   // no room: the next block gets room for its size, and a little more for the lines that
   // reach past it (a match or a tafel's header), so the room a block holds is what it counts.
   void TextWritten() {
-    if (text_.size() < blockBytes_) return;
-    sink_.Take(text_);
+    if (text_.size() + csv_.size() < blockBytes_) return;
+    sink_.Take(ReadyText());
     if (text_.capacity() < blockBytes_) text_.reserve(blockBytes_ + 4096);
+    // The CSV rows, when the run writes them, take most of a block: room for all of it.
+    if (context_.csvUserParts != nullptr && csv_.capacity() < blockBytes_) csv_.reserve(blockBytes_ + 4096);
   }
 
   const RunContext& context_;
@@ -84,6 +98,9 @@ class TafelReader {
 
   CollectionReader reader_;
   std::string text_;
+  std::string csv_;
+  std::string csvTafel_;  // the start of the CSV rows of the current tafel
+  std::string fileName_;  // of the lines being read
   std::string_view line_;  // the current line, trimmed; valid until the next is read
   std::vector<ReportHeaderLine> header_;
   OtherLine other_;

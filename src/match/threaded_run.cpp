@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "match/match_csv.h"
 #include "match/report_text.h"
 #include "platform/files.h"
 #include "platform/processors.h"
@@ -62,12 +63,14 @@ struct PieceJob {
 class ThreadedRun {
  public:
   ThreadedRun(const RunContext& context, const MatchingThreads& threads, MatchingProgress& progress,
-              ReportFile& report)
+              ReportFile& report, ReportFile* csv)
       : context_(context),
         pieceBytes_(threads.pieceBytes),
         progress_(progress),
         report_(report),
-        reportIdentity_(report.Identity()) {
+        csv_(csv),
+        reportIdentity_(report.Identity()),
+        csvIdentity_(csv != nullptr ? csv->Identity() : platform::FileIdentity{}) {
     const int count = std::max(threads.threads, 1);
     fullInFlight_ = static_cast<std::size_t>(count) * 2;
     maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
@@ -108,7 +111,10 @@ class ThreadedRun {
   void ReadFile(const std::string& fileName) {
     CollectionSplitter splitter(pieceBytes_);
     if (splitter.File().Open(platform::ResolveDosName(fileName), fileName) != 0) return;  // skipped, not counted
-    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(reportIdentity_)) return;
+    if (!splitter.File().IsPlainFile() || splitter.File().SameFile(reportIdentity_) ||
+        splitter.File().SameFile(csvIdentity_)) {
+      return;
+    }
     bool first = true;
     bool startsChunk = true;
     for (;;) {
@@ -290,7 +296,7 @@ class ThreadedRun {
     // its bytes are kept as room for the next.
     void End() {
       worker_.room.swap(current_->piece.bytes);
-      if (!reader_->Text().empty()) Take(reader_->Text());
+      if (!reader_->Text().empty()) Take(reader_->ReadyText());
       const MatchCounters& now = reader_->Counters();
       current_->counts = now - before_;
       before_ = now;
@@ -330,7 +336,7 @@ class ThreadedRun {
         source.Begin(job);
         try {
           source.Load();
-          reader.ReadChunk(job->piece, source, job->firstOfFile);
+          reader.ReadChunk(job->piece, source, job->firstOfFile, job->fileName);
         } catch (const platform::FatalFileError&) {
           // The run ends when the writing thread comes to this piece.
           source.Current()->failure = std::current_exception();
@@ -505,7 +511,7 @@ class ThreadedRun {
       report_.Write(header);
       reportStarted_ = true;
     }
-    report_.Write(text);
+    WriteTextBlock(text, report_, csv_);
   }
 
   const RunContext& context_;
@@ -515,7 +521,9 @@ class ThreadedRun {
   std::size_t textBlock_ = 0;   // what a comparing thread hands over at a time
   MatchingProgress& progress_;
   ReportFile& report_;
+  ReportFile* csv_;
   platform::FileIdentity reportIdentity_;
+  platform::FileIdentity csvIdentity_;
   static constexpr std::size_t kStartInFlight = 4;
   std::size_t fullInFlight_ = 0;  // two for each comparing thread
   std::size_t maxInFlight_ = 0;
@@ -553,8 +561,9 @@ class ThreadedRun {
 }  // namespace
 
 MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
-                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report) {
-  ThreadedRun run(context, threads, progress, report);
+                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report,
+                             ReportFile* csv) {
+  ThreadedRun run(context, threads, progress, report, csv);
   for (const auto& file : files) {
     run.ReadFile(file);
     if (run.Aborted()) break;

@@ -17,8 +17,10 @@ namespace quillet::match {
 // Progress is told on the calling thread, once per piece written, and asked about an abort
 // between pieces and at least every 50 ms; an aborted run stops at once, its report keeping
 // what was written, its counts those of the pieces told. A failure to write the report or to
-// read a file throws platform::FatalFileError.
+// read a file throws platform::FatalFileError. The CSV rows of the matches go to csv, in the
+// same order, when the run writes one (context.csvUserParts).
 MatchingOutcome RunOnThreads(const RunContext& context, const std::vector<std::string>& files,
-                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report);
+                             const MatchingThreads& threads, MatchingProgress& progress, ReportFile& report,
+                             ReportFile* csv = nullptr);
 
 }  // namespace quillet::match

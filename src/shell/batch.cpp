@@ -77,7 +77,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
     match::BatchMatchingProgress matching(console);
     const match::MatchingOutcome matched = match::RunMatchingReport(document, state.options, state.coding,
                                                                     state.editlist, matching, {},
-                                                                    match::DefaultMatchingThreads());
+                                                                    match::DefaultMatchingThreads(), flags.writeCsv);
     for (const std::string& skipped : matched.notPlainFiles) console.Line(match::NotPlainFileLine(skipped));
   }
 

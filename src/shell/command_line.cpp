@@ -67,6 +67,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
     if (p == "--version") return CommandLineRequest::kShowVersion;
     if (SameIgnoringCase(p, "/BATCH")) {
       flags.batchMode = true;
+    } else if (SameIgnoringCase(p, "/CSV")) {
+      flags.writeCsv = true;
     } else if (SameIgnoringCase(p, "/KEEPFONT")) {
       // Taken and ignored: a terminal keeps its own font, so there is none to keep.
     } else if (SameIgnoringCase(p, "/MATCH")) {

@@ -17,6 +17,7 @@ struct RunFlags {
   bool batchMode = false;       // "/BATCH", "/MATCH" or a wildcard that matched
   bool matchMode = false;       // "/MATCH": a matching report for each batch tafel
   bool saveAfterBatch = true;   // cleared by "/NOSAVE"
+  bool writeCsv = false;        // "/CSV": a matching report also writes its matches to a CSV
   bool forceMono = false;       // "/MONO"
   bool tafelGiven = false;      // the command line named an existing tafel (or a wildcard matched)
   std::string tafelFileName;    // the tafel to open, as typed (with the wildcard's folder part)

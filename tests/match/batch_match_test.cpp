@@ -38,11 +38,12 @@ TEST(BatchMatching, WritesMatchReportAgainstEveryTextFile) {
   EXPECT_NE(report.find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\Boston/UNKNOWN\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.find("JONES"), std::string::npos);
   EXPECT_EQ(dir.Read("EDITLIST.TXT"), "CO\r\nBOSTON=SALEM\r\n");  // never written by a batch run
+  EXPECT_FALSE(dir.Exists("MATCH.CSV"));  // only with /CSV
 }
 
 // QUILLET_THREADS sets the threads a batch run compares on; one thread or many, and a setting
-// that is no number, give the same report and console lines. The collection is long enough to
-// be cut into many pieces.
+// that is no number, give the same report, CSV and console lines. The collection is long enough
+// to be cut into many pieces.
 TEST(BatchMatching, TheThreadsSettingChangesNeitherReportNorConsole) {
   TempDir dir;
   dir.Write("SMITH.TT", "N Mary Smith\r\nA Somewhere\r\nZ 3\r\nS530 1850 1850 SMITH\\Boston\r\n"
@@ -56,29 +57,36 @@ TEST(BatchMatching, TheThreadsSettingChangesNeitherReportNorConsole) {
     collection += "W 01 Jan 1994\r\n";
   }
   dir.Write("COLL.TXT", collection);
-  std::string oneReport, oneConsole;
+  std::string oneReport, oneCsv, oneConsole;
   for (const char* threads : {"1", "2", "5", "12", "0", "many"}) {
     SCOPED_TRACE(threads);
-    const auto run = RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE", std::string(kNow) + " QUILLET_THREADS=" + threads);
+    const auto run = RunQuillet(dir.Path(), "SMITH /MATCH /NOSAVE /CSV", std::string(kNow) + " QUILLET_THREADS=" + threads);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::string report = dir.Read("MATCH.REP");
     if (oneReport.empty()) {
       oneReport = report;
+      oneCsv = dir.Read("MATCH.CSV");
       oneConsole = run.out;
       ASSERT_NE(oneReport.find("Name         : Keeper 1499\r\n"), std::string::npos);
       continue;
     }
     EXPECT_TRUE(report == oneReport) << "another report";
+    EXPECT_TRUE(dir.Read("MATCH.CSV") == oneCsv) << "another CSV";
     EXPECT_EQ(run.out, oneConsole);
   }
 }
 
-TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
-  TempDir dir;
+// Two tafels, one matching the collection, and an empty report folder.
+void WriteGroup(const TempDir& dir) {
   dir.Write("A.TT", Tafel("Ann", "S530 1850 1850 SMITH"));
   dir.Write("B.TT", Tafel("Bob", "J520 1850 1850 JONES"));
   dir.Write("COLL.TXT", Tafel("John Doe", "S530 1800 1900 SMITH"));
   dir.Write("reports/keep", "");
+}
+
+TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
+  TempDir dir;
+  WriteGroup(dir);
   const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=reports/ /NOSAVE", kNow);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(dir.Read("reports/A.REP").find("S530 1800 1900 SMITH\r\nS530 1850 1850 SMITH\\UNKNOWN/UNKNOWN\r\n"),
@@ -86,6 +94,21 @@ TEST(BatchMatching, AWildcardGroupGetsOneReportPerTafelInTheReportFolder) {
   EXPECT_TRUE(dir.Exists("reports/B.REP"));
   EXPECT_EQ(dir.Read("reports/B.REP"), "");  // no match: an empty report stays
   EXPECT_FALSE(dir.Exists("MATCH.REP"));
+}
+
+// "/CSV" writes each report's matches beside it as well, the header row alone when none matched.
+TEST(BatchMatching, CsvWritesTheMatchesOfEachReportBesideIt) {
+  TempDir dir;
+  WriteGroup(dir);
+  const auto run = RunQuillet(dir.Path(), "'*.TT' /MATCH /REPORTDIR=reports/ /NOSAVE /csv", kNow);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const std::string header = dir.Read("reports/B.CSV");
+  EXPECT_EQ(header.rfind("Name,Address,Telephone,Comm Service,File,Line As Written,", 0), 0u) << header;
+  EXPECT_EQ(header.find("\r\n"), header.size() - 2);  // one row
+  EXPECT_EQ(dir.Read("reports/A.CSV"),
+            header +
+                "John Doe,Somewhere,,,COLL.TXT,S530 1800 1900 SMITH,S530 1800 1900 SMITH,S530,1800,,1900,,SMITH,,,"
+                "S530 1850 1850 SMITH\\UNKNOWN/UNKNOWN,S530,1850,,1850,,SMITH,UNKNOWN,UNKNOWN\r\n");
 }
 
 TEST(BatchMatching, AReportFolderThatDoesNotExistEndsTheRunWithAFileError) {

@@ -152,7 +152,7 @@ MatchingOutcome RunReportWithPanel(MatchingSession& session) {
   // at most: every call may look at the clock.
   PanelProgress panel(session, session.threads.threads > 1 ? 1 : 16);
   MatchingOutcome outcome = RunMatchingReport(session.tafel, session.options, session.coding, session.editlist,
-                                              panel, {}, session.threads);
+                                              panel, {}, session.threads, session.writeCsv);
   panel.Finish(outcome.counters);
   if (panel.AbortConfirmed()) outcome.aborted = true;
   return outcome;

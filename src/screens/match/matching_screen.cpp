@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "match/match_csv.h"
+#include "screens/match/matching_csv_question.h"
 #include "screens/match/matching_file_names.h"
 #include "screens/match/matching_panel.h"
 #include "screens/match/matching_questions.h"
@@ -53,6 +55,7 @@ void OfferReport(MatchingSession& s, const MatchingOutcome& outcome) {
     tui::WriteAt(tk, 2, 25, c.legendFg + tui::colourBlink, c.legendBg, "Done!");
     if (outcome.counters.matchesFound == 0) {
       platform::RemoveFile(report);  // nothing to keep; a file that cannot be removed stays
+      if (s.writeCsv) platform::RemoveFile(CsvFileName(report));
       tui::WriteAt(tk, 10, 25, c.legendFg, c.legendBg, "No matches were found.  Press any key.");
       tui::ReadKey(tk);
       return;
@@ -82,6 +85,7 @@ std::optional<std::string> MatchingScreen::Run() const {
   if (!AskMatchFileSpec(s.tk, match)) return std::nullopt;
   if (!AskReportFileName(s.tk, match, s.tafel.fileName)) return std::nullopt;
   if (!AskMatchingCriteria(s.tk, s.options, s.tafel.fileName, s.editlist)) return std::nullopt;
+  if (!AskWriteCsv(s)) return std::nullopt;
   MatchingOutcome outcome;
   try {
     outcome = RunReportWithPanel(s);

@@ -32,6 +32,9 @@ struct MatchingSession {
   // matched as fast. Progress reaches the panel on this thread once per piece, with a line the
   // piece compared, and the run asks about an abort between pieces and at least every 50 ms.
   MatchingThreads threads = DefaultMatchingThreads();
+  // The answer to the last question: the run also writes its matches to a CSV beside the
+  // report (match_csv.h).
+  bool writeCsv = false;
   // Where F10 prints the report: the system's printers unless others are given.
   platform::PrinterPorts* printers = nullptr;
 };

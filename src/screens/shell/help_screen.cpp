@@ -29,6 +29,7 @@ void WriteCommandLineHelp(platform::Console& console) {
   Lines(console, kLightGreen,
         {"  /BATCH        = Runs program in batch mode.  (This option requires that you",
          "                  also specify a Tiny Tafel file to load.)",
+         "  /CSV          = With /MATCH, also write each report's matches to a CSV file.",
          "  /KEEPFONT     = Accepted for compatibility; terminals keep their own font.",
          "  /MATCH        = Generate a matching report.  This parameter forces batch",
          "                  mode operation.  If a group of reports is being generated,",

@@ -81,7 +81,7 @@ TEST_P(ScreenAgainstBatch, TheReportAndTheCountersAreThoseOfTheBatchRun) {
   m.ignoreOwnTafels = c.own;
   m.matchFileSpec = "COLL.TXT";
   m.reportFileName = "MATCH.REP";
-  for (int k = 0; k < (c.places ? 10 : 7); ++k) f.m.Press(tui::KeyEnter);
+  for (int k = 0; k < (c.places ? 11 : 8); ++k) f.m.Press(tui::KeyEnter);
   f.AfterRun({tui::KeyEsc});
   f.RunScreen();
   const std::string report = f.dir.Read("MATCH.REP");

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -212,8 +213,8 @@ TEST_F(MatchingScreenTest, EnterAtEveryQuestionKeepsEveryRememberedAnswer) {
     f.options.match.reportFileName = "MATCH.REP";
     SetAllCriteria(f.options.match, value);
     const tafel::MatchOptions before = f.options.match;
-    // The two names, then five questions, or eight when places are compared.
-    for (int k = 0; k < (value ? 10 : 7); ++k) f.m.Press(KeyEnter);
+    // The two names, then five questions, or eight when places are compared, and the CSV question.
+    for (int k = 0; k < (value ? 11 : 8); ++k) f.m.Press(KeyEnter);
     f.AfterRun({KeySpace});
     f.RunScreen();
     EXPECT_EQ(f.options.match, before) << value;
@@ -232,6 +233,7 @@ TEST_F(MatchingScreenTest, TypedAnswersSetTheCriteriaAndOtherKeysAreIgnored) {
   m.Type("Y");   // places
   m.Press({KeyDown, 'c'});
   m.Type("nyny");
+  m.Type("y");  // the CSV too
   AfterRun({KeySpace});
   RunScreen();
   const tafel::MatchOptions& o = options.match;
@@ -240,6 +242,11 @@ TEST_F(MatchingScreenTest, TypedAnswersSetTheCriteriaAndOtherKeysAreIgnored) {
   EXPECT_TRUE(o.blankPlacesMatch);
   EXPECT_FALSE(o.includeUnprocessed);
   EXPECT_TRUE(o.ignoreOwnTafels);
+  EXPECT_TRUE(session.writeCsv);
+  // Nothing matched: the report and its CSV are both deleted.
+  EXPECT_EQ(m.keys.Remaining(), 0u);
+  EXPECT_FALSE(dir.Exists("MATCH.REP"));
+  EXPECT_FALSE(dir.Exists("MATCH.CSV"));
 }
 
 TEST_F(MatchingScreenTest, TheLetterQuestionShowsItsAnswerAfterTheQuestion) {
@@ -290,7 +297,7 @@ TEST_F(MatchingScreenTest, TheSummaryWrapsBeforeColumn78) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   options.match.matchFileSpec = "COLL.TXT";
   SetAllCriteria(options.match, true);
-  for (int k = 0; k < 10; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 11; ++k) m.Press(KeyEnter);
   AfterRun({KeySpace});
   RunScreen();
   // " a" ends at column 77; the words go on at column 1 of the next row, each after a blank.
@@ -304,7 +311,7 @@ TEST_F(MatchingScreenTest, TheSummaryWrapsBeforeColumn78) {
 void PressEnterToTheRun(MatchingScreenFixture& f) {
   f.options.match.matchFileSpec = "COLL.TXT";
   f.options.match.reportFileName = "MATCH.REP";
-  for (int k = 0; k < (f.options.match.comparePlaces ? 10 : 7); ++k) f.m.Press(KeyEnter);
+  for (int k = 0; k < (f.options.match.comparePlaces ? 11 : 8); ++k) f.m.Press(KeyEnter);
 }
 
 TEST_F(MatchingScreenTest, ARunWithMatchesOffersToViewTheReport) {
@@ -358,13 +365,45 @@ TEST_F(MatchingScreenTest, ACharacterTypedAtTheResultIsNoCommand) {
   EXPECT_EQ(Trimmed(25), " Done!   ENTER=View Report   F10=Print Report   ESC=Return to TT Edit Screen");
 }
 
+// After the criteria, the last question: the matches to a CSV too, named after the report.
+TEST_F(MatchingScreenTest, TheLastQuestionAlsoWritesTheMatchesToACsvBesideTheReport) {
+  dir.Write("COLL.TXT", CollectionWithMatches());
+  for (const bool yes : {false, true}) {
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.dir.Write("COLL.TXT", CollectionWithMatches());
+    f.options.match.matchFileSpec = "COLL.TXT";
+    f.options.match.reportFileName = "RESULT.REP";
+    f.options.match.comparePlaces = false;
+    for (int k = 0; k < 7; ++k) f.m.Press(KeyEnter);  // the names and the criteria
+    if (!yes) {
+      EXPECT_THROW(f.RunScreen(), platform::ScriptedKeysExhausted);
+      EXPECT_EQ(f.Shown(12).rfind(" Also write the matches to a CSV file? ", 0), 0u) << f.Shown(12);
+      EXPECT_EQ(f.Shown(14), " A CSV file holds one row for each match of the report, in the report's");
+      EXPECT_EQ(f.Shown(19), " RESULT.CSV");
+      EXPECT_EQ(f.Shown(21), " A file of that name is replaced.");
+      EXPECT_FALSE(f.dir.Exists("RESULT.CSV"));
+      continue;
+    }
+    f.m.Type("y");
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    EXPECT_EQ(f.m.keys.Remaining(), 0u);
+    EXPECT_TRUE(f.session.writeCsv);
+    const std::string csv = f.dir.Read("RESULT.CSV");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;  // the header and two matches
+    EXPECT_NE(csv.find("\r\nJohn Doe,12 Elm Street,,,COLL.TXT,S530 1860 1870 SMITH\\Salem,"), std::string::npos)
+        << csv;
+  }
+}
+
 TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   dir.Write("MATCH.REP", "an old report");
   options.match.matchFileSpec = "COLL.TXT";
   options.match.reportFileName = "MATCH.REP";
   m.Type("\r\ry");  // overwrite it
-  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
   AfterRun({KeySpace});
   EXPECT_EQ(RunScreen(), std::nullopt);  // the empty report is not kept
   EXPECT_EQ(m.keys.Remaining(), 0u);
@@ -379,7 +418,7 @@ TEST_F(MatchingScreenTest, AFileThatIsNotAPlainFileIsNamedInABox) {
   options.match.matchFileSpec = "PIPE.TXT";
   options.match.reportFileName = "MATCH.REP";
   m.Type("\r\r");
-  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
   EXPECT_THROW(RunScreen(), platform::ScriptedKeysExhausted);  // at the box
   EXPECT_EQ(Shown(10).substr(0, 17), "\xDA\xC4 Files Skipped ");
   EXPECT_EQ(BoxLine(11), "PIPE.TXT is not a plain file: skipped");
@@ -437,7 +476,7 @@ TEST_F(MatchingScreenTest, AReportThatCannotBeCreatedIsToldAndTheScreenReturns) 
   dir.Write("COLL.TXT", CollectionWithMatches());
   options.match.matchFileSpec = "COLL.TXT";
   m.Type("\rNO-SUCH-FOLDER/RESULT\r");
-  for (int k = 0; k < 5; ++k) m.Press(KeyEnter);
+  for (int k = 0; k < 6; ++k) m.Press(KeyEnter);
   RunToTheNextKey();  // at the box
   EXPECT_EQ(Shown(10).substr(2, 8), " Error! ");
   EXPECT_EQ(BoxLine(11), "The matching report was stopped by a file error:");

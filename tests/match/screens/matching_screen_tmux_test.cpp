@@ -1,6 +1,7 @@
 // AltM in the real program, in a real terminal (tmux makes its own): the demo tafel matched
 // against the demo collection, the report viewed, and the report file the same, byte for byte,
-// as the one of a batch run with the criteria the screen left in QUILLET.CFG.
+// as the one of a batch run with the criteria the screen left in QUILLET.CFG; so is the CSV of
+// the matches that both write.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   ASSERT_TRUE(tmux.WaitFor("Match on (S)oundex code or (N)ame spelling? N")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Match filespec : GENPOOL.TXT"), std::string::npos) << tmux.Screen();
   tmux.SendKeys("Enter Enter Enter Enter Enter");  // every remembered answer: places not compared
+  ASSERT_TRUE(tmux.WaitFor("MATCH.CSV")) << tmux.Screen();
+  tmux.SendKeys("y");  // the matches to a CSV too
   ASSERT_TRUE(tmux.WaitFor("ENTER=View Report   F10=Print Report")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Matches found : 6"), std::string::npos) << tmux.Screen();
 
@@ -89,12 +92,15 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   TempDir batch;
   CopyDemo(data, batch.Path());
   fs::copy_file(dir.Path() / "QUILLET.CFG", batch.Path() / "QUILLET.CFG");
-  const auto run = quillet::testing::RunQuillet(batch.Path(), "PENHALLW.TT /MATCH /NOSAVE", kNow);
+  const auto run = quillet::testing::RunQuillet(batch.Path(), "PENHALLW.TT /MATCH /NOSAVE /CSV", kNow);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("Matching with GENPOOL.TXT... "), std::string::npos) << run.out;
   const std::string report = ReadFileBytes(dir.Path() / "MATCH.REP");
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report, ReadFileBytes(batch.Path() / "MATCH.REP"));
+  const std::string csv = ReadFileBytes(dir.Path() / "MATCH.CSV");
+  EXPECT_NE(csv.find("Miriam Haskett,"), std::string::npos) << csv;
+  EXPECT_EQ(csv, ReadFileBytes(batch.Path() / "MATCH.CSV"));
 }
 
 }  // namespace
