@@ -79,6 +79,14 @@ KeyCode ShowFileNameBox(Toolkit& tk, std::string_view title, std::string_view na
   return key;
 }
 
+void ShowFileNameProblem(Toolkit& tk, int row, std::string_view name, std::string_view problem) {
+  const ColourScheme& c = tk.scheme;
+  constexpr int kColumn = 26;
+  ClearArea(tk, kColumn - 1, row, 80, row, c.LightGray, c.Blue);
+  const int room = 80 - kColumn - static_cast<int>(problem.size());  // up to column 79
+  WriteAt(tk, kColumn, row, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + std::string(problem));
+}
+
 void AddExtensionUnlessAFile(std::string& name, std::string_view extension) {
   if (HasExtension(name) || platform::IsPlainFile(name)) return;
   name = (name + std::string(extension)).substr(0, kFileNameCapacity);

@@ -49,6 +49,9 @@ bool HasExtension(std::string_view name);
 // that closed it.
 KeyCode ShowFileNameBox(Toolkit& tk, std::string_view title, std::string_view name, const std::string& problem,
                         std::string_view second, bool footer = true);
+// A refused name under its field: the name (shortened from the left) and what is wrong with it in
+// light red on row, from column 26 up to column 79, over whatever stood there from column 25 on.
+void ShowFileNameProblem(Toolkit& tk, int row, std::string_view name, std::string_view problem);
 // A name without an extension that is no file gets the extension (".TT"), within the capacity.
 void AddExtensionUnlessAFile(std::string& name, std::string_view extension);
 

@@ -88,11 +88,9 @@ void DrawGedcomScreen(tui::Toolkit& tk) {
 // False on Esc.
 bool AskGedcomFileName(tui::Toolkit& tk, FileName& name) {
   const auto accept = [](tui::Toolkit& t, std::string& typed) {
-    const auto& c = t.scheme;
-    tui::ClearArea(t, 26, 6, 80, 6, c.LightGray, c.Blue);
+    tui::ClearArea(t, 26, 6, 80, 6, t.scheme.LightGray, t.scheme.Blue);  // the last refusal goes
     if (platform::IsPlainFile(typed)) return true;
-    const std::string problem = platform::IsDirectory(typed) ? " is a folder." : " does not exist.";
-    tui::WriteAt(t, 26, 6, c.LightRed, c.Blue, names::ShortenFromLeft(typed, 54 - static_cast<int>(problem.size())) + problem);
+    tui::ShowFileNameProblem(t, 6, typed, platform::IsDirectory(typed) ? " is a folder." : " does not exist.");
     return false;
   };
   const tui::FileNameField field{.column = 2, .row = 5, .mask = "*.GED", .accept = accept, .showTakenName = false};

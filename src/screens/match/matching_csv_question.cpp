@@ -4,6 +4,7 @@
 
 #include "match/match_csv.h"
 #include "names/text.h"
+#include "screens/match/matching_questions.h"
 #include "tui/keys.h"
 #include "tui/prompts.h"
 #include "tui/screen.h"
@@ -13,7 +14,6 @@ namespace quillet::match {
 bool AskWriteCsv(MatchingSession& s) {
   tui::Toolkit& tk = s.tk;
   const auto& c = tk.scheme;
-  tui::ClearArea(tk, 1, 12, 80, 23, c.LightGray, c.Blue);
   const char* const lines[] = {
       "A CSV file holds one row for each match of the report, in the report's",
       "order: the other person's name, address, telephone and communication",
@@ -21,8 +21,7 @@ bool AskWriteCsv(MatchingSession& s) {
       "fields.  Spreadsheet programs open it.  It is written in UTF-8 beside",
       "the report, as:",
   };
-  int row = 14;
-  for (const char* line : lines) tui::WriteAt(tk, 2, row++, c.LightGray, c.Blue, line);
+  const int row = ExplainQuestion(tk, lines);
   const std::string csvName = CsvFileName(s.options.match.reportFileName.str());
   tui::WriteAt(tk, 2, row, c.LightCyan, c.Blue, names::ShortenFromLeft(csvName, 78));
   tui::WriteAt(tk, 2, row + 2, c.LightGray, c.Blue, "A file of that name is replaced.");

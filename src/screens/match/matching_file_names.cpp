@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "match/matching_report.h"
-#include "names/text.h"
 #include "platform/files.h"
 #include "tui/file_name_field.h"
 #include "tui/message_box.h"
@@ -13,8 +12,6 @@
 
 namespace quillet::match {
 namespace {
-
-constexpr int kRemarkColumn = 26;  // where " does not exist." goes, over the end of the row 6 remark
 
 constexpr const char* kRemark = "(TT extension assumed, wildcards are allowed)";
 
@@ -24,13 +21,6 @@ void DrawRemark(tui::Toolkit& tk) {
   const auto& c = tk.scheme;
   tui::ClearArea(tk, 1, 6, 80, 6, c.LightGray, c.Blue);
   tui::WriteAt(tk, 2, 6, c.LightGray, c.Blue, kRemark);
-}
-void ShowDoesNotExist(tui::Toolkit& tk, std::string_view name) {
-  const auto& c = tk.scheme;
-  const std::string problem = " does not exist.";
-  tui::ClearArea(tk, kRemarkColumn - 1, 6, 80, 6, c.LightGray, c.Blue);
-  const int room = 80 - kRemarkColumn - static_cast<int>(problem.size());  // up to column 79
-  tui::WriteAt(tk, kRemarkColumn, 6, c.LightRed, c.Blue, names::ShortenFromLeft(name, room) + problem);
 }
 
 void DrawFileSpecScreen(tui::Toolkit& tk) {
@@ -60,7 +50,7 @@ bool AcceptFileSpec(tui::Toolkit& tk, std::string& spec) {
   if (tui::NameWithoutFolders(spec) == ".TT") return false;
   if (platform::IsPlainFile(spec)) return true;
   // A wildcard that matches nothing comes here too: it is no plain file.
-  ShowDoesNotExist(tk, spec);
+  tui::ShowFileNameProblem(tk, 6, spec, " does not exist.");
   return false;
 }
 

@@ -81,15 +81,6 @@ const Explanation kOwnHelp{{
     "and outer blanks, is left out.",
 }};
 
-// Clears the question rows and writes the explanation from row 14.
-void Explain(tui::Toolkit& tk, const Explanation& help) {
-  const auto& c = tk.scheme;
-  tui::ClearArea(tk, 1, kQuestionRow, 80, 23, c.LightGray, c.Blue);
-  for (std::size_t k = 0; k < help.lines.size(); ++k) {
-    tui::WriteAt(tk, 2, 14 + static_cast<int>(k), c.LightGray, c.Blue, help.lines[k]);
-  }
-}
-
 // Reads keys until one of the two letters (which sets the answer) or ENTER (which keeps it);
 // false on Esc.
 bool AskLetter(tui::Toolkit& tk, const LetterQuestion& q, bool& answer) {
@@ -121,6 +112,14 @@ bool AskYesNo(tui::Toolkit& tk, const char* question, bool& answer) {
 }
 
 }  // namespace
+
+int ExplainQuestion(tui::Toolkit& tk, std::span<const char* const> lines) {
+  const auto& c = tk.scheme;
+  tui::ClearArea(tk, 1, kQuestionRow, 80, 23, c.LightGray, c.Blue);
+  int row = 14;
+  for (const char* line : lines) tui::WriteAt(tk, 2, row++, c.LightGray, c.Blue, line);
+  return row;
+}
 
 void AddToSummary(tui::Toolkit& tk, SummaryPosition& at, std::string_view text) {
   const auto& c = tk.scheme;
@@ -156,33 +155,33 @@ bool AskMatchingCriteria(tui::Toolkit& tk, tafel::SetupOptions& options, std::st
   }
 
   SummaryPosition summary;
-  Explain(tk, kSoundexHelp);
+  ExplainQuestion(tk, kSoundexHelp.lines);
   if (!AskLetter(tk, {"Match on (S)oundex code or (N)ame spelling?", 46, 'S', 'N'}, m.matchBySoundex)) return false;
   AddToSummary(tk, summary, "Search parameters =");
   AddToSummary(tk, summary, m.matchBySoundex ? "Match soundex." : "Match surname.");
 
-  Explain(tk, kYearsHelp);
+  ExplainQuestion(tk, kYearsHelp.lines);
   if (!AskYesNo(tk, "Compare birth years? ", m.compareYears)) return false;
   AddToSummary(tk, summary, m.compareYears ? "Compare birth years." : "Do not compare years.");
 
-  Explain(tk, kPlacesHelp);
+  ExplainQuestion(tk, kPlacesHelp.lines);
   if (!AskYesNo(tk, "Compare places? ", m.comparePlaces)) return false;
   AddToSummary(tk, summary, m.comparePlaces ? "Compare places" : "Do not compare places.");
   if (m.comparePlaces) {
-    Explain(tk, kCompleteHelp);
+    ExplainQuestion(tk, kCompleteHelp.lines);
     if (!AskLetter(tk, {"Look for an (C)omplete or (P)artial match in the place fields?", 65, 'C', 'P'},
                    m.completePlaceMatch)) {
       return false;
     }
     AddToSummary(tk, summary, m.completePlaceMatch ? "for a complete match," : "for a partial match,");
 
-    Explain(tk, kEditlistHelp);
+    ExplainQuestion(tk, kEditlistHelp.lines);
     if (!AskYesNo(tk, "Use the Editlist to modify places before comparing them? ", m.useEditlist)) return false;
     // The batch run applies a remembered yes in the same way, so both runs compare alike.
     if (m.useEditlist) UseEditlistForMatching(editlist);
     AddToSummary(tk, summary, m.useEditlist ? "using the Editlist." : "without using the Editlist.");
 
-    Explain(tk, kBlankHelp);
+    ExplainQuestion(tk, kBlankHelp.lines);
     if (!AskYesNo(tk, "If both place fields of a surname line are blank, consider it a match? ",
                   m.blankPlacesMatch)) {
       return false;
@@ -191,13 +190,13 @@ bool AskMatchingCriteria(tui::Toolkit& tk, tafel::SetupOptions& options, std::st
                                                  : "A line with both places blank is not a match.");
   }
 
-  Explain(tk, kUnprocessedHelp);
+  ExplainQuestion(tk, kUnprocessedHelp.lines);
   if (!AskYesNo(tk, "Include the unprocessed surname lines from other TT's in the report? ", m.includeUnprocessed)) {
     return false;
   }
   AddToSummary(tk, summary, m.includeUnprocessed ? "Include unprocessed lines." : "Exclude unprocessed lines.");
 
-  Explain(tk, kOwnHelp);
+  ExplainQuestion(tk, kOwnHelp.lines);
   if (!AskYesNo(tk, "Ignore your own Tiny Tafels if they are in the matching file(s)? ", m.ignoreOwnTafels)) {
     return false;
   }

@@ -4,6 +4,7 @@
 // the matching criteria one question at a time on row 12, each with its explanation below it,
 // while a summary of the answers grows from row 8.
 
+#include <span>
 #include <string_view>
 
 #include "match/editlist.h"
@@ -19,6 +20,10 @@ struct SummaryPosition {
   int row = 8;
 };
 void AddToSummary(tui::Toolkit& tk, SummaryPosition& at, std::string_view text);
+
+// Clears the question rows (12 to 23) and writes a question's explanation from row 14; returns
+// the row after it.
+int ExplainQuestion(tui::Toolkit& tk, std::span<const char* const> lines);
 
 // Asks every criterion, storing each answer in options.match at once; ENTER keeps the answer
 // shown. Without places compared the three place questions are skipped. A yes to the Editlist
