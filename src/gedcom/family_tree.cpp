@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kProgressEvery = 4096;  // people between two progress reports
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  const std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end + 1 - start);
-}
-
 // A surname as the tafel takes it: the first of several given with commas, with its blanks
 // (control characters included) made single and none at its ends.
 std::string TidySurname(std::string_view cp437) {

@@ -60,14 +60,6 @@ void Utf16ToUtf8(std::string& bytes, bool littleEndian, bool atEnd, std::string&
   if (atEnd) bytes.clear();  // an odd byte at the very end
 }
 
-std::string Trimmed(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  std::size_t end = text.size();
-  while (end > start && IsBlank(text[end - 1])) --end;
-  return std::string(text.substr(start, end - start));
-}
-
 constexpr std::uint32_t Packed(const char* text) {
   std::uint32_t packed = 0;
   for (int i = 0; i < 4 && text[i] != '\0'; ++i)
@@ -300,7 +292,7 @@ void GedcomReader::FindEncoding() {
       if (inHeader || line.tag != "HEAD") break;
       inHeader = true;
     } else if (inHeader && line.level == 1 && line.tag == "CHAR") {
-      declared = Trimmed(line.value);
+      declared = TrimBlanks(line.value);
       hasDeclaration = true;
       break;
     }

@@ -79,6 +79,13 @@ bool EncodingOfDeclaration(std::string_view value, GedcomEncoding& encoding) {
   return true;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(start, end + 1 - start);
+}
+
 std::string AnselToCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -46,6 +46,9 @@ bool EncodingOfDeclaration(std::string_view value, GedcomEncoding& encoding);
 // before their letter and are joined to it. Control characters (tabs, line ends) become blanks.
 std::string ToCp437(std::string_view bytes, GedcomEncoding encoding);
 
+// The text without the blanks and tabs at its ends.
+std::string_view TrimBlanks(std::string_view text);
+
 // ANSEL text as Unicode characters made into CP437 (the marks joined to the letter after them).
 std::string AnselToCp437(std::string_view bytes);
 

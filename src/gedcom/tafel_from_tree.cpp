@@ -20,11 +20,7 @@ void TrimEnd(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-std::string Trim(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return std::string(text.substr(start, text.find_last_not_of(' ') + 1 - start));
-}
+std::string Trim(std::string_view text) { return names::StripChar('B', ' ', text); }
 
 void ReplaceHighCharacters(std::string& text) {
   for (char& c : text) {

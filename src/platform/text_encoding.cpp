@@ -276,6 +276,14 @@ Decoded DecodeOne(std::string_view bytes, std::size_t at) {
   return {c, length};
 }
 
+// A text in a one-byte character set into CP437, byte by byte with Cp437OrNearest.
+std::string SingleByteToCp437(std::string_view bytes, char32_t (*toUnicode)(std::uint8_t)) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out.push_back(static_cast<char>(Cp437OrNearest(toUnicode(static_cast<std::uint8_t>(c)))));
+  return out;
+}
+
 }  // namespace
 
 Utf8Scan ScanUtf8(std::string_view bytes) {
@@ -426,12 +434,7 @@ char32_t Windows1252ToUnicode(std::uint8_t byte) {
   return byte;  // the rest is Latin-1
 }
 
-std::string Windows1252ToCp437(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) out.push_back(static_cast<char>(Cp437OrNearest(Windows1252ToUnicode(static_cast<std::uint8_t>(c)))));
-  return out;
-}
+std::string Windows1252ToCp437(std::string_view bytes) { return SingleByteToCp437(bytes, Windows1252ToUnicode); }
 
 }  // namespace quillet::platform
 
@@ -454,11 +457,6 @@ constexpr char16_t macRomanHigh[128] = {
 
 char32_t MacRomanToUnicode(std::uint8_t byte) { return byte < 0x80 ? byte : macRomanHigh[byte - 0x80]; }
 
-std::string MacRomanToCp437(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) out.push_back(static_cast<char>(Cp437OrNearest(MacRomanToUnicode(static_cast<std::uint8_t>(c)))));
-  return out;
-}
+std::string MacRomanToCp437(std::string_view bytes) { return SingleByteToCp437(bytes, MacRomanToUnicode); }
 
 }  // namespace quillet::platform

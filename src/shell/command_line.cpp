@@ -25,6 +25,13 @@ bool IsTafelEntry(const platform::FoundEntry& entry) {
          !tafel::IsProgramOwnFile(entry.name);
 }
 
+// A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is. Only a dot in
+// the name itself makes an extension: "./SMITH" and "../tafels/SMITH" are SMITH.TT there.
+std::string WithTafelExtension(const std::string& name) {
+  const bool hasExtension = !platform::FileNamePart(name, platform::kExtensionPart).empty();
+  return !hasExtension && !platform::IsPlainFile(name) ? name + ".TT" : name;
+}
+
 void TakeTafelName(const std::string& parameter, RunFlags& flags) {
   flags.tafelFileName = parameter;
   if (platform::HasWildcard(parameter)) {
@@ -43,10 +50,7 @@ void TakeTafelName(const std::string& parameter, RunFlags& flags) {
     flags.tafelGiven = true;
     return;
   }
-  // A folder SMITH does not hide SMITH.TT; a plain file SMITH is used as it is. Only a dot in
-  // the name itself makes an extension: "./SMITH" and "../tafels/SMITH" are SMITH.TT there.
-  const bool hasExtension = !platform::FileNamePart(parameter, platform::kExtensionPart).empty();
-  if (!hasExtension && !platform::IsPlainFile(parameter)) flags.tafelFileName += ".TT";
+  flags.tafelFileName = WithTafelExtension(parameter);
   if (platform::FileExists(flags.tafelFileName)) flags.tafelGiven = true;
 }
 
@@ -100,12 +104,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& parameters, 
   }
   if (flags.gedcomRun) {
     // One tafel, made whether or not it exists; a wildcard is kept as typed, to be refused.
-    flags.tafelFileName = firstName;
-    // As for any tafel, only a dot in the name itself makes an extension ("./KIN" is KIN.TT).
-    if (!firstName.empty() && !platform::HasWildcard(firstName) &&
-        platform::FileNamePart(firstName, platform::kExtensionPart).empty() && !platform::IsPlainFile(firstName)) {
-      flags.tafelFileName += ".TT";
-    }
+    const bool single = !firstName.empty() && !platform::HasWildcard(firstName);
+    flags.tafelFileName = single ? WithTafelExtension(firstName) : firstName;
     flags.tafelGiven = !firstName.empty();
     flags.wildcardPattern.clear();
     flags.wildcardGroup.clear();
