@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -16,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::TempDir;
+using quillet::testing::WaitForTheEnd;
 
 TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -43,8 +43,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   tmux.SendKeys("Escape");
   // The exit screen, then the end of the program (a leak check may take a while); the whole
   // status line, which tmux may show in parts.
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   const std::string exitScreen = tmux.Screen(true);
   EXPECT_NE(exitScreen.find("Quillet " + kVersionText), std::string::npos) << exitScreen;
   EXPECT_NE(exitScreen.find("issue tracker."), std::string::npos) << exitScreen;
@@ -94,8 +93,7 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
 
   config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
@@ -133,8 +131,7 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   ASSERT_TRUE(tmux.WaitFor("Could not write EDITLIST.TXT: No such file or directory.")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("The changes to the Editlist are lost."), std::string::npos) << tmux.Screen();
   tmux.SendKeys("x");
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   const std::string screen = tmux.Screen(true);
   EXPECT_NE(screen.find("issue tracker."), std::string::npos) << screen;  // the exit screen
   // After the exit screen, on lines of 80 columns.
@@ -156,8 +153,7 @@ TEST(TmuxRun, ATerminalThatCannotMoveTheCursorIsRefused) {
                                            "; echo quillet ended with status \\$?\"",
                                        80, 25, dir.Path());
     ASSERT_TRUE(tmux.Started());
-    const std::regex ended("quillet ended with status [0-9]+\n");
-    ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+    ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
     const std::string screen = tmux.Screen(true);
     EXPECT_EQ(screen.rfind("quillet: Quillet cannot use the terminal type \"" + term + "\"", 0), 0u) << screen;
     EXPECT_NE(screen.find("(for example xterm-256color)."), std::string::npos) << screen;
