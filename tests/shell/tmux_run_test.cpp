@@ -17,6 +17,12 @@ using quillet::testing::ReadFileBytes;
 using quillet::testing::TempDir;
 using quillet::testing::WaitForTheEnd;
 
+// The program in a UTF-8 terminal; the shell around it writes its exit status into the pane
+// (tmux's own notice of a dead pane does not always come).
+std::string ProgramThenItsStatus(const char* binary) {
+  return std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"";
+}
+
 TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const char* binary = std::getenv("QUILLET_BINARY");
@@ -25,11 +31,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   TempDir dir;
   fs::copy_file(fs::path(data) / "ABOUT.DOC", dir.Path() / "ABOUT.DOC");
 
-  // The shell around the program writes its exit status into the pane (tmux's own notice of
-  // a dead pane does not always come).
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
 
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
@@ -62,9 +64,7 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   const char* binary = std::getenv("QUILLET_BINARY");
   ASSERT_TRUE(binary);
   TempDir dir;
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
   constexpr std::size_t kHighlightSurnames = 1142;
 
@@ -111,9 +111,7 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   ASSERT_TRUE(binary);
   TempDir dir;
   fs::create_symlink("no-such-folder/EDITLIST.TXT", dir.Path() / "EDITLIST.TXT");  // read as empty
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
   tmux.SendKeys("x");
