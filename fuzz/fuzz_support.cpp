@@ -78,6 +78,15 @@ names::CaseTable SampleCaseTable() {
   return names::CaseTableFromLines(lines);
 }
 
+void SetCleaningBits(tafel::SetupOptions& options, std::uint8_t flags) {
+  options.stripHighAscii = InputBytes::Bit(flags, 0);
+  options.forceNameCase = InputBytes::Bit(flags, 1);
+  options.upperOnLoad = InputBytes::Bit(flags, 2);
+  options.stripUnneeded = InputBytes::Bit(flags, 3);
+  options.spacesUnneeded = InputBytes::Bit(flags, 4);
+  options.stripSurnameNumbers = InputBytes::Bit(flags, 5);
+}
+
 tafel::ImportResult ImportBytes(tafel::TafelDocument& document, std::string_view bytes,
                                 const tafel::SetupOptions& options, const names::NameCoding& coding) {
   WriteFile("TAFEL.TT", bytes);

@@ -35,7 +35,7 @@ class InputBytes {
       : bytes_(reinterpret_cast<const char*>(data), size) {}
 
   std::uint8_t Byte();
-  bool Bit(std::uint8_t flags, int bit) const { return ((flags >> bit) & 1) != 0; }
+  static bool Bit(std::uint8_t flags, int bit) { return ((flags >> bit) & 1) != 0; }
   // A length byte, then that many bytes (fewer when the input ends first).
   std::string_view Text();
   // The bytes up to the first `end`, which is passed over; all the rest when there is none.
@@ -60,6 +60,10 @@ platform::LocalTime Today();
 // Pairs of small and capital letters for characters above "z", as a user's ALPHABET.DAT holds
 // them (ü é ä å ç æ ö ñ), for targets that vary the case table but need it free of chains.
 names::CaseTable SampleCaseTable();
+
+// Bits 0 to 5 of flags as the cleaning settings: strip high ASCII, force name case, capitals
+// on load, strip unneeded text, spaces for unneeded text, strip surname numbers.
+void SetCleaningBits(tafel::SetupOptions& options, std::uint8_t flags);
 
 // The bytes as a tafel file, imported into document.
 tafel::ImportResult ImportBytes(tafel::TafelDocument& document, std::string_view bytes,

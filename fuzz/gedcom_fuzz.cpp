@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = input.Byte();
   const std::uint8_t tableSize = input.Byte();
   tafel::SetupOptions options;
-  options.stripHighAscii = input.Bit(flags, 0);
-  options.forceNameCase = input.Bit(flags, 1);
-  options.upperOnLoad = input.Bit(flags, 2);
-  options.stripUnneeded = input.Bit(flags, 3);
-  options.spacesUnneeded = input.Bit(flags, 4);
-  options.stripSurnameNumbers = input.Bit(flags, 5);
+  fuzz::SetCleaningBits(options, flags);
   const bool includeLiving = input.Bit(flags, 6);
   const bool intoLoadedTafel = input.Bit(flags, 7);
   // QUILLET.CFG gives no control characters in the unknown place.

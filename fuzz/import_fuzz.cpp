@@ -39,12 +39,7 @@ Settings SettingsFrom(fuzz::InputBytes& input) {
   const std::uint8_t flags = input.Byte();
   const std::uint8_t size = input.Byte();
   tafel::SetupOptions written;
-  written.stripHighAscii = input.Bit(flags, 0);
-  written.forceNameCase = input.Bit(flags, 1);
-  written.upperOnLoad = input.Bit(flags, 2);
-  written.stripUnneeded = input.Bit(flags, 3);
-  written.spacesUnneeded = input.Bit(flags, 4);
-  written.stripSurnameNumbers = input.Bit(flags, 5);
+  fuzz::SetCleaningBits(written, flags);
   written.convertAccents = input.Bit(flags, 6);
   std::string record = tafel::EncodeSetupOptions(written);
   const std::uint8_t placeLength = input.Byte();

@@ -21,16 +21,11 @@
 namespace quillet::match {
 namespace {
 
+using testing::CrLf;
 using testing::ScopedChdir;
 using testing::TempDir;
 
 const names::NameCoding kCoding;
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;

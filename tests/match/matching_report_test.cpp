@@ -25,16 +25,11 @@
 namespace quillet::match {
 namespace {
 
+using testing::CrLf;
 using testing::ScopedChdir;
 using testing::TempDir;
 
 const names::NameCoding kCoding;
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 std::string Rule(const std::string& title) { return title + std::string(70 - title.size(), '-'); }
 

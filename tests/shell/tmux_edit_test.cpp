@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::TempDir;
 using quillet::testing::TmuxSession;
+using quillet::testing::WaitForTheEnd;
 
 // The demo tafel in a folder of its own, and the program on it in an 80x25 pane.
 struct DemoTafel {
@@ -62,15 +63,6 @@ int ProgramOfPane(const TmuxSession& tmux) {
     }
   }
   return 0;
-}
-
-// The pane's last line from the shell around the program: how the program ended.
-bool WaitForTheEnd(TmuxSession& tmux) {
-  return tmux.WaitUntil([&] {
-    const std::string screen = tmux.Screen(true);
-    const auto at = screen.find("quillet ended with status ");
-    return at != std::string::npos && screen.find('\n', at) != std::string::npos;
-  });
 }
 
 // Past the title screen onto the edit screen, then the first surname line (BRAMWITH) deleted.

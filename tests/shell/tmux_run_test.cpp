@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -16,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::TempDir;
+using quillet::testing::WaitForTheEnd;
+
+// The program in a UTF-8 terminal; the shell around it writes its exit status into the pane
+// (tmux's own notice of a dead pane does not always come).
+std::string ProgramThenItsStatus(const char* binary) {
+  return std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"";
+}
 
 TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   if (!quillet::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -25,11 +31,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   TempDir dir;
   fs::copy_file(fs::path(data) / "ABOUT.DOC", dir.Path() / "ABOUT.DOC");
 
-  // The shell around the program writes its exit status into the pane (tmux's own notice of
-  // a dead pane does not always come).
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
 
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
@@ -43,8 +45,7 @@ TEST(TmuxRun, MenuIntoTheViewerAndOutWritesTheConfiguration) {
   tmux.SendKeys("Escape");
   // The exit screen, then the end of the program (a leak check may take a while); the whole
   // status line, which tmux may show in parts.
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   const std::string exitScreen = tmux.Screen(true);
   EXPECT_NE(exitScreen.find("Quillet " + kVersionText), std::string::npos) << exitScreen;
   EXPECT_NE(exitScreen.find("issue tracker."), std::string::npos) << exitScreen;
@@ -63,9 +64,7 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   const char* binary = std::getenv("QUILLET_BINARY");
   ASSERT_TRUE(binary);
   TempDir dir;
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
   constexpr std::size_t kHighlightSurnames = 1142;
 
@@ -94,8 +93,7 @@ TEST(TmuxRun, SetupAndEditlistChangesReachTheirFiles) {
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
 
   config = ReadFileBytes(dir.Path() / "QUILLET.CFG");
@@ -113,9 +111,7 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   ASSERT_TRUE(binary);
   TempDir dir;
   fs::create_symlink("no-such-folder/EDITLIST.TXT", dir.Path() / "EDITLIST.TXT");  // read as empty
-  quillet::testing::TmuxSession tmux(
-      std::string("LANG=C.UTF-8 TERM=tmux-256color sh -c \"") + binary + "; echo quillet ended with status \\$?\"", 80,
-      25, dir.Path());
+  quillet::testing::TmuxSession tmux(ProgramThenItsStatus(binary), 80, 25, dir.Path());
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitFor("press any key to begin")) << tmux.Screen();
   tmux.SendKeys("x");
@@ -133,8 +129,7 @@ TEST(TmuxRun, AFileThatCannotBeWrittenAtTheEndIsReported) {
   ASSERT_TRUE(tmux.WaitFor("Could not write EDITLIST.TXT: No such file or directory.")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("The changes to the Editlist are lost."), std::string::npos) << tmux.Screen();
   tmux.SendKeys("x");
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   const std::string screen = tmux.Screen(true);
   EXPECT_NE(screen.find("issue tracker."), std::string::npos) << screen;  // the exit screen
   // After the exit screen, on lines of 80 columns.
@@ -156,8 +151,7 @@ TEST(TmuxRun, ATerminalThatCannotMoveTheCursorIsRefused) {
                                            "; echo quillet ended with status \\$?\"",
                                        80, 25, dir.Path());
     ASSERT_TRUE(tmux.Started());
-    const std::regex ended("quillet ended with status [0-9]+\n");
-    ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+    ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
     const std::string screen = tmux.Screen(true);
     EXPECT_EQ(screen.rfind("quillet: Quillet cannot use the terminal type \"" + term + "\"", 0), 0u) << screen;
     EXPECT_NE(screen.find("(for example xterm-256color)."), std::string::npos) << screen;

@@ -42,6 +42,12 @@ ScopedChdir::~ScopedChdir() {
   fs::current_path(previous_, ec);
 }
 
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
 std::string ReadFileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream buffer;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quillet::testing {
 
@@ -43,6 +44,8 @@ class ScopedChdir {
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The lines, each ended with CR LF, as tafel and list files hold them.
+std::string CrLf(const std::vector<std::string>& lines);
 
 // The result of running the quillet program (QUILLET_BINARY) in a folder.
 struct RunResult {

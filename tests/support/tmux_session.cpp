@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 namespace quillet::testing {
@@ -84,6 +85,11 @@ bool TmuxSession::WaitUntil(const std::function<bool()>& done) {
   }
   stuck_ = true;
   return false;
+}
+
+bool WaitForTheEnd(TmuxSession& tmux) {
+  const std::regex ended("quillet ended with status [0-9]+\n");
+  return tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); });
 }
 
 }  // namespace quillet::testing

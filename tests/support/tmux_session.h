@@ -50,4 +50,8 @@ class TmuxSession {
   bool stuck_ = false;
 };
 
+// Waits for the whole line "quillet ended with status N" that the shell around the program
+// writes into the pane when it ends (tmux may show the line in parts).
+bool WaitForTheEnd(TmuxSession& tmux);
+
 }  // namespace quillet::testing

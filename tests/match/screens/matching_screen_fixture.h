@@ -24,11 +24,7 @@ namespace quillet::match {
 
 inline constexpr const char* kNow = "1993-12-15T09:05";
 
-inline std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
+using quillet::testing::CrLf;
 
 // A tafel file of the working folder imported as the load screen imports it.
 inline void ImportTafelFile(tafel::TafelDocument& tafel, const std::string& name, const tafel::SetupOptions& options,

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -20,6 +19,7 @@ namespace fs = std::filesystem;
 using quillet::testing::ReadFileBytes;
 using quillet::testing::TempDir;
 using quillet::testing::TmuxSession;
+using quillet::testing::WaitForTheEnd;
 
 constexpr const char* kNow = "QUILLET_NOW=1994-01-05T10:00";
 
@@ -84,8 +84,7 @@ TEST(TmuxMatching, AltMViewsTheReportTheBatchRunWrites) {
   tmux.SendKeys("n");
   ASSERT_TRUE(tmux.WaitFor(kMark + " - Main Menu")) << tmux.Screen();
   tmux.SendKeys("Escape");
-  const std::regex ended("quillet ended with status [0-9]+\n");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return std::regex_search(tmux.Screen(true), ended); })) << tmux.Screen(true);
+  ASSERT_TRUE(WaitForTheEnd(tmux)) << tmux.Screen(true);
   EXPECT_NE(tmux.Screen(true).find("quillet ended with status 0\n"), std::string::npos) << tmux.Screen(true);
 
   // The batch run of the same tafel in a fresh copy, with the settings the screen left.
