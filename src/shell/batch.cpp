@@ -61,6 +61,18 @@ bool CommitSaves(platform::SaveGroup& saves, platform::ProgressSink& console) {
 
 }  // namespace
 
+void MatchInBatch(RunState& state, platform::ProgressSink& console, const tafel::TafelDocument& document,
+                  const std::string& wildcardPattern) {
+  const RunFlags& flags = state.flags;
+  match::PrepareBatchMatching(state.options, state.editlist, wildcardPattern, flags.reportDirectory,
+                              flags.tafelFileName);
+  match::BatchMatchingProgress matching(console);
+  const match::MatchingOutcome matched = match::RunMatchingReport(document, state.options, state.coding,
+                                                                  state.editlist, matching, {},
+                                                                  match::DefaultMatchingThreads(), flags.writeCsv);
+  for (const std::string& skipped : matched.notPlainFiles) console.Line(match::NotPlainFileLine(skipped));
+}
+
 BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves,
                               tafel::TafelDocument& document) {
   const RunFlags& flags = state.flags;
@@ -71,15 +83,7 @@ BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, 
   tafel::ImportResult imported = tafel::ImportTafel(document, file, state.options, state.coding, today, progress);
   file.Close();
 
-  if (flags.matchMode) {
-    match::PrepareBatchMatching(state.options, state.editlist, flags.wildcardPattern, flags.reportDirectory,
-                                flags.tafelFileName);
-    match::BatchMatchingProgress matching(console);
-    const match::MatchingOutcome matched = match::RunMatchingReport(document, state.options, state.coding,
-                                                                    state.editlist, matching, {},
-                                                                    match::DefaultMatchingThreads(), flags.writeCsv);
-    for (const std::string& skipped : matched.notPlainFiles) console.Line(match::NotPlainFileLine(skipped));
-  }
+  if (flags.matchMode) MatchInBatch(state, console, document, flags.wildcardPattern);
 
   const int capacity = document.lines.Capacity() - tafel::kFirstSurnameSlot;
   if (imported.surnamesLeftOut > 0) {

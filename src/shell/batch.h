@@ -27,6 +27,12 @@ enum class BatchFileOutcome {
 // platform::FatalFileError.
 int RunBatch(RunState& state, platform::ProgressSink& console);
 
+// The batch matching of one loaded tafel (/MATCH, with /CSV): its report, and a line for each
+// file to match with that was passed over for not being a plain file. wildcardPattern is the
+// group the tafel came from, empty for a single tafel (a group's reports are named after them).
+void MatchInBatch(RunState& state, platform::ProgressSink& console, const tafel::TafelDocument& document,
+                  const std::string& wildcardPattern);
+
 // One tafel: state.flags.tafelFileName, imported into document (whatever it held before). Its
 // save joins saves, to be committed by the caller.
 BatchFileOutcome RunBatchFile(RunState& state, platform::ProgressSink& console, platform::SaveGroup& saves,

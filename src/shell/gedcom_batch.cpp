@@ -63,12 +63,7 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
   progress.SortStarted();
   progress.SortDone();
 
-  if (flags.matchMode) {
-    match::PrepareBatchMatching(state.options, state.editlist, {}, flags.reportDirectory, tafelName);
-    match::BatchMatchingProgress matching(console);
-    match::RunMatchingReport(document, state.options, state.coding, state.editlist, matching, {},
-                             match::DefaultMatchingThreads());
-  }
+  if (flags.matchMode) MatchInBatch(state, console, document, {});
   if (!flags.saveAfterBatch) return 0;
   // Notes, a report or the program's own files are never rewritten as a tafel.
   if (noTafel) {
@@ -82,7 +77,7 @@ int RunGedcomBatch(RunState& state, platform::ProgressSink& console) {
   }
   const platform::SaveOutcome saved = tafel::SaveTafel(document, today, progress);
   if (!saved.ok()) {
-    console.Line(SaveFailedLine(tafelName, saved.errorCode));
+    console.Line(SaveFailedLine(tafelName, saved.errorCode, saved.keptIn));
     return 1;
   }
   return 0;

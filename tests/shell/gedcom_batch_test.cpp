@@ -122,6 +122,12 @@ TEST(GedcomBatch, MatchingTheNewTafel) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("Matching with OTHER.TXT... "), std::string::npos) << run.out;
   EXPECT_TRUE(dir.Exists("KIN.TT"));
+  EXPECT_FALSE(dir.Exists("MATCH.CSV"));
+  // /CSV writes every match beside the report, as in any batch matching run.
+  const RunResult csv = RunQuillet(dir.Path(), "KIN /GEDCOM=FAMILY.GED /MATCH /CSV", kToday);
+  EXPECT_EQ(csv.exitStatus, 0) << csv.err;
+  ASSERT_TRUE(dir.Exists("MATCH.CSV")) << csv.out;
+  EXPECT_NE(dir.Read("MATCH.CSV").find("Other Person"), std::string::npos);
 }
 
 }  // namespace
