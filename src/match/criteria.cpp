@@ -155,6 +155,25 @@ constexpr std::array<PassingLanes, 256> MakePassingLanes() {
   return table;
 }
 constexpr std::array<PassingLanes, 256> kPassingLanes = MakePassingLanes();
+
+// The year test on eight user lines at once: a bit for each that passes. A year y lies in
+// first..last when first - y and y - last, both saturated at 0, are 0: an unsigned 16-bit
+// comparison, which SSE2 lacks, made of the saturating subtractions it has.
+struct EightYearTests {
+  __m128i from;
+  __m128i to;
+  explicit EightYearTests(const YearRange& other)
+      : from(_mm_set1_epi16(static_cast<short>(other.first))), to(_mm_set1_epi16(static_cast<short>(other.last))) {}
+  unsigned Passing(const std::uint16_t* firstYears, const std::uint16_t* lastYears) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears));
+    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
+    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
+    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & 0xFFu;
+  }
+};
 #endif
 
 }  // namespace
@@ -233,18 +252,9 @@ std::size_t YearFilter(const YearRange& other, const std::uint16_t* firstYears, 
   std::size_t passed = 0;
   std::size_t k = 0;
 #if defined(__SSE2__)
-  // A year y lies in first..last when first - y and y - last, both saturated at 0, are 0: an
-  // unsigned 16-bit comparison, which SSE2 lacks, made of the saturating subtractions it has.
-  const __m128i from = _mm_set1_epi16(static_cast<short>(other.first));
-  const __m128i to = _mm_set1_epi16(static_cast<short>(other.last));
-  const __m128i zero = _mm_setzero_si128();
+  const EightYearTests tests(other);
   for (; k + 8 <= count; k += 8) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears + k));
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears + k));
-    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
-    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
-    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & 0xFFu;
+    unsigned mask = tests.Passing(firstYears + k, lastYears + k);
     while (mask != 0) {
       passing[passed++] = static_cast<std::uint32_t>(k + static_cast<std::size_t>(__builtin_ctz(mask)));
       mask &= mask - 1;
@@ -262,18 +272,11 @@ std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstY
   // As YearFilter, the last lines too eight at a time: the years read past the end are those
   // of the padding, and their bits are dropped.
   std::size_t passed = 0;
-  const __m128i from = _mm_set1_epi16(static_cast<short>(other.first));
-  const __m128i to = _mm_set1_epi16(static_cast<short>(other.last));
-  const __m128i zero = _mm_setzero_si128();
+  const EightYearTests tests(other);
   for (std::size_t k = 0; k < count; k += 8) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstYears + k));
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lastYears + k));
-    const __m128i firstOutside = _mm_or_si128(_mm_subs_epu16(from, first), _mm_subs_epu16(first, to));
-    const __m128i lastOutside = _mm_or_si128(_mm_subs_epu16(from, last), _mm_subs_epu16(last, to));
-    const __m128i pass = _mm_or_si128(_mm_cmpeq_epi16(firstOutside, zero), _mm_cmpeq_epi16(lastOutside, zero));
     const std::size_t left = count - k;
     const unsigned inside = left >= 8 ? 0xFFu : (1u << left) - 1;
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(pass, zero))) & inside;
+    const unsigned mask = tests.Passing(firstYears + k, lastYears + k) & inside;
     // All eight positions written, the passing ones first, without a branch on how many pass
     // (which no processor foresees): the next eight overwrite the rest.
     const PassingLanes& lanes = kPassingLanes[mask];

@@ -65,6 +65,18 @@ bool PrepareKnownPlaces(const MatchEngine& engine, PlacePair& places, bool& sett
   return earliest || latest;
 }
 
+// The years of the given user lines into the scratch's merged years, with room after them for
+// the year filter to read past the last.
+void GatherYears(const MatchEngine& engine, std::span<const int> lines, MatchScratch& scratch) {
+  scratch.mergedFirstYears.resize(lines.size() + kYearPadding);
+  scratch.mergedLastYears.resize(lines.size() + kYearPadding);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const YearRange& years = engine.userYears[static_cast<std::size_t>(lines[k])];
+    scratch.mergedFirstYears[k] = years.first;
+    scratch.mergedLastYears[k] = years.last;
+  }
+}
+
 }  // namespace
 
 bool PreparedPlaces::Find(std::string_view text, PlaceField& prepared, bool& settled) {
@@ -191,13 +203,7 @@ std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scr
   }
   std::sort(merged.begin(), merged.end());
   merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-  scratch.mergedFirstYears.resize(merged.size() + kYearPadding);
-  scratch.mergedLastYears.resize(merged.size() + kYearPadding);
-  for (std::size_t k = 0; k < merged.size(); ++k) {
-    const YearRange& years = engine.userYears[static_cast<std::size_t>(merged[k])];
-    scratch.mergedFirstYears[k] = years.first;
-    scratch.mergedLastYears[k] = years.last;
-  }
+  GatherYears(engine, merged, scratch);
   scratch.candidates = merged.data();
   scratch.candidateFirstYears = scratch.mergedFirstYears.data();
   scratch.candidateLastYears = scratch.mergedLastYears.data();
@@ -237,13 +243,7 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
     const std::uint16_t* firstYears = scratch.candidateFirstYears;
     const std::uint16_t* lastYears = scratch.candidateLastYears;
     if (scratch.candidates != candidates.data() || firstYears == nullptr) {
-      scratch.mergedFirstYears.resize(count + kYearPadding);
-      scratch.mergedLastYears.resize(count + kYearPadding);
-      for (std::size_t k = 0; k < count; ++k) {
-        const YearRange& years = engine.userYears[static_cast<std::size_t>(candidates[k])];
-        scratch.mergedFirstYears[k] = years.first;
-        scratch.mergedLastYears[k] = years.last;
-      }
+      GatherYears(engine, candidates, scratch);
       firstYears = scratch.mergedFirstYears.data();
       lastYears = scratch.mergedLastYears.data();
     }
