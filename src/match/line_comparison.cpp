@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "match/report_text.h"
+
 namespace quillet::match {
 
 namespace {
@@ -164,6 +166,12 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
       if (const int number = CodeNumber(key); number >= 0) engine.bySoundexCode[static_cast<std::size_t>(number)] = range;
     }
   }
+  engine.userMatchTextStart.push_back(0);
+  for (const std::string& line : userLines) {
+    AppendMatchUserPart(engine.userMatchText, line);
+    engine.userMatchTextStart.push_back(static_cast<std::uint32_t>(engine.userMatchText.size()));
+  }
+  engine.userMatchText.append(kMatchTextPadding, '\0');  // see kMatchTextPadding
   // Room for the year filter to read past the last list.
   engine.listFirstYears.resize(engine.listFirstYears.size() + kYearPadding);
   engine.listLastYears.resize(engine.listLastYears.size() + kYearPadding);
@@ -222,8 +230,13 @@ void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const Ot
 
 void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                        std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch) {
+  for (const int i : MatchingCandidates(engine, scratch, other, candidates, counters)) onMatch(other, i);
+}
+
+std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                                        std::span<const int> candidates, MatchCounters& counters) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
-  if (candidates.empty()) return;
+  if (candidates.empty()) return {};
 
   const MatchCriteria& criteria = engine.criteria;
   const YearRange otherYears = OtherYearRange(other.fields.earliestYear.str(), other.fields.latestYear.str());
@@ -252,8 +265,14 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
     passing = scratch.passing.data();
   }
 
+  // Every candidate that passes the years is written down and kept when its places match too,
+  // without a branch on whether they do.
+  std::vector<int>& matches = scratch.matches;
+  if (matches.size() < count) matches.resize(count);
+  std::size_t found = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const int i = candidates[passing != nullptr ? passing[k] : k];
+    bool placesMatch = true;
     if (criteria.comparePlaces) {
       if (!otherPlacesTaken) {
         otherPlaces.earliest = other.fields.earliestPlace.str();
@@ -276,15 +295,16 @@ void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const O
           otherWordsReady = true;
         }
       }
-      const bool placesMatch =
+      placesMatch =
           criteria.completePlaceMatch
               ? CompletePlacesMatch(engine.userPlaces[i], otherPlaces, criteria.blankPlacesMatch)
               : PartialPlacesMatch(engine.userPlaces[i], engine.userPlaceWords[i], otherPlaces,
                                    otherWords, criteria.blankPlacesMatch);
-      if (!placesMatch) continue;
     }
-    onMatch(other, i);
+    matches[found] = i;
+    found += placesMatch ? 1 : 0;
   }
+  return std::span<const int>(matches.data(), found);
 }
 
 }  // namespace quillet::match

@@ -82,6 +82,9 @@ struct MatchCounters {
   }
 };
 
+// The room after the texts a report copies sixteen bytes at a time.
+inline constexpr std::size_t kMatchTextPadding = 16;
+
 // Receives each match: the other line and the index of the user's line (0 for slot 21).
 using MatchHandler = std::function<void(const OtherLine& other, int userIndex)>;
 
@@ -149,6 +152,7 @@ struct MatchScratch {
   const std::uint16_t* candidateFirstYears = nullptr;
   const std::uint16_t* candidateLastYears = nullptr;
   std::vector<std::uint32_t> passing;
+  std::vector<int> matches;  // MatchingCandidates' result
 };
 
 // The user's surname lines with what the comparison needs of them, worked out once per run;
@@ -189,6 +193,16 @@ struct MatchEngine {
   std::vector<SlotRange> bySoundexCode;
   Index byPiece;    // each spelling piece of each user line
 
+  // What a match shows of each user line (AppendMatchUserPart), one after another: line i's
+  // runs from userMatchTextStart[i] to userMatchTextStart[i + 1]. The text ends in
+  // kMatchTextPadding bytes more, so that the last line's may be copied sixteen at a time.
+  std::string userMatchText;
+  std::vector<std::uint32_t> userMatchTextStart;
+  std::string_view UserMatchText(int i) const {
+    const std::uint32_t start = userMatchTextStart[static_cast<std::size_t>(i)];
+    return std::string_view(userMatchText).substr(start, userMatchTextStart[static_cast<std::size_t>(i) + 1] - start);
+  }
+
   // Shared by the threads of a run (used only with Editlist rules).
   std::unique_ptr<PreparedPlaces> preparedPlaces = std::make_unique<PreparedPlaces>();
   MatchScratch scratch;  // for a run on one thread
@@ -201,6 +215,10 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 // surnames and code are read): a line without candidates matches nothing. Valid until the
 // next look-up.
 std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other);
+// The candidates that match the other line, in slot order (the user lines' indexes); adds the
+// pairs to the comparison counter. Valid until the next comparison with the same scratch.
+std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                                        std::span<const int> candidates, MatchCounters& counters);
 // CompareOtherLine with the candidates already looked up.
 void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                        std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch);

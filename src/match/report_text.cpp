@@ -105,37 +105,21 @@ void AppendTafelBlockStart(std::string& text, const std::vector<ReportHeaderLine
   AppendReportLine(text, "");
 }
 
+void AppendMatchOtherPart(std::string& text, bool includeUnprocessed, std::string_view asRead,
+                          std::string_view processed) {
+  if (includeUnprocessed) AppendReportLine(text, asRead);
+  AppendReportLine(text, processed);
+}
+
+void AppendMatchUserPart(std::string& text, std::string_view userLine) {
+  AppendReportLine(text, userLine);
+  AppendReportLine(text, "");
+}
+
 void AppendMatch(std::string& text, bool includeUnprocessed, std::string_view asRead, std::string_view processed,
                  std::string_view userLine) {
-  constexpr char kCtrlZ = 26;
-  const auto holdsCtrlZ = [](std::string_view line) {
-    return std::memchr(line.data(), kCtrlZ, line.size()) != nullptr;
-  };
-  if ((includeUnprocessed && holdsCtrlZ(asRead)) || holdsCtrlZ(processed) || holdsCtrlZ(userLine)) {
-    if (includeUnprocessed) AppendReportLine(text, asRead);
-    AppendReportLine(text, processed);
-    AppendReportLine(text, userLine);
-    AppendReportLine(text, "");
-    return;
-  }
-  // The usual match, in one piece: its lines, each with its CR LF, and the empty line.
-  if (includeUnprocessed) platform::CheckWrittenLine(asRead, "matching report");
-  platform::CheckWrittenLine(processed, "matching report");
-  platform::CheckWrittenLine(userLine, "matching report");
-  const std::size_t start = text.size();
-  text.resize(start + (includeUnprocessed ? asRead.size() + 2 : 0) + processed.size() + userLine.size() + 6);
-  char* out = text.data() + start;
-  const auto put = [&](std::string_view line) {
-    if (!line.empty()) std::memcpy(out, line.data(), line.size());
-    out += line.size();
-    out[0] = '\r';
-    out[1] = '\n';
-    out += 2;
-  };
-  if (includeUnprocessed) put(asRead);
-  put(processed);
-  put(userLine);
-  put({});
+  AppendMatchOtherPart(text, includeUnprocessed, asRead, processed);
+  AppendMatchUserPart(text, userLine);
 }
 
 void AppendTafelBlockEnd(std::string& text) {

@@ -38,6 +38,13 @@ void AppendTafelBlockStart(std::string& text, const std::vector<ReportHeaderLine
 // user's line and an empty line.
 void AppendMatch(std::string& text, bool includeUnprocessed, std::string_view asRead, std::string_view processed,
                  std::string_view userLine);
+// A match in two parts, each made once: the other line's (its line as read when
+// includeUnprocessed, and its processed line), the same for every user line it matches, and the
+// user line's (the line and the empty line), the same for every match of a run. A match is the
+// one part followed by the other.
+void AppendMatchOtherPart(std::string& text, bool includeUnprocessed, std::string_view asRead,
+                          std::string_view processed);
+void AppendMatchUserPart(std::string& text, std::string_view userLine);
 // The end of a block: the "End of Matches for this TT " rule and two empty lines.
 void AppendTafelBlockEnd(std::string& text);
 

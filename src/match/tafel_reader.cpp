@@ -1,5 +1,7 @@
 #include "match/tafel_reader.h"
 
+#include <cstring>
+
 #include "match/match_csv.h"
 #include "match/report_text.h"
 #include "names/text.h"
@@ -90,7 +92,8 @@ void TafelReader::ReadCountedLine() {
       CompleteOtherLine(other_);
       progress_.Comparing(other_, counters_);
     }
-    CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
+    const std::span<const int> matches = MatchingCandidates(*context_.engine, scratch_, other_, candidates, counters_);
+    if (!matches.empty()) WriteMatches(other_, matches);
     return;
   }
   if (!ProcessOtherLine(line_, options_, context_.coding, other_)) return;
@@ -148,17 +151,20 @@ void TafelReader::ReadTafel() {
   }
 }
 
-void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
-  if (!tafelStarted_) {
-    if (!reportStarted_) {
-      AppendReportHeader(text_, options_.match.includeUnprocessed);
-      reportStarted_ = true;
-    }
-    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
-    RelabelHeaderLines(header_);
-    AppendTafelBlockStart(text_, header_);
-    tafelStarted_ = true;
+void TafelReader::StartBlock() {
+  if (tafelStarted_) return;
+  if (!reportStarted_) {
+    AppendReportHeader(text_, options_.match.includeUnprocessed);
+    reportStarted_ = true;
   }
+  if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
+  RelabelHeaderLines(header_);
+  AppendTafelBlockStart(text_, header_);
+  tafelStarted_ = true;
+}
+
+void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
+  StartBlock();
   AppendMatch(text_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other),
               context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
   if (context_.csvUserParts != nullptr) {
@@ -167,6 +173,49 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
   }
   TextWritten();
   ++counters_.matchesFound;
+  progress_.MatchWritten(counters_);
+}
+
+void TafelReader::WriteMatches(const OtherLine& other, std::span<const int> userIndexes) {
+  StartBlock();
+  const MatchEngine& engine = *context_.engine;
+  // The other line's part of its matches is made once, with room to be copied sixteen bytes
+  // at a time.
+  otherPart_.clear();
+  AppendMatchOtherPart(otherPart_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other));
+  const std::size_t otherSize = otherPart_.size();
+  otherPart_.append(kMatchTextPadding, '\0');
+  const std::string_view otherPart(otherPart_.data(), otherSize);
+  std::size_t total = 0;
+  for (const int userIndex : userIndexes) total += otherSize + engine.UserMatchText(userIndex).size();
+  if (context_.csvUserParts != nullptr || text_.size() + csv_.size() + total >= blockBytes_) {
+    // The matches one by one, the block handed on as soon as it is full.
+    for (const int userIndex : userIndexes) {
+      text_.append(otherPart);
+      text_.append(engine.UserMatchText(userIndex));
+      if (context_.csvUserParts != nullptr) {
+        AppendCsvRow(csv_, csvTafel_, other.asRead, ProcessedLine(other),
+                     (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
+      }
+      TextWritten();
+    }
+  } else {
+    // All of them at once, into room made for them all: each part is copied sixteen bytes at a
+    // time, into and from texts that have room after them.
+    const auto copy = [](char* to, std::string_view part) {
+      for (std::size_t k = 0; k < part.size(); k += 16) std::memcpy(to + k, part.data() + k, 16);
+      return to + part.size();
+    };
+    const std::size_t start = text_.size();
+    text_.resize(start + total + kMatchTextPadding);
+    char* out = text_.data() + start;
+    for (const int userIndex : userIndexes) {
+      out = copy(out, otherPart);
+      out = copy(out, engine.UserMatchText(userIndex));
+    }
+    text_.resize(start + total);
+  }
+  counters_.matchesFound += static_cast<std::int64_t>(userIndexes.size());
   progress_.MatchWritten(counters_);
 }
 

@@ -6,6 +6,7 @@
 // processed and compared with the user's lines, and each match goes into the report text.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,11 @@ class TafelReader {
   bool AbortAsked();
   void ReadTafel();
   void CompareLine();
+  // The report's header and the tafel's block start, before the tafel's first match.
+  void StartBlock();
   void WriteMatch(const OtherLine& other, int userIndex);
+  // The matches of the other line with the given user lines (indexes of the engine's lines).
+  void WriteMatches(const OtherLine& other, std::span<const int> userIndexes);
   // A block that reaches its size goes to the sink. A sink that takes the text away leaves
   // no room: the next block gets room for its size, and a little more for the lines that
   // reach past it (a match or a tafel's header), so the room a block holds is what it counts.
@@ -100,6 +105,7 @@ class TafelReader {
   std::string text_;
   std::string csv_;
   std::string csvTafel_;  // the start of the CSV rows of the current tafel
+  std::string otherPart_;  // the current other line's part of its matches
   std::string fileName_;  // of the lines being read
   std::string_view line_;  // the current line, trimmed; valid until the next is read
   std::vector<ReportHeaderLine> header_;

@@ -628,11 +628,12 @@ TEST_F(MatchingReportTest, ReadsBinaryGarbageWithoutHarm) {
 }
 
 // Random collections: the run with the indexed comparison writes the same report, byte for
-// byte, and the same counters as the run that examines every pair.
+// byte, and the same counters as the run that examines every pair (which writes each match on
+// its own), with and without the lines as read, also for lines that hold a Ctrl-Z.
 TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
   std::mt19937 random(1221);
   const char* const names[] = {"SMITH", "SMYTHE", "JONES", "HUTSON", "HUDSON", "SMITH,JONES", "brown",
-                               "M\x9ALLER", "SMITH 12", "(12)"};
+                               "M\x9ALLER", "SMITH 12", "(12)", "SM\x1aITH"};
   const char* const places[] = {"", "\\Barnwell Co., SC", "\\Bamberg County, SC/Wake, NC", "/Salem",
                                 "\\unknown/Boston"};
   const char* const years[] = {"    ", "1850", "1900", "1875"};
@@ -655,9 +656,10 @@ TEST_F(MatchingReportTest, IndexedRunWritesThePairByPairReport) {
   UseEditlistForMatching(list);
   const tafel::TafelDocument user = UserTafel(userLines);
 
-  for (int mask = 0; mask < 128; ++mask) {
+  for (int mask = 0; mask < 256; ++mask) {
     tafel::SetupOptions options = MatchSettings("C.TXT");
     auto& m = options.match;
+    m.includeUnprocessed = mask & 128;
     m.matchBySoundex = mask & 1;
     m.compareYears = mask & 2;
     m.comparePlaces = mask & 4;
