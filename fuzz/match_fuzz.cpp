@@ -229,13 +229,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       match::PlaceWords plain;
       match::WordsOfPlaces(places, fast);
       match::WordsOfPlacesPlain(places, plain);
-      bool same = fast.words.size() == plain.words.size() && fast.mask == plain.mask &&
-                  fast.earliestCount == plain.earliestCount;
-      for (std::size_t k = 0; same && k < fast.words.size(); ++k) {
-        same = fast.words[k].text == plain.words[k].text && fast.words[k].key == plain.words[k].key;
-      }
-      Check(same, "the words of places found from their blanks differ from those found word by word",
+      const auto sameWords = [](const match::PlaceWords& a, const match::PlaceWords& b) {
+        bool same = a.words.size() == b.words.size() && a.mask == b.mask && a.earliestCount == b.earliestCount;
+        for (std::size_t k = 0; same && k < a.words.size(); ++k) {
+          same = a.words[k].text == b.words[k].text && a.words[k].key == b.words[k].key;
+        }
+        return same;
+      };
+      Check(sameWords(fast, plain), "the words of places found from their blanks differ from those found word by word",
             std::string(text.str()));
+      // An other line's places prepared and split in one pass, where that pass takes them.
+      match::PlacePair stepByStep = places;
+      match::PreparePlace(stepByStep.earliest, {}, names::CaseTable{});
+      match::PreparePlace(stepByStep.latest, {}, names::CaseTable{});
+      match::PlacePair inOnePass;
+      match::PlaceWords onePassWords;
+      if (match::PrepareOtherPlaces(places.earliest, places.latest, inOnePass, onePassWords)) {
+        match::WordsOfPlacesPlain(stepByStep, plain);
+        Check(inOnePass.earliest == stepByStep.earliest && inOnePass.latest == stepByStep.latest &&
+                  sameWords(onePassWords, plain),
+              "places prepared and split in one pass differ from those prepared, then split", std::string(text.str()));
+      }
     }
   }
 

@@ -330,23 +330,29 @@ void PreparePlacePlain(PlaceField& place, std::span<const EditlistRule> rules,
   if (!place.empty() && !rules.empty()) ApplyEditlist(place, rules);
 }
 
-void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
-                  const names::CaseTable& caseTable) {
 #if defined(__SSE2__)
-  // Most places hold only characters up to "z": then each is mapped sixteen at a time, and the
-  // characters taken out are skipped run by run; any other place goes character by character.
-  WidePlace wide(place);
-  const std::size_t size = place.size();
-  const std::size_t blocks = (size + 15) / 16;
+namespace {
+
+// What MapPlace found: a bit for each character above "z" (or below 0), each taken out, and
+// each blank after the mapping, among the place's own characters.
+struct MappedPlace {
   std::uint64_t above = 0;
   std::uint64_t takenOut = 0;
+  std::uint64_t blanks = 0;
+};
+
+// The place's characters in wide mapped as PreparePlace maps them, sixteen at a time: small
+// letters to capitals, "," "(" ")" to blanks (the characters taken out stay where they are).
+MappedPlace MapPlace(WidePlace& wide, std::size_t size) {
+  MappedPlace found;
+  const std::size_t blocks = (size + 15) / 16;
   for (std::size_t k = 0; k < blocks; ++k) {
     __m128i block = wide.Block(k);
-    above |= BitsOf(_mm_or_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('z')), _mm_cmplt_epi8(block, _mm_setzero_si128())), k);
-    takenOut |= BitsOf(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('.')),
-                                                 _mm_cmpeq_epi8(block, _mm_set1_epi8('?'))),
-                                    _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
-                       k);
+    found.above |= BitsOf(_mm_or_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('z')), _mm_cmplt_epi8(block, _mm_setzero_si128())), k);
+    found.takenOut |= BitsOf(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('.')),
+                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('?'))),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
+                             k);
     const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('a' - 1)),
                                         _mm_cmplt_epi8(block, _mm_set1_epi8('z' + 1)));
     block = _mm_sub_epi8(block, _mm_and_si128(small, _mm_set1_epi8('a' - 'A')));
@@ -354,35 +360,58 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('('))),
                                          _mm_cmpeq_epi8(block, _mm_set1_epi8(')')));
     block = _mm_or_si128(_mm_andnot_si128(blanked, block), _mm_and_si128(blanked, _mm_set1_epi8(' ')));
+    found.blanks |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), k);
     _mm_store_si128(reinterpret_cast<__m128i*>(wide.text + 16 * k), block);
   }
-  if ((above & FirstBits(size)) != 0) {
+  found.above &= FirstBits(size);
+  found.takenOut &= FirstBits(size);
+  found.blanks &= FirstBits(size);
+  return found;
+}
+
+// The first size characters of text (64 and room after them) without those taken out, into
+// kept: the runs between them one after another, sixteen characters at a time (what a block
+// copies past its run the next run writes over). Returns how many are kept; kept holds zeros
+// from its 64th byte.
+std::size_t KeepAllBut(const char* text, std::size_t size, std::uint64_t takenOut, char (&kept)[128]) {
+  std::memset(kept + 64, 0, sizeof kept - 64);
+  auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
+  std::memcpy(kept, text, 64);
+  std::size_t to = from;
+  while (from < size) {
+    takenOut &= takenOut - 1;
+    const std::size_t next = takenOut != 0 ? static_cast<std::size_t>(__builtin_ctzll(takenOut)) : size;
+    for (std::size_t k = 0; k + 1 < next - from; k += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1 + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + to + k), block);
+    }
+    to += next - from - 1;
+    from = next;
+  }
+  return to;
+}
+
+}  // namespace
+#endif
+
+void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
+                  const names::CaseTable& caseTable) {
+#if defined(__SSE2__)
+  // Most places hold only characters up to "z": then each is mapped sixteen at a time, and the
+  // characters taken out are skipped run by run; any other place goes character by character.
+  WidePlace wide(place);
+  const std::size_t size = place.size();
+  const MappedPlace mapped = MapPlace(wide, size);
+  if (mapped.above != 0) {
     PreparePlacePlain(place, rules, caseTable);
     return;
   }
-  char* text = wide.text;
-  std::size_t end = size;
-  takenOut &= FirstBits(size);
   alignas(16) char kept[128];
-  if (takenOut != 0) {
-    // The runs between the characters taken out, one after another into a second buffer,
-    // sixteen characters at a time: what a block copies past its run the next run writes over.
-    std::memset(kept + 64, 0, sizeof kept - 64);
-    auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
-    std::memcpy(kept, text, 64);
-    std::size_t to = from;
-    while (from < size) {
-      takenOut &= takenOut - 1;
-      const std::size_t next = takenOut != 0 ? static_cast<std::size_t>(__builtin_ctzll(takenOut)) : size;
-      for (std::size_t k = 0; k + 1 < next - from; k += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1 + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + to + k), block);
-      }
-      to += next - from - 1;
-      from = next;
-    }
+  const char* text = wide.text;
+  std::size_t end = size;
+  if (mapped.takenOut != 0) {
+    end = KeepAllBut(wide.text, size, mapped.takenOut, kept);
     text = kept;
-    end = to;
   }
   std::size_t start = 0;
   while (start < end && text[start] == ' ') ++start;
@@ -396,6 +425,79 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   PreparePlacePlain(place, rules, caseTable);
 #endif
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// One place of PrepareOtherPlaces: false when it holds a character above "z".
+bool PrepareOtherPlace(const PlaceField& cleaned, PlaceField& prepared, PlaceWords& words) {
+  const std::size_t size = cleaned.size();
+  if (size == 0) {
+    prepared.clear();
+    return true;
+  }
+  WidePlace wide(cleaned);
+  const MappedPlace mapped = MapPlace(wide, size);
+  if (mapped.above != 0) return false;
+  alignas(16) char kept[128];
+  const char* text = wide.text;
+  std::size_t end = size;
+  std::uint64_t blanks = mapped.blanks;
+  if (mapped.takenOut != 0) {
+    // The blanks found again in what is left.
+    end = KeepAllBut(wide.text, size, mapped.takenOut, kept);
+    text = kept;
+    blanks = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(kept + 16 * k));
+      blanks |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), k);
+    }
+  }
+  // The words are the runs of other characters; the place runs from the first to the end of
+  // the last (trimmed).
+  const std::uint64_t inside = ~blanks & FirstBits(end);
+  if (inside == 0) {
+    prepared.clear();
+    return true;
+  }
+  const auto start = static_cast<std::size_t>(__builtin_ctzll(inside));
+  const auto stop = static_cast<std::size_t>(64 - __builtin_clzll(inside));
+  prepared.Overwrite([&](char* field) {
+    std::memcpy(field, text + start, PlaceField::capacity);  // the whole field: see WidePlace
+    return stop - start;
+  });
+  std::uint64_t starts = inside & ~(inside << 1);
+  std::uint64_t ends = inside & ~(inside >> 1);  // the last character of each run
+  while (starts != 0) {
+    const auto first = static_cast<std::size_t>(__builtin_ctzll(starts));
+    const std::size_t length = static_cast<std::size_t>(__builtin_ctzll(ends)) + 1 - first;
+    starts &= starts - 1;
+    ends &= ends - 1;
+    std::uint64_t key;
+    if (length <= 8) {
+      std::memcpy(&key, text + first, 8);
+      if (length < 8) key &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      key = WordKey(std::string_view(text + first, length));
+    }
+    words.words.push_back({std::string_view(prepared.data() + (first - start), length), key});
+    words.mask |= MaskBit(words.words.back());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrepareOtherPlaces(const PlaceField& earliest, const PlaceField& latest, PlacePair& prepared, PlaceWords& words) {
+  words.words.clear();
+  words.mask = 0;
+  if (!PrepareOtherPlace(earliest, prepared.earliest, words)) return false;
+  words.earliestCount = words.words.size();
+  return PrepareOtherPlace(latest, prepared.latest, words);
+}
+#else
+bool PrepareOtherPlaces(const PlaceField&, const PlaceField&, PlacePair&, PlaceWords&) { return false; }
+#endif
 
 void RemoveBlanks(PlaceField& place) {
   char text[PlaceField::capacity];

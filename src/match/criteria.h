@@ -127,4 +127,10 @@ void WordsOfPlacesPlain(const PlacePair& places, PlaceWords& words);
 bool PartialPlacesMatch(const PlacePair& user, const PlaceWords& userWords, const PlacePair& other,
                         const PlaceWords& otherWords, bool blankPlacesMatch);
 
+// PreparePlace on two places into prepared, without Editlist rules or a case table, and
+// WordsOfPlaces of the result, in one pass over each place (SSE2). False, with prepared and
+// words left to be made anew, where this pass cannot make them (a character above "z"; a
+// processor without SSE2).
+bool PrepareOtherPlaces(const PlaceField& earliest, const PlaceField& latest, PlacePair& prepared, PlaceWords& words);
+
 }  // namespace quillet::match

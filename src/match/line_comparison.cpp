@@ -275,9 +275,16 @@ std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch&
     bool placesMatch = true;
     if (criteria.comparePlaces) {
       if (!otherPlacesTaken) {
-        otherPlaces.earliest = other.fields.earliestPlace.str();
-        otherPlaces.latest = other.fields.latestPlace.str();
         otherPlacesTaken = true;
+        // Most places are prepared and split into words in one pass.
+        if (engine.preparationSettlesAtOnce && !criteria.completePlaceMatch &&
+            PrepareOtherPlaces(other.fields.earliestPlace, other.fields.latestPlace, otherPlaces, otherWords)) {
+          otherPlacesSettled = true;
+          otherWordsReady = true;
+        } else {
+          otherPlaces.earliest = other.fields.earliestPlace.str();
+          otherPlaces.latest = other.fields.latestPlace.str();
+        }
       }
       if (!otherPlacesSettled) {
         // The words are taken again whenever the places changed.

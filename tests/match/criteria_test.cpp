@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +154,7 @@ TEST(PlaceCriterion, PreparationCleansThenAppliesTheEditlist) {
 // character-by-character paths give: random places of every length up to the field's 50, of
 // the characters that are mapped, taken out or blanked, of runs of blanks at either end, and
 // of characters above "z" (with and without a case table) that send a place the slow way.
+// An other line's places, prepared and split in one pass, agree with both steps.
 TEST(PlaceCriterion, FastPreparationAndWordsAgreeWithThePlainOnes) {
   std::mt19937 random(2021);
   const std::string alphabet = "abcXYZ  ..,()?\"'-/019z{~\x7f\x80\x84\xa4\xe1";
@@ -165,6 +167,8 @@ TEST(PlaceCriterion, FastPreparationAndWordsAgreeWithThePlainOnes) {
   Editlist list = EditlistFromLines(std::vector<std::string>{"CO=COUNTY", "SC"});
   UseEditlistForMatching(list);
   const std::vector<EditlistRule> rules = EditlistRules(list);
+  PlaceField earliest;
+  PlaceField latest;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (std::size_t n = random() % 56; n > 0; --n) text += alphabet[random() % alphabet.size()];
@@ -188,6 +192,32 @@ TEST(PlaceCriterion, FastPreparationAndWordsAgreeWithThePlainOnes) {
     for (std::size_t k = 0; k < fast.words.size(); ++k) {
       ASSERT_EQ(fast.words[k].text, plain.words[k].text) << "[" << text << "]";
       ASSERT_EQ(fast.words[k].key, plain.words[k].key) << "[" << text << "]";
+    }
+    // An other line's places prepared and split in one pass, from fields that keep what longer
+    // texts left after their end, as the preparation and the split one after the other make them.
+    earliest = text;
+    latest = text.substr(text.size() / 3);
+    PlacePair stepByStep{earliest, latest};
+    PreparePlace(stepByStep.earliest, noRules, kNoTable);
+    PreparePlace(stepByStep.latest, noRules, kNoTable);
+    PlaceWords stepWords;
+    WordsOfPlacesPlain(stepByStep, stepWords);
+    PlacePair inOnePass;
+    PlaceWords onePassWords;
+    const bool plainCharacters = std::none_of(text.begin(), text.end(), [](char c) { return c < 0 || c > 'z'; });
+    ASSERT_EQ(PrepareOtherPlaces(earliest, latest, inOnePass, onePassWords), plainCharacters) << "[" << text << "]";
+    if (!plainCharacters) continue;
+    ASSERT_EQ(inOnePass.earliest.str(), stepByStep.earliest.str()) << "[" << text << "]";
+    ASSERT_EQ(inOnePass.latest.str(), stepByStep.latest.str()) << "[" << text << "]";
+    ASSERT_EQ(onePassWords.words.size(), stepWords.words.size()) << "[" << text << "]";
+    ASSERT_EQ(onePassWords.earliestCount, stepWords.earliestCount) << "[" << text << "]";
+    ASSERT_EQ(onePassWords.mask, stepWords.mask) << "[" << text << "]";
+    for (std::size_t k = 0; k < stepWords.words.size(); ++k) {
+      const std::string_view word = onePassWords.words[k].text;
+      const PlaceField& place = k < stepWords.earliestCount ? inOnePass.earliest : inOnePass.latest;
+      ASSERT_EQ(word, stepWords.words[k].text) << "[" << text << "]";
+      ASSERT_TRUE(word.data() >= place.data() && word.data() + word.size() <= place.data() + place.size());
+      ASSERT_EQ(onePassWords.words[k].key, stepWords.words[k].key) << "[" << text << "]";
     }
   }
 }
