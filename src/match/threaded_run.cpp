@@ -208,7 +208,8 @@ class ThreadedRun {
         aborted_ = true;
         return false;
       }
-      if (ready()) return true;
+      // Pieces may have been written while progress was asked: they are told first.
+      if (ready() && writtenJobs_.empty()) return true;
       room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_; });
     }
   }
