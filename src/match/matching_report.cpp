@@ -99,6 +99,8 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
                                 ? RunOnThreads(context, files, threads, progress, report, csvFile)
                                 : RunOnOneThread(context, files, progress, engine.scratch, report, csvFile);
+  report.Flush();
+  if (csv) csv->Flush();
   report.Close();
   if (csv) csv->Close();
   outcome.notPlainFiles = std::move(notPlainFiles);

@@ -20,14 +20,38 @@ void ReportFile::Discard() {
   platform::RemoveFile(path_);
 }
 
+namespace {
+
+// Writes of this size or more go to the file as they come; smaller ones are gathered up to it.
+constexpr std::size_t kGatheredBytes = 256 * 1024;
+
+}  // namespace
+
 void ReportFile::Write(std::string_view bytes) {
+  if (gathered_.size() + bytes.size() > kGatheredBytes) Flush();
+  if (bytes.size() >= kGatheredBytes) {
+    WriteNow(bytes);
+    return;
+  }
+  if (gathered_.capacity() < kGatheredBytes) gathered_.reserve(kGatheredBytes);
+  gathered_.append(bytes);
+}
+
+void ReportFile::WriteNow(std::string_view bytes) {
   if (const int error = file_.Write(bytes); error != 0) {
     Discard();
     throw platform::FatalFileError(name_, error);
   }
 }
 
+void ReportFile::Flush() {
+  if (gathered_.empty()) return;
+  WriteNow(gathered_);
+  gathered_.clear();
+}
+
 void ReportFile::Close() {
+  Flush();
   closed_ = true;
   if (const int error = file_.Close(); error != 0) {
     platform::RemoveFile(path_);
