@@ -22,17 +22,21 @@ void ReportFile::Discard() {
 
 namespace {
 
-// Writes of this size or more go to the file as they come; smaller ones are gathered up to it.
+// Writes of kDirectBytes or more go to the file as they come; smaller ones are gathered up to
+// kGatheredBytes. The system takes writes of 64 KB and more at about three quarters of the cost per
+// byte of smaller ones.
+constexpr std::size_t kDirectBytes = 128 * 1024;
 constexpr std::size_t kGatheredBytes = 256 * 1024;
 
 }  // namespace
 
 void ReportFile::Write(std::string_view bytes) {
-  if (gathered_.size() + bytes.size() > kGatheredBytes) Flush();
-  if (bytes.size() >= kGatheredBytes) {
+  if (bytes.size() >= kDirectBytes) {
+    Flush();
     WriteNow(bytes);
     return;
   }
+  if (gathered_.size() + bytes.size() > kGatheredBytes) Flush();
   if (gathered_.capacity() < kGatheredBytes) gathered_.reserve(kGatheredBytes);
   gathered_.append(bytes);
 }
