@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kDirectBytes = 128 * 1024;
 constexpr std::size_t kGatheredBytes = 256 * 1024;
 // What a file that writes behind may have handed on and not yet written.
-constexpr std::size_t kHandedBlocks = 4;
+constexpr std::size_t kHandedBlocks = 2;
 
 }  // namespace
 
