@@ -6,6 +6,8 @@ namespace quillet::match {
 
 namespace {
 
+// The text is handed on in blocks of 1 MB: the report's part of a block and the CSV's then
+// reach their files in writes large enough to go as they come (see ReportFile).
 constexpr std::size_t kOneThreadBlock = 1024 * 1024;
 
 class ReportWriter : public ReportTextSink {
