@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <iterator>
 
 #include "names/text.h"
-#include "platform/written_line.h"
 #include "quillet_version.h"
 
 namespace quillet::match {
