@@ -28,8 +28,9 @@ constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
 // fills it in and marks it kPending. A pending file's entry is free again once the file is
 // renamed or removed; a folder stays in its entry for the rest of the run, unchanged, so the
 // handler may read it while the entries of files come and go. The handler removes the file of
-// every kPending file entry.
-enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2 };
+// every kPending file entry. A file being copied into its file (kCopying) is left alone: the
+// handler waits until the copy is done and the entry free.
+enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2, kCopying = 3 };
 struct FolderSlot {
   std::atomic<int> state{kFree};
   char path[PATH_MAX];
@@ -71,22 +72,13 @@ int FolderEntry(const std::string& folder) {
   return entry;
 }
 
-// Holds the ending signals back on this thread while it lives.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kEndingSignals) sigaddset(&held, sig);
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+// Waits a little while entry holds state, but never for ever: up to limit pauses of 0.1 ms.
+void WaitWhile(const std::atomic<int>& entry, int state, int limit) {
+  for (int wait = 0; entry.load() == state && wait < limit; ++wait) {
+    const timespec pause{0, 100 * 1000};
+    nanosleep(&pause, nullptr);
   }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
+}
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -114,7 +106,7 @@ int CreatePendingFile(const std::string& folder, std::string& path, int& slot) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  SignalsHeld held;
+  EndingSignalsHeld held;
   const int entry = Claim(files);
   const int folderEntry = entry < 0 ? -1 : FolderEntry(folder);
   if (entry < 0 || folderEntry < 0) {  // a table is full: the file goes unregistered
@@ -147,15 +139,28 @@ void ForgetPendingFile(int slot) {
   files[static_cast<std::size_t>(slot)].state.store(kFree);
 }
 
+bool BeginCopyOfPendingFile(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files.size()) return !ending.load();
+  std::atomic<int>& state = files[static_cast<std::size_t>(slot)].state;
+  int expected = kPending;
+  if (!state.compare_exchange_strong(expected, kCopying)) return false;
+  // The handler sets ending before it looks at any entry: either it sees kCopying and waits,
+  // or the copy sees ending here and does not begin.
+  if (ending.load()) {
+    state.store(kPending);
+    return false;
+  }
+  return true;
+}
+
 void RemovePendingFiles() {
   ending.store(true);
   for (FileSlot& file : files) {
     // An entry being filled belongs to another thread (the filling thread holds the signals
-    // back), which finishes it in moments; wait for it, but never for ever.
-    for (int wait = 0; file.state.load() == kFilling && wait < 1000; ++wait) {
-      const timespec pause{0, 100 * 1000};
-      nanosleep(&pause, nullptr);
-    }
+    // back), which finishes it in moments. A copy into a file is waited for longer (up to 10
+    // s): cut off, it would leave the file half written.
+    WaitWhile(file.state, kFilling, 1000);
+    WaitWhile(file.state, kCopying, 100000);
     if (file.state.load() != kPending) continue;
     // The folder's path, "/" and the name, put together without the library.
     char path[PATH_MAX + kNameSize];
@@ -208,6 +213,15 @@ ScopedSaveSignals::~ScopedSaveSignals() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &previous_->ending[i], nullptr);
   sigaction(SIGXFSZ, &previous_->fileSize, nullptr);
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kEndingSignals) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void IgnoreFileSizeAndPipeSignals() {
   signal(SIGXFSZ, SIG_IGN);
