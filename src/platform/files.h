@@ -270,8 +270,10 @@ SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
 // wait for it. A save counts as done only when the commit that holds it has returned.
 class SaveGroup {
  public:
-  // limit: how many saves may wait for a commit (see Full).
+  // limit: how many saves may wait for a commit (see Full); while a commit is in flight, up
+  // to kMostWaitingPerLimit times as many.
   explicit SaveGroup(std::size_t limit = 64);
+  static constexpr std::size_t kMostWaitingPerLimit = 3;
   // Waits for a commit in flight. Saves that were never committed are dropped: their
   // temporary files are removed and their files left as they were.
   ~SaveGroup();
@@ -288,7 +290,9 @@ class SaveGroup {
   // Writes bytes to a temporary file beside the file dosName names. A failure here leaves
   // nothing behind and is returned at once.
   SaveOutcome Add(std::string_view dosName, std::string_view bytes);
-  // True when as many saves wait as the limit allows: time to Commit.
+  // True when as many saves wait as the limit allows and no commit is in flight (or, while one
+  // is, when three times as many wait): time to Commit. A slow commit so lets the next group
+  // grow instead of holding the caller up.
   bool Full() const;
   // True when a waiting save, or one of the commit in flight, will replace the file dosName
   // opens (the same file, also through a link or in another letter case): read it only after
@@ -320,6 +324,7 @@ class SaveGroup {
 
   std::vector<Pending> pending_;
   std::size_t limit_;
+  std::size_t mostWaiting_;  // while a commit is in flight
   std::thread releaser_;
   std::unique_ptr<InFlight> inFlight_;
   std::vector<std::string> sweptFolders_;  // folders cleared of an earlier run's temporary files

@@ -186,14 +186,16 @@ struct SaveGroup::InFlight {
   std::thread thread;
 };
 
-SaveGroup::SaveGroup(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)), userId_(geteuid()) {
+SaveGroup::SaveGroup(std::size_t limit)
+    : limit_(std::max<std::size_t>(limit, 1)), mostWaiting_(limit_ * kMostWaitingPerLimit), userId_(geteuid()) {
   // Each waiting save holds its temporary file open, and so does each save of the commit in
   // flight; after a commit a handle on each old file waits to be closed: the groups stay well
   // inside the open-file limit.
   rlimit files;
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
     const rlim_t room = files.rlim_cur > 32 ? (files.rlim_cur - 32) / 3 : 1;
-    limit_ = std::min<std::size_t>(limit_, std::max<rlim_t>(room, 1));
+    mostWaiting_ = std::min<std::size_t>(mostWaiting_, std::max<rlim_t>(room, 1));
+    limit_ = std::min(limit_, mostWaiting_);
   }
 }
 
@@ -217,7 +219,11 @@ void SaveGroup::ReleaseOldFiles(std::vector<int> fds) {
   }
 }
 
-bool SaveGroup::Full() const { return pending_.size() >= limit_; }
+bool SaveGroup::Full() const {
+  // While a commit runs, more saves may wait: the next commit shares its flush among them.
+  const bool committing = inFlight_ && !inFlight_->done.load(std::memory_order_acquire);
+  return pending_.size() >= (committing ? mostWaiting_ : limit_);
+}
 bool SaveGroup::Empty() const { return pending_.empty() && (!inFlight_ || inFlight_->taken); }
 
 bool SaveGroup::Replaces(std::string_view dosName) const {
