@@ -50,12 +50,21 @@ std::array<FileSlot, kPendingSlots> files;
 // change under it and no file is created that it would miss.
 std::atomic<bool> ending{false};
 
-// Claims the first free entry of table: its index, or -1 when all are taken.
+// Claims a free entry of table: its index, or -1 when all are taken. The search starts after
+// the entry claimed last, where the entries freed longest ago lie, and only tries to take an
+// entry that looks free.
 template <typename Table>
 int Claim(Table& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  static std::atomic<std::size_t> next{0};
+  const std::size_t start = next.load(std::memory_order_relaxed);
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    const std::size_t i = (start + n) % table.size();
     int expected = kFree;
-    if (table[i].state.compare_exchange_strong(expected, kFilling)) return static_cast<int>(i);
+    if (table[i].state.load(std::memory_order_relaxed) == kFree &&
+        table[i].state.compare_exchange_strong(expected, kFilling)) {
+      next.store(i + 1, std::memory_order_relaxed);
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
