@@ -273,7 +273,7 @@ class SaveGroup {
   // limit: how many saves may wait for a commit (see Full); while a commit is in flight, up
   // to kMostWaitingPerLimit times as many.
   explicit SaveGroup(std::size_t limit = 64);
-  static constexpr std::size_t kMostWaitingPerLimit = 3;
+  static constexpr std::size_t kMostWaitingPerLimit = 5;
   // Waits for a commit in flight. Saves that were never committed are dropped: their
   // temporary files are removed and their files left as they were.
   ~SaveGroup();
@@ -291,8 +291,8 @@ class SaveGroup {
   // nothing behind and is returned at once.
   SaveOutcome Add(std::string_view dosName, std::string_view bytes);
   // True when as many saves wait as the limit allows and no commit is in flight (or, while one
-  // is, when three times as many wait): time to Commit. A slow commit so lets the next group
-  // grow instead of holding the caller up.
+  // is, when kMostWaitingPerLimit times as many wait): time to Commit. A slow commit so lets
+  // the next group grow instead of holding the caller up.
   bool Full() const;
   // True when a waiting save, or one of the commit in flight, will replace the file dosName
   // opens (the same file, also through a link or in another letter case): read it only after

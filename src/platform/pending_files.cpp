@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::size_t kRandomLetters = 6;  // the XXXXXX of mkstemp
 constexpr std::size_t kNameSize = 32;      // room for a temporary file's name
-// A batch run keeps at most 192 saves waiting and as many in the commit in flight.
-constexpr std::size_t kPendingSlots = 512;
+// A batch run keeps at most 320 saves waiting and as many in the commit in flight.
+constexpr std::size_t kPendingSlots = 1024;
 constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
 
 // An entry of the tables. A thread claims a free entry (kFilling) with the signals held back,

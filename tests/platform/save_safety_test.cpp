@@ -202,7 +202,9 @@ TEST(PendingFiles, ASignalDuringACommitInFlightLeavesEveryFileWhole) {
     const std::string big = dir.Read("BIG.TT");
     EXPECT_TRUE(big == oldBig || big == newBig) << big.size() << " bytes, " << std::count(big.begin(), big.end(), 'n')
                                                 << " of them new";
-    if (whenCopying) EXPECT_EQ(big, newBig);
+    if (whenCopying) {
+      EXPECT_EQ(big, newBig);  // the copy had begun: it was finished before the program ended
+    }
     EXPECT_EQ(dir.Read("BIG.OTHER"), big);
     for (const char* name : small) {
       const std::string bytes = dir.Read(name);
