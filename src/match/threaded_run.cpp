@@ -208,8 +208,9 @@ class ThreadedRun {
         aborted_ = true;
         return false;
       }
-      if (ready()) return true;
-      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_; });
+      // Pieces written while progress was asked are told first.
+      if (ready() && writtenJobs_.empty()) return true;
+      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_ || !writtenJobs_.empty(); });
     }
   }
 
@@ -294,6 +295,7 @@ class ThreadedRun {
     void Attach(TafelReader& reader) { reader_ = &reader; }
     void Begin(PieceJob* job) {
       current_ = job;
+      sample_ = &job->sample;
       chunk_ = job->chunk;
       before_ = reader_->Counters();
     }
@@ -301,11 +303,18 @@ class ThreadedRun {
       End();
       current_ = run_.TakeNext(*chunk_);
       if (current_ == nullptr) throw Stopped{};
+      sample_ = &current_->sample;
       Load();
       return current_->piece;
     }
     void Take(std::string& text) override { run_.HandOver(*current_, text); }
     PieceJob* Current() { return current_; }
+    // The first line compared in the piece is kept with it, as read.
+    void Sample(std::string_view asRead) {
+      if (sample_ == nullptr) return;
+      sample_->assign(asRead);
+      sample_ = nullptr;
+    }
     void Load() { current_->piece.Load(worker_.room); }
     // The piece is done: the rest of its text and its counts are handed over, and its bytes
     // are kept as room for the next.
@@ -323,6 +332,7 @@ class ThreadedRun {
     Worker& worker_;
     TafelReader* reader_ = nullptr;
     PieceJob* current_ = nullptr;
+    std::string* sample_ = nullptr;  // the current piece's, until a line is compared
     std::shared_ptr<Chunk> chunk_;
     MatchCounters before_;
   };
@@ -332,10 +342,7 @@ class ThreadedRun {
    public:
     explicit SampleProgress(WorkerSource& source) : source_(source) {}
     bool FollowsEachLine() const override { return false; }
-    void Comparing(const OtherLine& other, const MatchCounters&) override {
-      PieceJob* job = source_.Current();
-      if (job != nullptr && job->sample.empty()) job->sample = other.asRead;
-    }
+    void Comparing(const OtherLine& other, const MatchCounters&) override { source_.Sample(other.asRead); }
 
    private:
     WorkerSource& source_;

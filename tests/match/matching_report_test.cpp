@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -411,7 +412,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
-  // Also with little room for text, when comparing threads wait for the writing thread.
+  // Also with little room for text, when comparing threads wait for their turn to write.
   for (const std::size_t textBytes : {std::size_t{64}, std::size_t{4} << 20}) {
     for (const std::size_t pieceBytes : {64, 4096}) {
       platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
@@ -505,17 +506,20 @@ TEST_F(MatchingReportTest, AnAbortStopsAlsoWhereNoSurnameLineIs) {
 }
 
 // A run on several threads, as a screen would start it: progress is told and asked about an
-// abort on the calling thread only, in the order of one thread's run; an abort stops the run
+// abort on the calling thread only, in the order of one thread's run, also where asking takes
+// a while (a screen drawing) and the last pieces are written meanwhile; an abort stops the run
 // early, and the report holds the start of the whole report.
 TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAborted) {
   class Watching : public MatchingProgress {
    public:
-    explicit Watching(bool abortAfterFirstFile) : abortAfterFirstFile_(abortAfterFirstFile) {}
+    explicit Watching(bool abortAfterFirstFile, std::chrono::microseconds asking = {})
+        : abortAfterFirstFile_(abortAfterFirstFile), asking_(asking) {}
     void FileStarted(std::string_view name) override { Note("started " + std::string(name)); }
     void FileDone(const MatchCounters& counters) override { Note("files " + std::to_string(counters.filesRead)); }
     bool AbortRequested() override {
       ++asked;
       if (std::this_thread::get_id() != caller_) ++otherThread;
+      std::this_thread::sleep_for(asking_);
       return abortAfterFirstFile_ && events.find("files 1") != std::string::npos;
     }
     std::string events;
@@ -528,6 +532,7 @@ TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAb
       if (std::this_thread::get_id() != caller_) ++otherThread;
     }
     bool abortAfterFirstFile_;
+    std::chrono::microseconds asking_;
     std::thread::id caller_ = std::this_thread::get_id();
   };
   std::string collection;
@@ -542,13 +547,15 @@ TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAb
   RunMatchingReport(user, options, kCoding, Editlist{}, oneThread);
   const std::string whole = dir_.Read("MATCH.REP");
 
-  Watching all(false);
-  const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
-  EXPECT_FALSE(outcome.aborted);
-  EXPECT_EQ(all.otherThread, 0);
-  EXPECT_GT(all.asked, 3);
-  EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
-  EXPECT_EQ(all.events, oneThread.events);
+  for (const auto asking : {std::chrono::microseconds{0}, std::chrono::microseconds{2000}}) {
+    Watching all(false, asking);
+    const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
+    EXPECT_FALSE(outcome.aborted);
+    EXPECT_EQ(all.otherThread, 0);
+    EXPECT_GT(all.asked, 3);
+    EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
+    EXPECT_EQ(all.events, oneThread.events) << asking.count();
+  }
 
   Watching aborting(true);
   const auto aborted = RunMatchingReport(user, options, kCoding, Editlist{}, aborting, {}, MatchingThreads{3, 512});
