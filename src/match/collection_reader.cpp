@@ -186,8 +186,20 @@ void CollectionSplitter::NextPiece(CollectionPiece& piece) {
       inLine = false;
       continue;
     }
-    // At a line start: its first 255 bytes decide whether it starts a tafel. A line that the
-    // end of the file cuts off is left to the chunk before it.
+    // At a line start. Most lines show at once that they start no tafel: the first byte after
+    // their blanks is no N.
+    {
+      const std::string_view ahead = Bytes(position, 1);
+      std::size_t blanks = 0;
+      while (blanks < ahead.size() && blanks < kCollectionLineCapacity && ahead[blanks] == ' ') ++blanks;
+      if (blanks < ahead.size() && blanks < kCollectionLineCapacity && ahead[blanks] != 'N') {
+        position += blanks;
+        inLine = true;
+        continue;
+      }
+    }
+    // Its first 255 bytes decide whether it starts a tafel. A line that the end of the file
+    // cuts off is left to the chunk before it.
     const std::string_view bytes = Bytes(position, kCollectionLineCapacity + 1);
     std::size_t size = FindLineEnd(bytes.substr(0, kCollectionLineCapacity));
     const bool ended = size != std::string_view::npos || bytes.size() > kCollectionLineCapacity;
