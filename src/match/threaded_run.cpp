@@ -259,15 +259,6 @@ class ThreadedRun {
       overflowPerByte_ = std::max(overflowPerByte_, static_cast<double>(text) / static_cast<double>(job.piece.size));
     }
   }
-  // What the calling thread waits for: room for pieces and few left to take, or, once every
-  // piece is cut, all of them written. With the lock held.
-  bool CallerReady() const {
-    if (finishing_) return inFlight_.empty() && !writing_;
-    return inFlight_.size() < maxInFlight_ && untaken_ <= wakeUntaken_;
-  }
-  void WakeCaller() {
-    if (CallerReady()) room_.notify_one();
-  }
   void SetInFlight() {
     constexpr std::size_t kFewest = 2;
     if (overflowText_ == 0) {
@@ -281,6 +272,16 @@ class ThreadedRun {
     if (fitting >= maxInFlight_) return;
     maxInFlight_ = fitting;
     pieceShare_ = textBytes_ / maxInFlight_;
+  }
+
+  // What the calling thread waits for: room for pieces and few left to take, or, once every
+  // piece is cut, all of them written. With the lock held.
+  bool CallerReady() const {
+    if (finishing_) return inFlight_.empty() && !writing_;
+    return inFlight_.size() < maxInFlight_ && untaken_ <= wakeUntaken_;
+  }
+  void WakeCaller() {
+    if (CallerReady()) room_.notify_one();
   }
 
   // Stops a comparing thread that waits for the rest of a chunk, or for room for its text,
@@ -555,7 +556,7 @@ class ThreadedRun {
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
-  // on the writing thread would stay with the memory of the thread that made it, and each
+  // by the thread that wrote it would stay with the memory of the thread that made it, and each
   // comparing thread could come to hold as much as the limit.
   std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;

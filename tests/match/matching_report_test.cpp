@@ -741,10 +741,10 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
 }
 
 // Dense matches, where every other line matches every user line: however little report text
-// the comparing threads may hold for the writing thread, and however small the pieces are cut
-// for it (also inside a long tafel), and however many pieces then stay in flight once a
-// piece's text overflows its share, the report, the counters and the console lines are those
-// of one thread.
+// the comparing threads may hold until its turn to be written, and however small the pieces
+// are cut for it (also inside a long tafel), and however many pieces then stay in flight once
+// a piece's text overflows its share, the report, the counters and the console lines are
+// those of one thread.
 TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
   std::string collection;
   for (int t = 0; t < 20; ++t) {
