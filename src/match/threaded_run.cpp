@@ -396,15 +396,17 @@ class ThreadedRun {
 
   // A block of a piece's report text; text is left empty. Once the piece's turn has come, its
   // comparing thread writes the block itself, after any blocks still waiting, while the text
-  // is fresh in its cache. Before that (or while another thread writes the piece's earlier
-  // blocks) the piece may hold its share of blocks, and its thread then waits for its turn.
+  // is fresh in its cache. Before that the piece may hold its share of blocks, and its thread
+  // then waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
     std::vector<std::string> waiting;
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
         if (stopping_ || failure_) return true;
-        if (Writable(job)) return true;
+        // The piece whose turn has come holds no more: its thread writes once the blocks
+        // another thread writes for it are written.
+        if (IsNext(job)) return !writing_;
         if (job.heldBytes + text.size() <= job.share) return true;
         NoteOverflow(job, text.size());
         return false;
@@ -436,9 +438,10 @@ class ThreadedRun {
     if (written) KeepSpare(waiting);
   }
 
-  // Whether the thread of this piece may write its text now: its turn has come and no other
-  // thread writes. With the lock held.
-  bool Writable(const PieceJob& job) const { return !writing_ && inFlight_.front().get() == &job; }
+  // Whether the piece's turn to be written has come, and whether its thread may write its text
+  // now: no other thread writes. With the lock held.
+  bool IsNext(const PieceJob& job) const { return inFlight_.front().get() == &job; }
+  bool Writable(const PieceJob& job) const { return !writing_ && IsNext(job); }
 
   // Moves the blocks a piece holds to texts (with the lock held).
   static void TakeTexts(PieceJob& job, std::vector<std::string>& texts) {
