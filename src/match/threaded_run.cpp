@@ -453,12 +453,12 @@ class ThreadedRun {
   }
 
   // Writes the blocks, without the lock, by the thread that set writing_: false when the report
-  // could not be written, which ends the run.
+  // could not be written (or no room was left to gather its text), which ends the run.
   bool WriteTexts(std::span<const std::string> texts) {
     try {
       for (const auto& text : texts) WriteText(text);
       return true;
-    } catch (const platform::FatalFileError&) {
+    } catch (...) {
       std::lock_guard lock(mutex_);
       Fail(std::current_exception());
       return false;
