@@ -110,6 +110,11 @@ std::string_view CollectionReader::ReadBytesOfLine() {
     const bool carriageReturn = data_[stop] == '\r';
     if (carriageReturn || !afterCarriageReturn_) {  // a CR, or a lone LF, ends the line
       afterCarriageReturn_ = carriageReturn;
+      // The LF of a CR LF in the same block is passed over at once, not searched for as a line.
+      if (carriageReturn && position_ < filled_ && data_[position_] == '\n') {
+        ++position_;
+        afterCarriageReturn_ = false;
+      }
       if (!carrying) return piece;
       carried_.append(piece.substr(0, lineBytes_ - carried_.size()));
       return carried_;
