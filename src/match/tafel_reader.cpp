@@ -131,14 +131,18 @@ void TafelReader::ReadTafel() {
   // The header is relabelled only for a tafel that has a match (WriteMatch).
   tafelStarted_ = false;
 
+  // A surname line has a blank in its fifth column: "N " and "W " lines end the tafel, as does
+  // a "--- " line. The second column tells most lines apart from all three at once.
+  const auto endsTafel = [](std::string_view line) {
+    return line.size() >= 2 && (line[1] == ' ' ? line[0] == 'N' || line[0] == 'W' : StartsWith(line, "--- "));
+  };
+  bool ends = false;
   do {
     ReadCountedLine();
-    if (!own && !StartsWith(line_, "N ") && !StartsWith(line_, "W ") && line_.size() >= 5 && line_[4] == ' ') {
-      CompareLine();
-    }
+    ends = endsTafel(line_);
+    if (!own && !ends && line_.size() >= 5 && line_[4] == ' ') CompareLine();
     if (AbortAsked()) return;  // after the line is compared
-  } while (!StartsWith(line_, "N ") && !StartsWith(line_, "W ") && !StartsWith(line_, "--- ") &&
-           !reader_.AtEnd());
+  } while (!ends && !reader_.AtEnd());
 
   ++counters_.tafelsCompared;
   progress_.TafelDone(counters_);

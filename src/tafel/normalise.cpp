@@ -348,7 +348,16 @@ bool ParseUsualSurnames(std::string_view text, const NormaliseOptions& options, 
   layout.surnamesSize = std::min(end, kFieldCapacity);
   const std::string_view surnames = rest.substr(0, layout.surnamesSize);
   if (!blanks) {
-    fields.surnames = surnames;
+    fields.surnames.Overwrite([&](char* out) {
+      // Most surname texts are shorter than 32 characters and lie in a line that goes on past
+      // them: they are copied as 32 characters, without a call or a branch on their length.
+      if (rest.size() >= 32 && surnames.size() <= 32) {
+        std::memcpy(out, rest.data(), 32);
+      } else {
+        std::memcpy(out, surnames.data(), surnames.size());
+      }
+      return surnames.size();
+    });
   } else if (options.stripUnneeded && options.spacesUnneeded) {
     fields.surnames.Overwrite([&](char* out) {
       std::size_t size = 0;
