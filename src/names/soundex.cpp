@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "names/high_ascii.h"
 #include "names/text.h"
 
@@ -175,25 +179,54 @@ void PlainDigitsOneByOne(std::string_view name, PlainCharacter first, char (&cod
   code[3] = count >= 3 ? kept[2] : '0';
 }
 
-// Each character's digit as a four-bit value for the sixteen-at-once coding: 0 for the
-// separators, 1-6, kCommaNibble for the comma, and kSkippedNibble for any character the coder
-// skips (or that lies past the name).
-constexpr std::uint64_t kCommaNibble = 8;
-constexpr std::uint64_t kSkippedNibble = 9;
-constexpr std::array<std::uint8_t, 256> kNibbles = [] {
-  std::array<std::uint8_t, 256> nibbles{};
-  for (std::size_t i = 0; i < nibbles.size(); ++i) {
-    const char digit = i <= 'z' ? kPlainCharacters[i].digit : '0';
-    nibbles[i] = digit == kSeparator ? 0 : digit == '0' ? kSkippedNibble : static_cast<std::uint8_t>(digit - '0');
-  }
-  nibbles[static_cast<unsigned char>(',')] = kCommaNibble;
-  return nibbles;
-}();
+// The digits of sixteen characters, as the coder sees characters up to "z": each one's digit
+// 1-6 (0 for a separator or a skipped character, and after the last), and masks with a bit
+// for each character: its digit counts (it is 1-6 and differs from the one before it), it is a
+// comma, the coder skips it.
+struct SixteenDigits {
+  std::uint8_t value[17] = {};
+  std::uint32_t counts = 0;
+  std::uint32_t comma = 0;
+  std::uint32_t skipped = 0;
+};
 
-// The low bit of every four-bit value of x that is not 0.
-constexpr std::uint64_t NonZeroNibbles(std::uint64_t x) {
-  return (x | x >> 1 | x >> 2 | x >> 3) & 0x1111111111111111ULL;
+#if defined(__SSE2__)
+void DigitsOf(const char* name, SixteenDigits& digits) {
+  __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+  const auto within = [&c](char low, char high) {
+    const __m128i from = _mm_sub_epi8(c, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(high - low))), from);
+  };
+  const auto is = [&c](char x) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(x)); };
+  const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
+  const auto both = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
+  c = _mm_sub_epi8(c, _mm_and_si128(within('a', 'z'), _mm_set1_epi8('a' - 'A')));  // in capitals
+  // BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6: the digit's bits one by one.
+  const __m128i bit0 = both(both(both(is('B'), is('D')), both(is('F'), within('M', 'N'))), both(both(is('P'), is('T')), is('V')));
+  const __m128i bit1 = both(both(both(within('C', 'D'), is('G')), within('J', 'K')), both(within('Q', 'T'), both(is('X'), is('Z'))));
+  const __m128i bit2 = both(within('L', 'N'), is('R'));
+  const __m128i value = both(both(_mm_and_si128(bit0, _mm_set1_epi8(1)), _mm_and_si128(bit1, _mm_set1_epi8(2))),
+                             _mm_and_si128(bit2, _mm_set1_epi8(4)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits.value), value);
+  const __m128i none = _mm_cmpeq_epi8(value, _mm_setzero_si128());
+  const __m128i asBefore = _mm_cmpeq_epi8(value, _mm_slli_si128(value, 1));
+  digits.counts = ~bits(both(none, asBefore)) & 0xFFFFu;
+  const __m128i comma = is(',');
+  digits.comma = bits(comma);
+  digits.skipped = ~bits(both(both(within('A', 'Z'), comma), both(both(is(' '), is('-')), is('_')))) & 0xFFFFu;
 }
+#else
+void DigitsOf(const char* name, SixteenDigits& digits) {
+  for (unsigned k = 0; k < 16; ++k) {
+    const char digit = static_cast<unsigned char>(name[k]) <= 'z' ? kPlainDigits[static_cast<unsigned char>(name[k])] : '0';
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    digits.value[k] = digit >= '1' && digit <= '6' ? static_cast<std::uint8_t>(digit - '0') : 0;
+    digits.counts |= digits.value[k] != 0 && (k == 0 || digits.value[k] != digits.value[k - 1]) ? bit : 0;
+    digits.comma |= digit == kComma ? bit : 0;
+    digits.skipped |= digit == '0' ? bit : 0;
+  }
+}
+#endif
 
 }  // namespace
 
@@ -214,30 +247,25 @@ void PlainSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
     code = std::string_view(digits, 4);
     return;
   }
-  // The first sixteen characters at once, as four-bit values side by side: with no skipped
-  // character among them, a digit counts where it is 1-6 and differs from the one before it,
-  // and the first three that count make the code.
-  const char* const name = surnames.data();
-  std::uint64_t values = 0;
-#pragma GCC unroll 16
-  for (unsigned k = 0; k < 16; ++k) {
-    values |= std::uint64_t{kNibbles[static_cast<unsigned char>(name[k])]} << (4 * k);
+  // The first sixteen characters at once: with no skipped character among them, a digit counts
+  // where it is 1-6 and differs from the one before it, and the first three that count make
+  // the code. The digits' three bits lie in three masks, a bit for each character.
+  SixteenDigits sixteen;
+  DigitsOf(surnames.data(), sixteen);
+  std::uint32_t inName = (std::uint32_t{1} << std::min<std::size_t>(surnames.size(), 16)) - 1;
+  // The first comma or skipped character ends what is coded here: a comma ends the spelling,
+  // a skipped character leaves the digit before it standing, which the one-by-one scan knows.
+  const std::uint32_t special = (sixteen.comma | sixteen.skipped) & inName;
+  const std::uint32_t firstSpecial = special & (~special + 1);
+  if ((firstSpecial & sixteen.skipped) != 0) {
+    PlainDigitsOneByOne(surnames, first, digits);
+    code = std::string_view(digits, 4);
+    return;
   }
-  std::size_t length = std::min<std::size_t>(surnames.size(), 16);
-  std::uint64_t inName = length == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (4 * length)) - 1;
-  bool ended = length < 16;  // the first spelling ends within the sixteen
-  if (const std::uint64_t special = values & inName & 0x8888888888888888ULL; special != 0) {
-    const unsigned at = static_cast<unsigned>(std::countr_zero(special)) / 4;
-    if (((values >> (4 * at)) & 0xF) != kCommaNibble) {  // a skipped character: one by one
-      PlainDigitsOneByOne(surnames, first, digits);
-      code = std::string_view(digits, 4);
-      return;
-    }
-    inName = (std::uint64_t{1} << (4 * at)) - 1;
-    ended = true;
-  }
-  std::uint64_t counting = NonZeroNibbles(values) & NonZeroNibbles(values ^ (values << 4)) & inName & ~std::uint64_t{0xF};
-  const std::uint64_t afterTwo = counting & (counting - 1) & ((counting & (counting - 1)) - 1);
+  inName &= firstSpecial - 1;  // all of them when there is none
+  const bool ended = surnames.size() < 16 || special != 0;  // the first spelling ends within the sixteen
+  std::uint32_t counting = sixteen.counts & inName & ~1u;
+  const std::uint32_t afterTwo = counting & (counting - 1) & ((counting & (counting - 1)) - 1);
   if (!ended && afterTwo == 0) {  // fewer than three count: the code needs characters past the sixteenth
     PlainDigitsOneByOne(surnames, first, digits);
     code = std::string_view(digits, 4);
@@ -246,8 +274,8 @@ void PlainSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
   digits[0] = first.letter;
 #pragma GCC unroll 3
   for (int k = 1; k <= 3; ++k) {
-    const unsigned at = static_cast<unsigned>(std::countr_zero(counting | (std::uint64_t{1} << 63)));
-    digits[k] = counting != 0 ? static_cast<char>('0' + ((values >> at) & 0xF)) : '0';
+    // Past the last that counts, at 16, the value is 0: the code is filled up with "0".
+    digits[k] = static_cast<char>('0' + sixteen.value[std::countr_zero(counting | 0x10000u)]);
     counting &= counting - 1;
   }
   code = std::string_view(digits, 4);
