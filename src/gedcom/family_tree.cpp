@@ -600,6 +600,45 @@ FamilyTree ReadFamilyTree(GedcomReader& reader, const std::string& fileName, boo
 
 namespace quillet::gedcom {
 
+namespace {
+
+std::string CannotOpenMessage(const std::string& shown, int error) {
+  return "Cannot open the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+}
+std::string CannotReadMessage(const std::string& shown, int error) {
+  return "Cannot read the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+}
+std::string NotGedcomMessage(const std::string& shown) {
+  return shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
+}
+
+}  // namespace
+
+TreeFileReading CheckFamilyTreeFile(const std::string& fileName) {
+  TreeFileReading check;
+  const std::string shown = platform::EscapeControlBytes(fileName);
+  try {
+    GedcomReader reader;
+    if (const int error = reader.Open(fileName); error != 0) {
+      check.message = CannotOpenMessage(shown, error);
+      return check;
+    }
+    while (const GedcomLine* line = reader.Next()) {
+      if (line->level != 0) continue;
+      check.ok = line->tagId == Tag::kHead;
+      break;
+    }
+  } catch (const platform::FatalFileError& error) {
+    check.message = CannotReadMessage(shown, error.errorCode);
+    return check;
+  }
+  if (!check.ok) {
+    check.notGedcom = true;
+    check.message = NotGedcomMessage(shown);
+  }
+  return check;
+}
+
 TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLiving, const platform::LocalTime& today,
                                    GedcomProgress& progress) {
   TreeFileReading reading;
@@ -607,18 +646,18 @@ TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLivi
   try {
     GedcomReader reader;
     if (const int error = reader.Open(fileName); error != 0) {
-      reading.message = "Cannot open the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+      reading.message = CannotOpenMessage(shown, error);
       return reading;
     }
     reading.tree = ReadFamilyTree(reader, fileName, includeLiving, today, progress);
   } catch (const platform::FatalFileError& error) {
     progress.ReadingFailed();
-    reading.message = "Cannot read the GEDCOM file " + shown + ": " + platform::ErrorText(error.errorCode) + ".";
+    reading.message = CannotReadMessage(shown, error.errorCode);
     return reading;
   }
   if (!reading.tree.isGedcom) {
     reading.notGedcom = true;
-    reading.message = shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
+    reading.message = NotGedcomMessage(shown);
     return reading;
   }
   reading.ok = true;

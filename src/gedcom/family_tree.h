@@ -111,4 +111,9 @@ struct TreeFileReading {
 TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLiving, const platform::LocalTime& today,
                                    GedcomProgress& progress);
 
+// Looks only at the file's first record, before any question is asked about reading it: ok
+// when it opens and starts with a HEAD record; else not ok with the message ReadFamilyTreeFile
+// would give (no tree).
+TreeFileReading CheckFamilyTreeFile(const std::string& fileName);
+
 }  // namespace quillet::gedcom

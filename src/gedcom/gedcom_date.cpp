@@ -282,6 +282,25 @@ std::optional<GregorianDate> ReadOneDate(const DateWords& words, std::size_t fro
       month = m;
       continue;
     }
+    // A year written with doubt ("1850?") is still its year.
+    while (w.size() > 1 && w.back() == '?') w.remove_suffix(1);
+    // Written by programs that do not keep to the format: "1850-03-02" or "1850-03" (day and
+    // month as ISO 8601 gives them), and "1850-1860" (from the first year).
+    if (w.size() > 5 && w[4] == '-' && IsDigits(w.substr(0, 4))) {
+      const std::string_view rest = w.substr(5);
+      const std::string_view monthText = rest.substr(0, rest.find('-'));
+      const std::string_view dayText = monthText.size() < rest.size() ? rest.substr(monthText.size() + 1) : "";
+      const bool isoDay = monthText.size() == 2 && IsDigits(monthText) &&
+                          (dayText.empty() || (dayText.size() == 2 && IsDigits(dayText)));
+      if (!isoDay && !(rest.size() == 4 && IsDigits(rest))) continue;
+      year = Number(w.substr(0, 4));
+      if (isoDay && Number(monthText) >= 1 && Number(monthText) <= 12) {
+        month = Number(monthText);
+        if (!dayText.empty()) day = Number(dayText);
+      }
+      hasYear = true;
+      break;
+    }
     // A number: a day when a month follows it, else the year ("2 OCT 1864", "1864").
     std::string_view yearText = w;
     std::string_view dual;

@@ -21,7 +21,8 @@ struct GregorianDate {
 // "@#DFRENCH R@", or GEDCOM 7's "JULIAN" ...) and the words that qualify it ("ABT", "CAL",
 // "EST", "BEF", "AFT", "INT", "BET", "FROM", "TO"), the first day, month and year; in
 // "BET d1 AND d2", "FROM d1 TO d2" and "EITHER d1 OR d2" that is d1. A dual year "1743/44" is
-// 1744; "12/03/1885" is 1885 (day and month not told apart). Hebrew and French republican
+// 1744; "12/03/1885" is 1885 (day and month not told apart). Forms outside the format that
+// programs write are read too: "1850?", "1850-03-02", "1850-03" and "1850-1860" (1850). Hebrew and French republican
 // dates are converted to the Gregorian calendar. Nothing for a date without a year, a date
 // before the common era ("B.C.", "BCE"), a phrase in brackets alone, or a calendar with no
 // conversion (Roman, unknown).

@@ -58,8 +58,8 @@ using LineComparer =
     std::function<void(const OtherLine& other, MatchCounters& counters, const MatchHandler& onMatch)>;
 
 // How a run spreads its work. With several threads, the calling thread cuts each file into
-// pieces at lines that start a tafel, comparing threads compare them and a writing thread
-// writes the report: the report, the counts and the console lines are the same as with one.
+// pieces at lines that start a tafel, and comparing threads compare them and write the report
+// in their order: the report, the counts and the console lines are the same as with one.
 // Progress is then told on the calling thread once per piece written rather than per line or
 // tafel, and asked about an abort between pieces and at least every 50 ms; an aborted run
 // stops at once. With one thread (or a comparer of its own, or progress that shows each line)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "match/match_csv.h"
@@ -26,9 +27,17 @@ namespace {
 // hold its share of the limit, and its thread then waits for the piece's turn. Where matches
 // are dense the pieces are cut smaller, so that each one's text fits its share and the
 // threads go on comparing side by side.
+//
+// There is no thread for the writing: the report is written by the comparing threads, one at
+// a time, in the order of the pieces. The thread of the piece whose turn has come writes its
+// text as it grows, and the thread that finishes that piece goes on with the text the later
+// pieces hold, up to the first that is not done. So every thread of the run compares, and on
+// few cores none of them is put aside for another that only hands text on; a thread waits
+// or wakes another only where a piece's text outgrows its share. The calling thread cuts the
+// pieces ahead in batches and is woken once a batch is taken.
 
 // One piece on its way: cut by the calling thread, compared on a comparing thread, written by
-// the writing thread, and told to progress by the calling thread.
+// one of them in its turn, and told to progress by the calling thread.
 struct PieceJob;
 
 // The pieces of a chunk after its first, as the calling thread cuts them.
@@ -42,8 +51,8 @@ struct PieceJob {
   std::shared_ptr<Chunk> chunk;
   std::string fileName;
   bool firstOfFile = false;
-  // The report text of the piece in blocks, handed over as it is written and taken by the
-  // writing thread as soon as the piece's turn has come.
+  // The report text of the piece in blocks, handed over as it is written and written as soon
+  // as the piece's turn has come.
   std::deque<std::string> texts;
   std::size_t heldBytes = 0;  // of those blocks
   std::size_t share = 0;      // what it may hold before its turn, set when it was cut
@@ -52,9 +61,6 @@ struct PieceJob {
   // Once done: what reading the piece added to the counts, and a read failure, reported when
   // the piece's turn comes.
   MatchCounters counts;
-  // Set while a block of the piece is being written, by the writing thread or, once the
-  // piece's turn has come, by its own comparing thread.
-  bool writing = false;
   std::string sample;  // the first line the piece compared with the user's lines, as read
   std::exception_ptr failure;
   bool done = false;
@@ -72,7 +78,7 @@ class ThreadedRun {
         reportIdentity_(report.Identity()),
         csvIdentity_(csv != nullptr ? csv->Identity() : platform::FileIdentity{}) {
     const int count = std::max(threads.threads, 1);
-    fullInFlight_ = static_cast<std::size_t>(count) * 2;
+    fullInFlight_ = static_cast<std::size_t>(count) * 2 + kQueuedBeyond;
     maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
     textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
     pieceShare_ = textBytes_ / maxInFlight_;
@@ -81,7 +87,6 @@ class ThreadedRun {
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
     }
-    writer_ = std::thread([this] { WriteAll(); });
   }
 
   ~ThreadedRun() {
@@ -91,13 +96,11 @@ class ThreadedRun {
     }
     fresh_.notify_all();
     if (chunk_) chunk_->more.notify_all();  // only the chunk being cut can be waited for
-    written_.notify_all();
     {
       std::lock_guard lock(mutex_);
       for (const auto& job : inFlight_) job->textRoom.notify_all();
     }
     for (auto& worker : workers_) worker->thread.join();
-    if (writer_.joinable()) writer_.join();
   }
   ThreadedRun(const ThreadedRun&) = delete;
   ThreadedRun& operator=(const ThreadedRun&) = delete;
@@ -136,9 +139,15 @@ class ThreadedRun {
       PieceJob* handed = job.get();  // may be written and gone once the lock is let go
       {
         std::unique_lock lock(mutex_);
-        if (!TellUntil(lock, [&] { return inFlight_.size() < maxInFlight_; })) return;
+        if (inFlight_.size() >= maxInFlight_) {
+          // Full: woken once the comparing threads have taken most of the pieces cut, to cut
+          // a batch of them in one go while those left keep the threads busy.
+          wakeUntaken_ = std::max<std::size_t>(workers_.size() / 2, 1);
+          if (!TellUntil(lock, [&] { return CallerReady(); })) return;
+        }
         job->share = pieceShare_;
         inFlight_.push_back(std::move(job));
+        ++untaken_;
         if (starts) {
           chunk_ = std::make_shared<Chunk>();
           handed->chunk = chunk_;
@@ -160,13 +169,10 @@ class ThreadedRun {
   // A failure to write the report or to read a piece is thrown here, if the reading did not
   // meet it first.
   void Finish() {
-    {
-      std::unique_lock lock(mutex_);
-      noMore_ = true;
-      written_.notify_one();
-      if (!TellUntil(lock, [&] { return writerEnded_ && writtenJobs_.empty(); })) return;
-    }
-    writer_.join();
+    std::unique_lock lock(mutex_);
+    finishing_ = true;
+    // Every piece written is told before TellUntil returns.
+    TellUntil(lock, [&] { return CallerReady(); });
   }
 
  private:
@@ -181,8 +187,8 @@ class ThreadedRun {
   static constexpr std::chrono::milliseconds kPollInterval{50};
 
   // Waits, with the lock held, until ready() holds, telling progress about the pieces written
-  // meanwhile. False when progress asked for an abort; a failure of the writing thread is
-  // thrown once the pieces before it are told.
+  // meanwhile. False when progress asked for an abort; a failure to write the report or to
+  // read a piece is thrown once the pieces before it are told.
   template <typename Ready>
   bool TellUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
     for (;;) {
@@ -203,7 +209,7 @@ class ThreadedRun {
         return false;
       }
       if (ready()) return true;
-      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_ || !writtenJobs_.empty(); });
+      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_; });
     }
   }
 
@@ -252,6 +258,15 @@ class ThreadedRun {
       overflowPerByte_ = std::max(overflowPerByte_, static_cast<double>(text) / static_cast<double>(job.piece.size));
     }
   }
+  // What the calling thread waits for: room for pieces and few left to take, or, once every
+  // piece is cut, all of them written. With the lock held.
+  bool CallerReady() const {
+    if (finishing_) return inFlight_.empty() && !writing_;
+    return inFlight_.size() < maxInFlight_ && untaken_ <= wakeUntaken_;
+  }
+  void WakeCaller() {
+    if (CallerReady()) room_.notify_one();
+  }
   void SetInFlight() {
     constexpr std::size_t kFewest = 2;
     if (overflowText_ == 0) {
@@ -292,8 +307,8 @@ class ThreadedRun {
     void Take(std::string& text) override { run_.HandOver(*current_, text); }
     PieceJob* Current() { return current_; }
     void Load() { current_->piece.Load(worker_.room); }
-    // The piece is done: the rest of its text and its counts go to the writing thread, and
-    // its bytes are kept as room for the next.
+    // The piece is done: the rest of its text and its counts are handed over, and its bytes
+    // are kept as room for the next.
     void End() {
       worker_.room.swap(current_->piece.bytes);
       if (!reader_->Text().empty()) Take(reader_->ReadyText());
@@ -338,7 +353,7 @@ class ThreadedRun {
           source.Load();
           reader.ReadChunk(job->piece, source, job->firstOfFile, job->fileName);
         } catch (const platform::FatalFileError&) {
-          // The run ends when the writing thread comes to this piece.
+          // The run ends when the writing comes to this piece.
           source.Current()->failure = std::current_exception();
         }
         source.End();
@@ -354,6 +369,8 @@ class ThreadedRun {
     if (stopping_) return nullptr;
     PieceJob* job = freshChunks_.front();
     freshChunks_.pop_front();
+    --untaken_;
+    WakeCaller();
     return job;
   }
 
@@ -364,31 +381,33 @@ class ThreadedRun {
     if (stopping_) return nullptr;
     PieceJob* job = chunk.pieces.front();
     chunk.pieces.pop_front();
+    --untaken_;
+    WakeCaller();
     return job;
   }
 
   // A block of a piece's report text; text is left empty. Once the piece's turn has come, its
   // comparing thread writes the block itself, after any blocks still waiting, while the text
-  // is fresh in its cache and without waking the writing thread. Before that the piece may
-  // hold its share of blocks for the writing thread, and then waits for its turn.
+  // is fresh in its cache. Before that (or while another thread writes the piece's earlier
+  // blocks) the piece may hold its share of blocks, and its thread then waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
     std::vector<std::string> waiting;
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
-        if (stopping_ || writeFailed_) return true;
-        if (inFlight_.front().get() == &job) return !job.writing;
+        if (stopping_ || failure_) return true;
+        if (Writable(job)) return true;
         if (job.heldBytes + text.size() <= job.share) return true;
         NoteOverflow(job, text.size());
         return false;
       });
       if (stopping_) throw Stopped{};
       job.textBytes += text.size();
-      if (writeFailed_) {  // the report could not be written: no more text goes to it
+      if (failure_) {  // the report ended: no more text goes to it
         text.clear();
         return;
       }
-      if (inFlight_.front().get() != &job) {
+      if (!Writable(job)) {
         job.heldBytes += text.size();
         job.texts.push_back(std::move(text));
         text.clear();
@@ -396,37 +415,50 @@ class ThreadedRun {
           text.swap(spareTexts_.back());
           spareTexts_.pop_back();
         }
-        // The writing thread is not woken: it takes a piece's blocks only once the piece's
-        // turn has come, and then looks at them before it waits.
         return;
       }
-      job.writing = true;
-      while (!job.texts.empty()) {
-        job.heldBytes -= job.texts.front().size();
-        waiting.push_back(std::move(job.texts.front()));
-        job.texts.pop_front();
-      }
+      writing_ = true;
+      TakeTexts(job, waiting);
     }
-    try {
-      for (const auto& block : waiting) WriteText(block);
-      WriteText(text);
-    } catch (const platform::FatalFileError&) {
-      // The run ends when the writing thread comes to the piece; the rest of its text and
-      // of every later piece is dropped meanwhile.
-      text.clear();
-      std::lock_guard lock(mutex_);
-      job.writing = false;
-      writeFailed_ = true;
-      job.failure = std::current_exception();
-      written_.notify_one();
-      return;
-    }
+    // The thread's own block is written where it lies and keeps its room.
+    const bool written = WriteTexts(waiting) && WriteTexts({&text, 1});
     text.clear();
     std::lock_guard lock(mutex_);
-    job.writing = false;
-    KeepSpare(waiting);
-    // Nor here: the piece holds no blocks now and is not done, which is all the writing
-    // thread waits for.
+    writing_ = false;
+    if (written) KeepSpare(waiting);
+  }
+
+  // Whether the thread of this piece may write its text now: its turn has come and no other
+  // thread writes. With the lock held.
+  bool Writable(const PieceJob& job) const { return !writing_ && inFlight_.front().get() == &job; }
+
+  // Moves the blocks a piece holds to texts (with the lock held).
+  static void TakeTexts(PieceJob& job, std::vector<std::string>& texts) {
+    while (!job.texts.empty()) {
+      texts.push_back(std::move(job.texts.front()));
+      job.texts.pop_front();
+    }
+    job.heldBytes = 0;
+  }
+
+  // Writes the blocks, without the lock, by the thread that set writing_: false when the report
+  // could not be written, which ends the run.
+  bool WriteTexts(std::span<const std::string> texts) {
+    try {
+      for (const auto& text : texts) WriteText(text);
+      return true;
+    } catch (const platform::FatalFileError&) {
+      std::lock_guard lock(mutex_);
+      Fail(std::current_exception());
+      return false;
+    }
+  }
+
+  // The report ends with this failure: the rest of the text is dropped, and the calling thread
+  // throws it once the pieces written before it are told (with the lock held).
+  void Fail(std::exception_ptr failure) {
+    if (!failure_) failure_ = std::move(failure);
+    room_.notify_one();
   }
 
   // Written blocks of a useful size, kept for the next (with the lock held).
@@ -439,69 +471,46 @@ class ThreadedRun {
     }
   }
 
+  // The piece's comparing thread is done with it: once its turn has come, the thread writes
+  // what it and the pieces after it hold.
   void Done(PieceJob* job) {
-    {
-      std::lock_guard lock(mutex_);
-      job->done = true;
-    }
-    written_.notify_one();
+    std::unique_lock lock(mutex_);
+    job->done = true;
+    if (!failure_ && Writable(*job)) WriteInTurn(lock);
   }
 
-  // The writing thread: the pieces in the order of the files, the text of each as it comes,
-  // and its counts once it is done.
-  void WriteAll() {
-    try {
-      for (;;) {
-        std::unique_lock lock(mutex_);
-        written_.wait(lock, [&] {
-          return stopping_ ||
-                 (inFlight_.empty() ? noMore_
-                                    : !inFlight_.front()->writing &&
-                                          (inFlight_.front()->done || !inFlight_.front()->texts.empty()));
-        });
-        if (stopping_ || inFlight_.empty()) break;
-        PieceJob& front = *inFlight_.front();
-        if (!front.texts.empty()) {
-          // Every block waiting, written in one go.
-          std::vector<std::string> texts;
-          while (!front.texts.empty()) {
-            front.heldBytes -= front.texts.front().size();
-            texts.push_back(std::move(front.texts.front()));
-            front.texts.pop_front();
-          }
-          front.writing = true;
-          lock.unlock();
-          try {
-            for (const auto& text : texts) WriteText(text);
-          } catch (...) {
-            lock.lock();
-            front.writing = false;
-            throw;
-          }
-          lock.lock();
-          front.writing = false;
-          KeepSpare(texts);
-          lock.unlock();
-          front.textRoom.notify_one();  // its thread may now write its next block itself
-          continue;
-        }
-        // The text of a piece that could not be read ends the report.
-        if (front.failure) std::rethrow_exception(front.failure);
-        writtenJobs_.push_back(std::move(inFlight_.front()));
-        inFlight_.pop_front();
-        if (!inFlight_.empty()) inFlight_.front()->textRoom.notify_one();  // its turn to be written
+  // Writes the pieces in the order of the files, from the one whose turn has come: the text
+  // each holds, and those that are done go to the calling thread to be told, until a piece
+  // that is not done holds no more. With the lock held and no other thread writing.
+  void WriteInTurn(std::unique_lock<std::mutex>& lock) {
+    writing_ = true;
+    std::vector<std::string> texts;
+    while (!stopping_ && !failure_ && !inFlight_.empty()) {
+      PieceJob& front = *inFlight_.front();
+      if (!front.texts.empty()) {
+        TakeTexts(front, texts);
+        front.textRoom.notify_one();  // room for its thread's next blocks
         lock.unlock();
-        room_.notify_one();
+        const bool written = WriteTexts(texts);
+        lock.lock();
+        if (written) KeepSpare(texts);
+        texts.clear();
+        continue;
       }
-    } catch (...) {
-      std::lock_guard lock(mutex_);
-      failure_ = std::current_exception();
+      if (!front.done) break;
+      // The text of a piece that could not be read ends the report.
+      if (front.failure) {
+        Fail(front.failure);
+        break;
+      }
+      writtenJobs_.push_back(std::move(inFlight_.front()));
+      inFlight_.pop_front();
+      WakeCaller();
     }
-    {
-      std::lock_guard lock(mutex_);
-      writerEnded_ = true;
-    }
-    room_.notify_one();
+    writing_ = false;
+    WakeCaller();
+    // The piece whose turn has come may be waiting to write its text itself.
+    if (!inFlight_.empty()) inFlight_.front()->textRoom.notify_one();
   }
 
   void WriteText(const std::string& text) {
@@ -528,9 +537,11 @@ class ThreadedRun {
   std::size_t fullInFlight_ = 0;  // two for each comparing thread
   std::size_t maxInFlight_ = 0;
 
+  // Beyond two pieces for each comparing thread, the pieces cut ahead for them.
+  static constexpr std::size_t kQueuedBeyond = 4;
+
   std::mutex mutex_;
-  std::condition_variable written_;   // a piece is done or has text, or no more will come
-  std::condition_variable room_;      // a piece was written, or the writing ended
+  std::condition_variable room_;      // the calling thread's: a batch was written, or the run failed
   std::condition_variable fresh_;     // a chunk is waiting for a thread
   std::deque<PieceJob*> freshChunks_;
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
@@ -541,14 +552,14 @@ class ThreadedRun {
   // comparing thread could come to hold as much as the limit.
   std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
-  std::thread writer_;
-  std::exception_ptr failure_;  // of the writing thread, which then ends
-  bool writerEnded_ = false;
-  bool writeFailed_ = false;  // a comparing thread could not write its text
-  bool noMore_ = false;
+  std::exception_ptr failure_;  // that ended the report: nothing more is written
+  bool writing_ = false;        // a comparing thread writes the report
+  std::size_t untaken_ = 0;     // pieces cut that no comparing thread has taken yet
+  std::size_t wakeUntaken_ = 0; // the calling thread is woken when no more are left
+  bool finishing_ = false;      // every piece is cut
   bool stopping_ = false;
 
-  bool reportStarted_ = false;  // the writing thread's
+  bool reportStarted_ = false;  // of the thread that writes
   MatchCounters totals_;        // the calling thread's
   double textPerByte_ = 0;      // report text per byte read, in the last piece told
   // The most text a piece was seen to want to hold beyond its share, and per byte of it.

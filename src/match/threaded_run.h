@@ -2,9 +2,10 @@
 
 // A matching run spread over several threads. The calling thread cuts each file into pieces at
 // lines that start a tafel; each chunk of pieces is taken, in the order of the files, by the
-// first comparing thread that is free; a writing thread writes the report text in the order
-// of the pieces, and the calling thread adds up their counts and tells the progress in that
-// order, so the report, the counts and the console lines are those of one thread.
+// first comparing thread that is free; the comparing threads write the report text in the
+// order of the pieces, one at a time, and the calling thread adds up their counts and tells
+// the progress in that order, so the report, the counts and the console lines are those of
+// one thread.
 
 #include <string>
 #include <vector>

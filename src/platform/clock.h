@@ -2,11 +2,18 @@
 
 // The clock: today's date and the time of day, for the W line and the matching report.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillet::platform {
+
+// Whole milliseconds gone by since start, on the clock that never jumps.
+inline int MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
 
 struct LocalTime {
   int year = 1994;

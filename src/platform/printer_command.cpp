@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
@@ -68,11 +69,6 @@ std::string FirstMessageLine(int fd) {
 void Pause(int milliseconds) {
   const timespec step{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   nanosleep(&step, nullptr);
-}
-
-int MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 // A running command and its process group, stopped when it is dropped before it has ended (the

@@ -14,17 +14,13 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 
 namespace quillet::platform {
 
 namespace {
-
-int MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
 
 // Writes all of bytes to a descriptor that does not wait (O_NONBLOCK): while the destination
 // takes nothing, waits for it a step at a time and asks wait between the steps. 0, the errno of

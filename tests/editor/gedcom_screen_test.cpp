@@ -60,12 +60,14 @@ TEST_F(GedcomScreenTest, NothingChangesWhenTheUserDoesNotGoOn) {
     const char* typed;
     std::initializer_list<KeyCode> keys;
     const char* shown;
+    bool asksAboutTheLiving;
   };
   const Case cases[] = {
-      {"Esc on the name", "", {KeyEsc}, "Type the name of the GEDCOM file"},
-      {"No to replacing", "FAMILY.GED", {KeyEnter, 'N', 'N'}, "Replace them with those of the GEDCOM file? (Y/N)"},
-      {"not a GEDCOM file", "TAFEL.GED", {KeyEnter, 'N', 'x'}, " Not a GEDCOM File "},
-      {"a missing file", "NONE.GED", {KeyEnter, KeyEsc}, "NONE.GED does not exist."},
+      {"Esc on the name", "", {KeyEsc}, "Type the name of the GEDCOM file", false},
+      {"No to replacing", "FAMILY.GED", {KeyEnter, 'N', 'N'}, "Replace them with those of the GEDCOM file? (Y/N)", true},
+      // Refused before any question is asked about reading it.
+      {"not a GEDCOM file", "TAFEL.GED", {KeyEnter, 'x'}, " Not a GEDCOM File ", false},
+      {"a missing file", "NONE.GED", {KeyEnter, KeyEsc}, "NONE.GED does not exist.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,6 +78,7 @@ TEST_F(GedcomScreenTest, NothingChangesWhenTheUserDoesNotGoOn) {
     f.m.Press(c.keys);
     f.RunAndLeave({});
     EXPECT_NE(f.watched.ScreenWith(c.shown), "");
+    EXPECT_EQ(f.watched.ScreenWith("Take living people in too?") != "", c.asksAboutTheLiving);
     EXPECT_EQ(f.Lines(), before);
     EXPECT_FALSE(f.session.changed);
     EXPECT_EQ(f.Trimmed(1), " " + kMark + " - Edit Screen");

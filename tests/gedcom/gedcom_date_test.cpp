@@ -42,6 +42,14 @@ TEST(GedcomDate, TheYearOfEveryForm) {
       {"abt 1850", 1850},
       {"27 June 1885", 1885},
       {"12/03/1885", 1885},
+      // Forms outside the format that programs write.
+      {"1850?", 1850},
+      {"ABT 1850?", 1850},
+      {"1850-03-02", 1850},
+      {"1850-03", 1850},
+      {"1850-1860", 1850},
+      {"1850-3-2", 0},
+      {"?", 0},
       {"0800", 800},
       {"@#DROMAN@ 2000", 0},
       {"@#DUNKNOWN@ 1850", 0},
@@ -81,6 +89,16 @@ TEST(GedcomDate, OtherCalendarsGiveTheGregorianDay) {
     EXPECT_EQ(date->month, c.day.month);
     EXPECT_EQ(date->day, c.day.day);
   }
+}
+
+TEST(GedcomDate, AnIsoDateGivesItsDayForTheLivingRule) {
+  const platform::LocalTime today{2027, 1, 2, 5, 0, 0, 6};
+  const std::optional<GregorianDate> day = ReadDateValue("1927-01-03");
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->month, 1);
+  EXPECT_EQ(day->day, 3);
+  EXPECT_FALSE(IsAtLeastYearsBefore(*day, today, 100));
+  EXPECT_TRUE(IsAtLeastYearsBefore(*ReadDateValue("1927-01-02"), today, 100));
 }
 
 TEST(GedcomDate, AHundredYearsBackCountsFromToday) {

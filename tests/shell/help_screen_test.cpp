@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "screens/shell/help_screen.h"
@@ -27,8 +28,26 @@ TEST(CommandLineHelp, WithoutAKeyboardBothScreensArePlainText) {
   EXPECT_NE(text.find("Quillet loads no screen font: the terminal shows the tafel in its own."), std::string::npos);
   EXPECT_EQ(text.find("QFONT.FNT"), std::string::npos);
   EXPECT_NE(text.find("QUILLET *.TT /MATCH /REPORTDIR=C:\\TT\\REPORTS\\"), std::string::npos);
+  EXPECT_NE(text.find("  QUILLET SMITH /GEDCOM=FAMILY.GED\nLiving people are left out unless you add /LIVING.\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("Press ESC"), std::string::npos);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+TEST(CommandLineHelp, EachScreenFitsTwentyFiveRows) {
+  std::ostringstream out;
+  ScriptedConsole console(out, true, 'x');
+  WriteCommandLineHelp(console);
+  const std::string clear = "\x1b[H\x1b[2J";
+  const std::string text = out.str();
+  const std::size_t second = text.find(clear, clear.size());
+  ASSERT_NE(second, std::string::npos);
+  // Screen one's pause prompt stands on its last row; screen two leaves the cursor on a row of
+  // its own.
+  const std::string one = text.substr(0, text.find("Press ESC"));
+  const std::string two = text.substr(second);
+  EXPECT_LE(std::count(one.begin(), one.end(), '\n'), 24) << one;
+  EXPECT_LE(std::count(two.begin(), two.end(), '\n'), 24) << two;
 }
 
 TEST(CommandLineHelp, EscAtThePauseStopsAfterScreenOne) {

@@ -100,6 +100,11 @@ bool AskGedcomFileName(tui::Toolkit& tk, FileName& name) {
 }  // namespace
 
 bool GedcomTakeOver::Run(tui::Toolkit& tk) const {
+  // A file that is no family tree is refused before the question about living people.
+  if (const gedcom::TreeFileReading check = gedcom::CheckFamilyTreeFile(fileName); !check.ok) {
+    tui::MakeErrorBox(tk, check.notGedcom ? " Not a GEDCOM File " : " Error! ", Wrapped(check.message)).Run(tk);
+    return false;
+  }
   const bool includeLiving = tui::AskOnLegendRows(tk, "Living people are usually left out of a published tafel.",
                                                "Take living people in too? (Y/N)") == 'Y';
   const platform::LocalTime today = platform::CurrentLocalTime();

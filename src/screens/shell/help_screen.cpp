@@ -75,6 +75,10 @@ void WriteCommandLineHelp(platform::Console& console) {
          "  QUILLET *.TT /MATCH /REPORTDIR=C:\\TT\\REPORTS\\",
          "Add /NOSAVE to leave the TT files unchanged.  With a wildcard, the reports",
          "are written to the current directory unless you use the /REPORTDIR= parameter.",
+         "",
+         "To make a Tiny Tafel from a family-tree program's GEDCOM file, type:",
+         "  QUILLET SMITH /GEDCOM=FAMILY.GED",
+         "Living people are left out unless you add /LIVING.",
          ""});
   Lines(console, kYellow,
         {"Batch operations use the loading, saving and matching criteria of the last",
