@@ -9,12 +9,6 @@
 
 namespace quillet::match {
 
-std::string_view TrimBlanks(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CollectionReader
 
@@ -80,7 +74,7 @@ bool CollectionReader::Refill() {
   return filled_ > 0;
 }
 
-std::string_view CollectionReader::ReadBytesOfLine() {
+std::string_view CollectionReader::ReadBytesOfLineSlowly() {
   carried_.clear();
   bool carrying = false;
   for (;;) {

@@ -72,7 +72,7 @@ void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, b
   reader_.Close();
 }
 
-void TafelReader::ReadCountedLine() {
+[[gnu::always_inline]] inline void TafelReader::ReadCountedLine() {
   // Trimmed in place: the line stays where the reader holds it until the next one is read.
   line_ = TrimBlanks(reader_.ReadLine());
   ++counters_.linesRead;
