@@ -84,6 +84,9 @@ class CollectionReader {
     const std::string_view line = ReadBytesOfLine();
     return utf8_ ? Utf8LineInCp437(line) : line;
   }
+  // True while no block read so far held a byte above 127, so that neither does the line just
+  // read (unless it is the line that starts the next chunk, which this reader did not read).
+  bool NoHighAsciiSoFar() const { return !encodingKnown_ && !atBoundary_; }
   // True once the file was found to be UTF-8.
   bool ReadsUtf8() const { return utf8_; }
   // True once a block read brought no more bytes.

@@ -84,7 +84,7 @@ void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, b
 [[gnu::always_inline]] inline void TafelReader::CompareLine() {
   if (context_.engine != nullptr && !showsEachLine_) {
     // Most lines share no code or spelling with the user's: they are not processed further.
-    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
+    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_, reader_.NoHighAsciiSoFar())) return;
     const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
     if (!candidates.empty()) {
       CompleteOtherLine(other_);
