@@ -11,7 +11,7 @@
 // or processes each line whole (the screen); a run on several threads writes the report, the
 // counters and the console lines of one thread, also when it may hold little report text in
 // flight; the year filter over many lines gives the one-pair results; a line's surnames and
-// code in the first step of a run give the whole parsing's, and so does the plain coder; and
+// code in the first step of a run give the whole parsing's, and so does the quick coder; and
 // the report's lines end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when
 // nothing matched. A
 // collection in UTF-8 gives the report of its CP437 twin (the whole file converted). Every run
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A line's surnames in the first of the two steps of a run (which takes a quicker road for
   // the usual line) give the fields of the whole parsing, with the code made at once or left for
-  // later; a field without characters above "z" codes alike on the plain coder. Each line of
+  // later; a usual surname field codes alike on the quick coder. Each line of
   // the collection, under the run's cleaning settings and case table.
   {
     tafel::NormaliseOptions normalise = tafel::ImportNormaliseOptions(options);
@@ -276,11 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(steppedLine == wholeLine, "a line parsed in two steps differs from the whole parsing", std::string(line));
       }
       const std::string_view surnames = whole.surnames.str();
-      if (std::all_of(surnames.begin(), surnames.end(), [](char c) { return static_cast<unsigned char>(c) <= 'z'; })) {
-        names::CountedString<4> plain;
-        names::PlainSurnameSoundex(surnames, decltype(whole.surnames)::capacity + 1, plain);
-        Check(plain.str() == names::SurnameSoundex(surnames, coding),
-              "a plain surname field codes otherwise on the plain coder", std::string(surnames));
+      const auto usual = [](char c) { return (c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-' || c == ' '; };
+      if (std::all_of(surnames.begin(), surnames.end(), usual)) {
+        names::CountedString<4> quick;
+        names::UsualSurnameSoundex(surnames, decltype(whole.surnames)::capacity + 1, quick);
+        Check(quick.str() == names::SurnameSoundex(surnames, coding),
+              "a usual surname field codes otherwise on the quick coder", std::string(surnames));
       }
     }
   }

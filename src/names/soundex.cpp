@@ -179,7 +179,8 @@ void PlainDigitsOneByOne(std::string_view name, PlainCharacter first, char (&cod
   code[3] = count >= 3 ? kept[2] : '0';
 }
 
-// The digits of sixteen characters, as the coder sees characters up to "z": each one's digit
+// The digits of sixteen characters of a usual surname field (capitals, commas, apostrophes,
+// hyphens and blanks; what lies past the field may be anything): each one's digit
 // 1-6 (0 for a separator or a skipped character, and after the last), and masks with a bit
 // for each character: its digit counts (it is 1-6 and differs from the one before it), it is a
 // comma, the coder skips it.
@@ -192,7 +193,7 @@ struct SixteenDigits {
 
 #if defined(__SSE2__)
 void DigitsOf(const char* name, SixteenDigits& digits) {
-  __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
   const auto within = [&c](char low, char high) {
     const __m128i from = _mm_sub_epi8(c, _mm_set1_epi8(low));
     return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(high - low))), from);
@@ -200,7 +201,6 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
   const auto is = [&c](char x) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(x)); };
   const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
   const auto both = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
-  c = _mm_sub_epi8(c, _mm_and_si128(within('a', 'z'), _mm_set1_epi8('a' - 'A')));  // in capitals
   // BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6: the digit's bits one by one.
   const __m128i bit0 = both(both(both(is('B'), is('D')), both(is('F'), within('M', 'N'))), both(both(is('P'), is('T')), is('V')));
   const __m128i bit1 = both(both(both(within('C', 'D'), is('G')), within('J', 'K')), both(within('Q', 'T'), both(is('X'), is('Z'))));
@@ -211,9 +211,8 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
   const __m128i none = _mm_cmpeq_epi8(value, _mm_setzero_si128());
   const __m128i asBefore = _mm_cmpeq_epi8(value, _mm_slli_si128(value, 1));
   digits.counts = ~bits(both(none, asBefore)) & 0xFFFFu;
-  const __m128i comma = is(',');
-  digits.comma = bits(comma);
-  digits.skipped = ~bits(both(both(within('A', 'Z'), comma), both(both(is(' '), is('-')), is('_')))) & 0xFFFFu;
+  digits.comma = bits(is(','));
+  digits.skipped = bits(is('\''));  // the only character of a usual field that the coder skips
 }
 #else
 void DigitsOf(const char* name, SixteenDigits& digits) {
@@ -230,7 +229,7 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
 
 }  // namespace
 
-void PlainSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
   if (surnames.empty()) {
     code = "    ";
     return;

@@ -372,7 +372,7 @@ bool ParseUsualSurnames(std::string_view text, const NormaliseOptions& options, 
   }
   // The field's room (and its ending '\0') may be read past its text.
   if (!options.codeLater) {
-    names::PlainSurnameSoundex(fields.surnames.str(), decltype(fields.surnames)::capacity + 1, fields.soundex);
+    names::UsualSurnameSoundex(fields.surnames.str(), decltype(fields.surnames)::capacity + 1, fields.soundex);
   }
   return true;
 }
@@ -389,13 +389,24 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   FillYearsAndPlaces(text, layout, options, fields);
 }
 
-void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                   SurnameLine& fields, SurnameLineLayout& layout) {
-  if (ParseUsualSurnames(text, options, fields, layout)) return;
+namespace {
+
+// Any other line, step by step: a call of its own, so that the usual line saves no registers
+// for it.
+[[gnu::noinline]] void ParseUnusualSurnames(std::string_view text, const NormaliseOptions& options,
+                                            const names::NameCoding& coding, SurnameLine& fields,
+                                            SurnameLineLayout& layout) {
   char padded[32];
   text = WorkingText(text, padded);
   LayOut(text, options, layout);
   FillSurnames(text, layout, options, coding, fields);
+}
+
+}  // namespace
+
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields, SurnameLineLayout& layout) {
+  if (!ParseUsualSurnames(text, options, fields, layout)) ParseUnusualSurnames(text, options, coding, fields, layout);
 }
 
 void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
