@@ -53,7 +53,8 @@ inline bool HasHighAscii(std::string_view text) {
     // Four blocks at a time, then whole blocks, then the last sixteen characters, overlapping
     // what was looked at.
     for (; i + 64 <= size; i += 64) {
-      const __m128i any = _mm_or_si128(_mm_or_si128(block(i), block(i + 16)), _mm_or_si128(block(i + 32), block(i + 48)));
+      const __m128i any =
+          _mm_or_si128(_mm_or_si128(block(i), block(i + 16)), _mm_or_si128(block(i + 32), block(i + 48)));
       if (_mm_movemask_epi8(any) != 0) return true;
     }
     for (; i + 16 <= size; i += 16) {
@@ -121,9 +122,9 @@ inline bool ContainsEither(std::string_view text, char a, char b) {
   // Four blocks at a time: a line or a place mostly ends within the first four, found without
   // a branch on which of them.
   for (; i + 64 <= size; i += 64) {
-    const std::uint64_t mask = std::uint64_t{sought.Either(data + i)} | std::uint64_t{sought.Either(data + i + 16)} << 16 |
-                               std::uint64_t{sought.Either(data + i + 32)} << 32 |
-                               std::uint64_t{sought.Either(data + i + 48)} << 48;
+    const std::uint64_t mask =
+        std::uint64_t{sought.Either(data + i)} | std::uint64_t{sought.Either(data + i + 16)} << 16 |
+        std::uint64_t{sought.Either(data + i + 32)} << 32 | std::uint64_t{sought.Either(data + i + 48)} << 48;
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
   }
   for (; i + 16 <= size; i += 16) {
@@ -231,7 +232,8 @@ template <typename Bits>
 
 // Where the first c of a text lies, npos when it holds none. `readableBefore` characters before
 // text.data() may be read: the end of a line (a place, say) is looked at without a loop.
-[[gnu::always_inline]] inline std::size_t FindFirstReadingBack(std::string_view text, char c, std::size_t readableBefore) {
+[[gnu::always_inline]] inline std::size_t FindFirstReadingBack(std::string_view text, char c,
+                                                               std::size_t readableBefore) {
 #if defined(__SSE2__)
   if (text.size() + readableBefore >= 32) {
     const __m128i sought = _mm_set1_epi8(c);

@@ -202,8 +202,10 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
   const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
   const auto both = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   // BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6: the digit's bits one by one.
-  const __m128i bit0 = both(both(both(is('B'), is('D')), both(is('F'), within('M', 'N'))), both(both(is('P'), is('T')), is('V')));
-  const __m128i bit1 = both(both(both(within('C', 'D'), is('G')), within('J', 'K')), both(within('Q', 'T'), both(is('X'), is('Z'))));
+  const __m128i bit0 =
+      both(both(both(is('B'), is('D')), both(is('F'), within('M', 'N'))), both(both(is('P'), is('T')), is('V')));
+  const __m128i bit1 = both(both(both(within('C', 'D'), is('G')), within('J', 'K')),
+                            both(within('Q', 'T'), both(is('X'), is('Z'))));
   const __m128i bit2 = both(within('L', 'N'), is('R'));
   const __m128i value = both(both(_mm_and_si128(bit0, _mm_set1_epi8(1)), _mm_and_si128(bit1, _mm_set1_epi8(2))),
                              _mm_and_si128(bit2, _mm_set1_epi8(4)));
@@ -217,7 +219,8 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
 #else
 void DigitsOf(const char* name, SixteenDigits& digits) {
   for (unsigned k = 0; k < 16; ++k) {
-    const char digit = static_cast<unsigned char>(name[k]) <= 'z' ? kPlainDigits[static_cast<unsigned char>(name[k])] : '0';
+    const unsigned char character = static_cast<unsigned char>(name[k]);
+    const char digit = character <= 'z' ? kPlainDigits[character] : '0';
     const std::uint32_t bit = std::uint32_t{1} << k;
     digits.value[k] = digit >= '1' && digit <= '6' ? static_cast<std::uint8_t>(digit - '0') : 0;
     digits.counts |= digits.value[k] != 0 && (k == 0 || digits.value[k] != digits.value[k - 1]) ? bit : 0;

@@ -300,8 +300,8 @@ void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, 
 }
 
 // The usual line in one pass: at least 16 characters and at most 255, a surname text of
-// capitals, commas, apostrophes, hyphens and blanks that ends at the first "\\" (or at a "/"
-// with no "\\" after it, or at the end), and, when counts go, a line that does not end in
+// capitals, commas, apostrophes, hyphens and blanks that ends at the first "\" (or at a "/"
+// with no "\" after it, or at the end), and, when counts go, a line that does not end in
 // something a count could end in. Every step of LayOut and FillSurnames then has a known
 // outcome: no count is taken off, nothing before the separator is one, no character is
 // changed but blanks, and the soundex code asks no case table. False, with nothing filled,
@@ -332,7 +332,7 @@ bool ParseUsualSurnames(std::string_view text, const NormaliseOptions& options, 
         latestSize = places.size() - slash - 1;
       }
     } else if (rest[end] == '/') {
-      if (names::ContainsEither(places, '\\', '\\')) return false;  // the surnames run to the "\\"
+      if (names::ContainsEither(places, '\\', '\\')) return false;  // the surnames run to the "\" after it
       latestStart = placesStart;
       latestSize = places.size();
     } else {

@@ -159,7 +159,8 @@ std::string RandomLine(std::mt19937& random) {
                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ",
                 // the usual surname texts, which take the quick road, and their edges
                 "O'BRIEN", "MC DONALD,SMITH", " SMITH ", "SMITH ,JONES", "-", "'", ",", "SM  ITH", "SMITH-JONES",
-                "PFISTER,TYMCZAK,ASHCRAFT", "AEIOUAEIOUAEIOUBBCD", "ABCDEFGHIJKLMNOP QRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTU"});
+                "PFISTER,TYMCZAK,ASHCRAFT", "AEIOUAEIOUAEIOUBBCD",
+                "ABCDEFGHIJKLMNOP QRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTU"});
   line += pick({"", "\\", "/", "\\Barnwell Co., SC", "\\ Boston /Salem ", "/Salem", "\\/", "\\A\\B/C/D",
                 "\\Salem/Boston 01970", "\\ ", "/ (12)", "/A\\B", "\\Salem/", "\\Barnwell County, South Carolina/Salem",
                 "\\A/B/C", "/Salem (2)"});
