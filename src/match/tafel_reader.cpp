@@ -86,10 +86,14 @@ void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, b
     // Most lines share no code or spelling with the user's: they are not processed further.
     if (!ProcessOtherLineNames(line_, options_, context_.coding, other_, reader_.NoHighAsciiSoFar())) return;
     const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
-    if (!candidates.empty()) {
-      CompleteOtherLine(other_);
-      progress_.Comparing(other_, counters_);
+    if (candidates.empty()) {
+      // Every pair fails the name test: counted as compared, which is all CompareCandidates
+      // would do, without its call.
+      counters_.comparisons += static_cast<std::int64_t>(context_.engine->userLines.size());
+      return;
     }
+    CompleteOtherLine(other_);
+    progress_.Comparing(other_, counters_);
     CompareCandidates(*context_.engine, scratch_, other_, candidates, counters_, onMatch_);
     return;
   }
