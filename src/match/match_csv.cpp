@@ -248,8 +248,8 @@ std::vector<std::string> CsvUserParts(std::span<const std::string> userLines) {
   return parts;
 }
 
-void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& header, std::string_view fileName) {
-  part.clear();
+void CsvRows::StartTafel(const std::vector<ReportHeaderLine>& header, std::string_view fileName) {
+  tafelPart_.clear();
   std::string joined;
   for (const char letter : {'N', 'A', 'T', 'S'}) {
     joined.clear();
@@ -259,15 +259,26 @@ void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& he
       if (!joined.empty()) joined.append("; ");
       joined.append(Trimmed(text.substr(2)));
     }
-    AppendCsvField(part, joined);
-    part.push_back(',');
+    AppendCsvField(tafelPart_, joined);
+    tafelPart_.push_back(',');
   }
-  AppendCsvField(part, fileName);
-  part.push_back(',');
+  AppendCsvField(tafelPart_, fileName);
+  tafelPart_.push_back(',');
+  rowStartMade_ = false;
 }
 
-void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view asRead, std::string_view processed,
-                  std::string_view userPart) {
+void CsvRows::Append(std::string& csv, std::int64_t lineNumber, std::string_view asRead, std::string_view processed,
+                     std::string_view userPart) {
+  if (!rowStartMade_ || lineNumber != rowStartLine_) {
+    MakeRowStart(asRead, processed);
+    rowStartLine_ = lineNumber;
+    rowStartMade_ = true;
+  }
+  csv.append(rowStart_);
+  csv.append(userPart);
+}
+
+void CsvRows::MakeRowStart(std::string_view asRead, std::string_view processed) {
   RowRoom room(MostBytes(asRead.size()) + MostBytes(processed.size()) + MostLineFieldBytes(processed.size()) + 2 +
                kSlack);
   const std::uint8_t need = NeedOf(processed);
@@ -286,9 +297,8 @@ void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view
   }
   out = PutLineFields(out, processed, need);
   *out++ = ',';
-  csv.append(tafelPart);
-  csv.append(room.Start(), static_cast<std::size_t>(out - room.Start()));
-  csv.append(userPart);
+  rowStart_.assign(tafelPart_);
+  rowStart_.append(room.Start(), static_cast<std::size_t>(out - room.Start()));
 }
 
 void PackCsvRows(std::string& text, std::string& csv) {

@@ -8,9 +8,10 @@
 // mark inside one doubled; rows end in CR LF.
 //
 // Every row is made of three parts: one for the other tafel (made once per tafel), one for the
-// other line, and one for the user's line (made once per run), so that a match costs little
-// more than its other line.
+// other line (made once per other line), and one for the user's line (made once per run), so
+// that a match costs little more than copying its row.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,16 +37,29 @@ void AppendCsvField(std::string& csv, std::string_view cp437);
 // The end of each row made from each user line: the line, its fields, and CR LF.
 std::vector<std::string> CsvUserParts(std::span<const std::string> userLines);
 
-// The start of each row made from another tafel: the name, address, telephone and
-// communication service (the text of its N, A, T and S header lines, several lines of one
-// letter joined by "; "), and the file, each followed by a comma. Made from the header lines as
-// stored, before they are relabelled.
-void MakeCsvTafelPart(std::string& part, const std::vector<ReportHeaderLine>& header, std::string_view fileName);
+// The rows of one reader's matches. A row starts with the other tafel's part: the name,
+// address, telephone and communication service (the text of its N, A, T and S header lines,
+// several lines of one letter joined by "; "), and the file. Then the other line as read and
+// as processed, with the processed line's fields; then the user line's part. The start of a
+// row is made once for each other line: the matches of one other line with several user
+// lines share it.
+class CsvRows {
+ public:
+  // A tafel begins, with its header lines as stored (before they are relabelled).
+  void StartTafel(const std::vector<ReportHeaderLine>& header, std::string_view fileName);
+  // A row for a match; lineNumber tells the other line from the one before it (the count of
+  // lines read so far, say).
+  void Append(std::string& csv, std::int64_t lineNumber, std::string_view asRead, std::string_view processed,
+              std::string_view userPart);
 
-// A row: the tafel's part, the other line as read and as processed with the processed line's
-// fields, then the user line's part.
-void AppendCsvRow(std::string& csv, std::string_view tafelPart, std::string_view asRead, std::string_view processed,
-                  std::string_view userPart);
+ private:
+  void MakeRowStart(std::string_view asRead, std::string_view processed);
+
+  std::string tafelPart_;
+  std::string rowStart_;
+  std::int64_t rowStartLine_ = 0;
+  bool rowStartMade_ = false;
+};
 
 // The text of a run travels to the files in blocks. When the run writes a CSV, a block holds
 // the CSV rows of its matches, then the report's text, then the length of the rows in 8 bytes,

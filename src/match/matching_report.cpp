@@ -72,7 +72,8 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   const std::string reportName(options.match.reportFileName.str());
   const std::string csvName = writeCsv ? CsvFileName(reportName) : std::string();
   if (writeCsv) RefuseCsvInUse(csvName, files, tafel.fileName);
-  ReportFile report{reportName};
+  // A run that writes a CSV too writes each file on a thread of its own, side by side.
+  ReportFile report{reportName, writeCsv};
 
   std::vector<std::string> userLines;
   for (int slot = tafel::kFirstSurnameSlot; slot < tafel.lineCount; ++slot) {
@@ -81,7 +82,7 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   std::optional<ReportFile> csv;
   std::vector<std::string> csvUserParts;
   if (writeCsv) {
-    csv.emplace(csvName);
+    csv.emplace(csvName, true);
     std::string header;
     AppendCsvHeaderRow(header);
     csv->Write(header);
@@ -99,6 +100,8 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   MatchingOutcome outcome = threads.threads > 1 && !comparer && !progress.ShowsEachLine()
                                 ? RunOnThreads(context, files, threads, progress, report, csvFile)
                                 : RunOnOneThread(context, files, progress, engine.scratch, report, csvFile);
+  report.Flush();
+  if (csv) csv->Flush();
   report.Close();
   if (csv) csv->Close();
   outcome.notPlainFiles = std::move(notPlainFiles);

@@ -162,7 +162,7 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
       AppendReportHeader(text_, options_.match.includeUnprocessed);
       reportStarted_ = true;
     }
-    if (context_.csvUserParts != nullptr) MakeCsvTafelPart(csvTafel_, header_, fileName_);
+    if (context_.csvUserParts != nullptr) csvRows_.StartTafel(header_, fileName_);
     RelabelHeaderLines(header_);
     AppendTafelBlockStart(text_, header_);
     tafelStarted_ = true;
@@ -170,8 +170,8 @@ void TafelReader::WriteMatch(const OtherLine& other, int userIndex) {
   AppendMatch(text_, options_.match.includeUnprocessed, other.asRead, ProcessedLine(other),
               context_.tafel.lines[tafel::kFirstSurnameSlot + userIndex].str());
   if (context_.csvUserParts != nullptr) {
-    AppendCsvRow(csv_, csvTafel_, other.asRead, ProcessedLine(other),
-                 (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
+    csvRows_.Append(csv_, counters_.linesRead, other.asRead, ProcessedLine(other),
+                    (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
   }
   TextWritten();
   ++counters_.matchesFound;

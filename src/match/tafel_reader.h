@@ -99,7 +99,7 @@ class TafelReader {
   CollectionReader reader_;
   std::string text_;
   std::string csv_;
-  std::string csvTafel_;  // the start of the CSV rows of the current tafel
+  CsvRows csvRows_;
   std::string fileName_;  // of the lines being read
   std::string_view line_;  // the current line, trimmed; valid until the next is read
   std::vector<ReportHeaderLine> header_;

@@ -15,6 +15,7 @@
 #include "names/soundex.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "match/report_file.h"
 #include "platform/pending_files.h"
 #include "reference_comparison.h"
 #include "support/console_log.h"
@@ -457,6 +458,37 @@ TEST_F(MatchingReportTest, AReportThatCannotBeCreatedIsAFatalFileError) {
   } catch (const platform::FatalFileError& error) {
     EXPECT_EQ(error.fileName, "NOSUCH\\X.REP");
     EXPECT_EQ(error.errorCode, ENOENT);
+  }
+}
+
+// The report file gathers small writes and passes large ones on as they come, also when it
+// writes behind on a thread of its own: the file holds every write in order once it is closed,
+// and none of them when it is not closed.
+TEST_F(MatchingReportTest, AReportFileKeepsTheOrderOfSmallAndLargeWrites) {
+  const std::size_t sizes[] = {1, 5000, 200000, 10, 130000, 70000, 300000, 3, 256 * 1024, 1};
+  for (const bool writeBehind : {false, true}) {
+    SCOPED_TRACE(writeBehind ? "writing behind" : "writing at once");
+    std::string expected;
+    {
+      ReportFile report("T.REP", writeBehind);
+      for (int round = 0; round < 3; ++round) {
+        char letter = 'a';
+        for (const std::size_t size : sizes) {
+          const std::string bytes(size, letter++);
+          report.Write(bytes);
+          expected += bytes;
+        }
+      }
+      report.Close();
+    }
+    EXPECT_TRUE(dir_.Read("T.REP") == expected);
+    {
+      ReportFile report("U.REP", writeBehind);
+      report.Write("small");
+      report.Write(std::string(300000, 'x'));
+      report.Write("small");
+    }
+    EXPECT_FALSE(dir_.Exists("U.REP")) << "a report not closed is removed";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "names/text.h"
+#include "platform/progress.h"
 #include "tui/keys.h"
 #include "tui/screen.h"
 #include "tui/window.h"
@@ -45,6 +46,16 @@ class PanelProgress final : public MatchingProgress {
   void MatchWritten(const MatchCounters& counters) override { counters_ = counters; }
   void TafelDone(const MatchCounters& counters) override { counters_ = counters; }
   void FileDone(const MatchCounters& counters) override { counters_ = counters; }
+  // Row 21 names the file, or the first of several and how many more.
+  void FileReadAsUtf8(std::string_view fileName) override {
+    if (utf8Files_++ == 0) utf8First_ = fileName;
+    const std::string line =
+        utf8Files_ == 1 ? platform::ReadAsUtf8Line(utf8First_)
+                        : platform::ReadAsUtf8Line(utf8First_ + " and " + std::to_string(utf8Files_ - 1) +
+                                                   (utf8Files_ == 2 ? " other file" : " other files"));
+    const auto& c = s_.tk.scheme;
+    tui::WriteAt(s_.tk, 2, 21, c.LightGray, c.Blue, names::PadRight(names::ShortenFromLeft(line, 78), 78, ' '));
+  }
   bool AbortRequested() override {
     Tick();
     return abortConfirmed_;
@@ -125,6 +136,9 @@ class PanelProgress final : public MatchingProgress {
   Clock::time_point lastPolled_{};
   MatchCounters counters_;
   bool abortConfirmed_ = false;
+
+  int utf8Files_ = 0;  // read as UTF-8 so far, the first of them named
+  std::string utf8First_;
 
   bool capture_ = true;  // the next line compared is to be shown
   std::string asRead_, processed_, userLine_;

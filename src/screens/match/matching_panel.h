@@ -2,7 +2,8 @@
 
 // The fourth step of the matching report screen: the run itself, with a progress panel on
 // rows 12 to 19 (the other line as read and processed, a line of the user's it is compared
-// with, and the counters) and Esc asking whether to abort.
+// with, and the counters), the files read as UTF-8 named on row 21, and Esc asking whether to
+// abort.
 //
 // Drawing every line and comparison would make a large run crawl in a terminal, so the panel
 // is drawn and the keyboard polled at most twenty times a second, on the thread that runs the

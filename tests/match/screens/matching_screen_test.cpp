@@ -397,6 +397,37 @@ TEST_F(MatchingScreenTest, TheLastQuestionAlsoWritesTheMatchesToACsvBesideTheRep
   }
 }
 
+// A collection read as UTF-8 is named on row 21 once it is read, on one thread and on several;
+// with more, the first and how many more.
+TEST_F(MatchingScreenTest, ACollectionReadAsUtf8IsNamedUnderThePanel) {
+  const std::string utf8 = CrLf({"N J\xc3\xb6rg M\xc3\xbcller", "Z 1", "S530 1860 1870 SMITH\\K\xc3\xb6ln"});
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    MatchingScreenFixture f;
+    f.LoadUserTafel(kUserLines);
+    f.session.threads.threads = threads;
+    f.dir.Write("COLL.TXT", utf8);
+    PressEnterToTheRun(f);
+    f.AfterRun({KeyEsc});
+    f.RunScreen();
+    if (threads == 1) EXPECT_SCREEN(f.m.display.shown, "matching_screen_utf8_collection");
+    EXPECT_EQ(f.Shown(21), " COLL.TXT read as UTF-8 and converted to CP437");
+
+    MatchingScreenFixture more;
+    more.LoadUserTafel(kUserLines);
+    more.session.threads.threads = threads;
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) more.dir.Write(name, utf8);
+    more.dir.Write("D.TXT", CollectionWithMatches());  // CP437: not counted
+    PressEnterToTheRun(more);
+    more.options.match.matchFileSpec = "*.TXT";
+    more.AfterRun({KeyEsc});
+    more.RunScreen();
+    const std::string row = more.Shown(21);
+    EXPECT_EQ(row.size(), std::string(" A.TXT and 2 other files read as UTF-8 and converted to CP437").size()) << row;
+    EXPECT_NE(row.find(".TXT and 2 other files read as UTF-8 and converted to CP437"), std::string::npos) << row;
+  }
+}
+
 TEST_F(MatchingScreenTest, ARunWithoutMatchesDeletesTheReport) {
   dir.Write("COLL.TXT", CollectionWithoutMatches());
   dir.Write("MATCH.REP", "an old report");
