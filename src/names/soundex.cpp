@@ -251,7 +251,7 @@ void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
   }
   // The first sixteen characters at once: with no skipped character among them, a digit counts
   // where it is 1-6 and differs from the one before it, and the first three that count make
-  // the code. The digits' three bits lie in three masks, a bit for each character.
+  // the code. Each character's digit lies in a byte, and masks hold a bit for each character.
   SixteenDigits sixteen;
   DigitsOf(surnames.data(), sixteen);
   std::uint32_t inName = (std::uint32_t{1} << std::min<std::size_t>(surnames.size(), 16)) - 1;
