@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/pending_files.h"
@@ -12,8 +13,16 @@ namespace quillet::platform {
 
 namespace {
 
-// The DOS attribute of an entry of an open folder; false when it cannot be examined.
-bool ExamineEntry(int folderFd, const std::string& name, FoundEntry& entry) {
+// True when the folder open as folderFd lies on a file system mounted for writing.
+bool OnWritableFileSystem(int folderFd) {
+  struct statvfs info;
+  return fstatvfs(folderFd, &info) == 0 && (info.f_flag & ST_RDONLY) == 0;
+}
+
+// The DOS attribute of an entry of an open folder; false when it cannot be examined. On a
+// writable file system, the user's own file with the owner's write permission is writable
+// without asking.
+bool ExamineEntry(int folderFd, const std::string& name, FoundEntry& entry, bool writableFileSystem) {
   struct stat info;
   if (fstatat(folderFd, name.c_str(), &info, 0) != 0) return false;
   std::uint8_t attribute = 0;
@@ -21,7 +30,9 @@ bool ExamineEntry(int folderFd, const std::string& name, FoundEntry& entry) {
     attribute = kAttrDirectory;
   } else if (S_ISREG(info.st_mode)) {
     attribute = kAttrArchive;
-    if (faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS) != 0) attribute |= kAttrReadOnly;
+    static const uid_t user = geteuid();
+    const bool ownWritable = writableFileSystem && info.st_uid == user && (info.st_mode & S_IWUSR) != 0;
+    if (!ownWritable && faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS) != 0) attribute |= kAttrReadOnly;
   } else {
     attribute = kAttrSystem;
   }
@@ -46,6 +57,7 @@ struct DirectorySearch::State {
   std::uint8_t attributes = 0;
   // A search name without wildcards names one entry, found at First.
   bool single = false;
+  bool writableFileSystem = false;  // the folder's, see ExamineEntry
 
   ~State() {
     if (folder != nullptr) closedir(folder);
@@ -71,7 +83,7 @@ bool DirectorySearch::First(std::string_view searchName, std::uint8_t attributes
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : resolved.substr(0, slash));
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool found = !name.empty() && ExamineEntry(fd, name, entry) && MaskAllows(attributes, entry.attribute);
+    bool found = !name.empty() && ExamineEntry(fd, name, entry, false) && MaskAllows(attributes, entry.attribute);
     close(fd);
     return found;
   }
@@ -79,6 +91,7 @@ bool DirectorySearch::First(std::string_view searchName, std::uint8_t attributes
   state_->pattern = pattern;
   state_->folder = opendir(folderName.c_str());
   if (state_->folder == nullptr) return false;
+  state_->writableFileSystem = OnWritableFileSystem(dirfd(state_->folder));
   return Next(entry);
 }
 
@@ -89,7 +102,7 @@ bool DirectorySearch::Next(FoundEntry& entry) {
     std::string name = found->d_name;
     // A save's temporary file and a rescue file are never among the files a wildcard stands for.
     if (IsSaveTemporaryName(name) || IsRescueFileName(name) || !WildcardMatch(state_->pattern, name)) continue;
-    if (ExamineEntry(fd, name, entry) && MaskAllows(state_->attributes, entry.attribute)) return true;
+    if (ExamineEntry(fd, name, entry, state_->writableFileSystem) && MaskAllows(state_->attributes, entry.attribute)) return true;
   }
   closedir(state_->folder);
   state_->folder = nullptr;

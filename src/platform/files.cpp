@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/resolved_name.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -93,7 +94,8 @@ std::string EscapeControlBytes(std::string_view text) {
 
 std::string ErrorText(int errorCode) { return std::strerror(errorCode); }
 
-std::string ResolveDosName(std::string_view dosName) {
+std::string ResolveDosName(std::string_view dosName, struct stat& status, bool& known) {
+  known = false;
   std::string name(dosName);
   for (char& c : name) {
     if (c == '\\') c = '/';
@@ -109,8 +111,8 @@ std::string ResolveDosName(std::string_view dosName) {
     std::string_view part(name.data() + start, end - start);
     if (!part.empty()) {
       std::string exact = JoinPath(result, part);
-      struct stat info;
-      if (!resolving || part == "." || part == ".." || lstat(exact.c_str(), &info) == 0) {
+      known = false;
+      if (!resolving || part == "." || part == ".." || (known = lstat(exact.c_str(), &status) == 0)) {
         result = exact;
       } else {
         std::string found = FindIgnoringCase(result, part);
@@ -124,8 +126,17 @@ std::string ResolveDosName(std::string_view dosName) {
     }
     start = end + 1;
   }
-  if (name.back() == '/' && result.back() != '/') result += '/';
+  if (name.back() == '/') {
+    known = false;
+    if (result.back() != '/') result += '/';
+  }
   return result;
+}
+
+std::string ResolveDosName(std::string_view dosName) {
+  struct stat status;
+  bool known;
+  return ResolveDosName(dosName, status, known);
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }

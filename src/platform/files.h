@@ -263,12 +263,19 @@ SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes);
 // file at once (and reports at once what fails there); Commit flushes every temporary file
 // written since the last commit in one pass, then renames each over its file. Until then the
 // old file is untouched; a save that fails at Commit leaves its old file as it was.
+//
+// CommitInBackground hands the waiting saves to a helper thread that commits them while the
+// caller goes on adding the next ones; at most one commit is in flight. Its failures come
+// from FinishedCommit once it is done, or from the next CommitInBackground or Commit, which
+// wait for it. A save counts as done only when the commit that holds it has returned.
 class SaveGroup {
  public:
-  // limit: how many saves may wait for a commit (see Full).
+  // limit: how many saves may wait for a commit (see Full); while a commit is in flight, up
+  // to kMostWaitingPerLimit times as many.
   explicit SaveGroup(std::size_t limit = 64);
-  // Saves that were never committed are dropped: their temporary files are removed and their
-  // files left as they were.
+  static constexpr std::size_t kMostWaitingPerLimit = 5;
+  // Waits for a commit in flight. Saves that were never committed are dropped: their
+  // temporary files are removed and their files left as they were.
   ~SaveGroup();
   SaveGroup(const SaveGroup&) = delete;
   SaveGroup& operator=(const SaveGroup&) = delete;
@@ -283,24 +290,45 @@ class SaveGroup {
   // Writes bytes to a temporary file beside the file dosName names. A failure here leaves
   // nothing behind and is returned at once.
   SaveOutcome Add(std::string_view dosName, std::string_view bytes);
-  // True when as many saves wait as the limit allows: time to Commit.
+  // True when as many saves wait as the limit allows and no commit is in flight (or, while one
+  // is, when kMostWaitingPerLimit times as many wait): time to Commit. A slow commit so lets
+  // the next group grow instead of holding the caller up.
   bool Full() const;
-  // True when a waiting save will replace the file dosName opens (the same file, also through
-  // a link): read it only after Commit.
+  // True when a waiting save, or one of the commit in flight, will replace the file dosName
+  // opens (the same file, also through a link or in another letter case): read it only after
+  // Commit.
   bool Replaces(std::string_view dosName) const;
+  // True when no save waits and no commit is in flight.
   bool Empty() const;
-  // Flushes and renames every waiting save; the saves that failed, in the order they were added.
+  // Waits for the commit in flight, then flushes and renames every waiting save; the saves
+  // that failed, in the order they were added.
   std::vector<Failure> Commit();
+  // Waits for the commit in flight, then starts committing the waiting saves on a helper
+  // thread (or here, should no thread be available); the failures of the commit waited for
+  // (and of this one, when it was made here).
+  std::vector<Failure> CommitInBackground();
+  // The failures of the commit in flight once it is done (it is then no longer in flight);
+  // nothing while it runs or when none was started. Never waits.
+  std::vector<Failure> FinishedCommit();
 
  private:
   struct Pending;
+  struct InFlight;
+  // Flushes and renames saves; the failures. Handles on the files replaced, when saves holds
+  // more than one, go to oldFiles.
+  static std::vector<Failure> CommitPending(std::vector<Pending>& saves, std::vector<int>& oldFiles);
+  // Waits for the commit in flight: its failures.
+  std::vector<Failure> WaitForCommit();
   // Closes handles on replaced files on a helper thread (the one of the last commit is waited for).
   void ReleaseOldFiles(std::vector<int> fds);
 
   std::vector<Pending> pending_;
   std::size_t limit_;
+  std::size_t mostWaiting_;  // while a commit is in flight
   std::thread releaser_;
+  std::unique_ptr<InFlight> inFlight_;
   std::vector<std::string> sweptFolders_;  // folders cleared of an earlier run's temporary files
+  unsigned int userId_;                    // the effective user
 };
 
 // The system's text for an errno ("Permission denied").

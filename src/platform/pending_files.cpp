@@ -21,15 +21,17 @@ namespace {
 
 constexpr std::size_t kRandomLetters = 6;  // the XXXXXX of mkstemp
 constexpr std::size_t kNameSize = 32;      // room for a temporary file's name
-constexpr std::size_t kPendingSlots = 128; // a batch run keeps at most 64 saves waiting
+// A batch run keeps at most 320 saves waiting and as many in the commit in flight.
+constexpr std::size_t kPendingSlots = 1024;
 constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
 
 // An entry of the tables. A thread claims a free entry (kFilling) with the signals held back,
 // fills it in and marks it kPending. A pending file's entry is free again once the file is
 // renamed or removed; a folder stays in its entry for the rest of the run, unchanged, so the
 // handler may read it while the entries of files come and go. The handler removes the file of
-// every kPending file entry.
-enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2 };
+// every kPending file entry. A file being copied into its file (kCopying) is left alone: the
+// handler waits until the copy is done and the entry free.
+enum SlotState : int { kFree = 0, kFilling = 1, kPending = 2, kCopying = 3 };
 struct FolderSlot {
   std::atomic<int> state{kFree};
   char path[PATH_MAX];
@@ -48,12 +50,21 @@ std::array<FileSlot, kPendingSlots> files;
 // change under it and no file is created that it would miss.
 std::atomic<bool> ending{false};
 
-// Claims the first free entry of table: its index, or -1 when all are taken.
+// Claims a free entry of table: its index, or -1 when all are taken. The search starts after
+// the entry claimed last, where the entries freed longest ago lie, and only tries to take an
+// entry that looks free.
 template <typename Table>
 int Claim(Table& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  static std::atomic<std::size_t> next{0};
+  const std::size_t start = next.load(std::memory_order_relaxed);
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    const std::size_t i = (start + n) % table.size();
     int expected = kFree;
-    if (table[i].state.compare_exchange_strong(expected, kFilling)) return static_cast<int>(i);
+    if (table[i].state.load(std::memory_order_relaxed) == kFree &&
+        table[i].state.compare_exchange_strong(expected, kFilling)) {
+      next.store(i + 1, std::memory_order_relaxed);
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -71,22 +82,13 @@ int FolderEntry(const std::string& folder) {
   return entry;
 }
 
-// Holds the ending signals back on this thread while it lives.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kEndingSignals) sigaddset(&held, sig);
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+// Waits a little while entry holds state, but never for ever: up to limit pauses of 0.1 ms.
+void WaitWhile(const std::atomic<int>& entry, int state, int limit) {
+  for (int wait = 0; entry.load() == state && wait < limit; ++wait) {
+    const timespec pause{0, 100 * 1000};
+    nanosleep(&pause, nullptr);
   }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
+}
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -114,7 +116,7 @@ int CreatePendingFile(const std::string& folder, std::string& path, int& slot) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  SignalsHeld held;
+  EndingSignalsHeld held;
   const int entry = Claim(files);
   const int folderEntry = entry < 0 ? -1 : FolderEntry(folder);
   if (entry < 0 || folderEntry < 0) {  // a table is full: the file goes unregistered
@@ -147,15 +149,28 @@ void ForgetPendingFile(int slot) {
   files[static_cast<std::size_t>(slot)].state.store(kFree);
 }
 
+bool BeginCopyOfPendingFile(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= files.size()) return !ending.load();
+  std::atomic<int>& state = files[static_cast<std::size_t>(slot)].state;
+  int expected = kPending;
+  if (!state.compare_exchange_strong(expected, kCopying)) return false;
+  // The handler sets ending before it looks at any entry: either it sees kCopying and waits,
+  // or the copy sees ending here and does not begin.
+  if (ending.load()) {
+    state.store(kPending);
+    return false;
+  }
+  return true;
+}
+
 void RemovePendingFiles() {
   ending.store(true);
   for (FileSlot& file : files) {
     // An entry being filled belongs to another thread (the filling thread holds the signals
-    // back), which finishes it in moments; wait for it, but never for ever.
-    for (int wait = 0; file.state.load() == kFilling && wait < 1000; ++wait) {
-      const timespec pause{0, 100 * 1000};
-      nanosleep(&pause, nullptr);
-    }
+    // back), which finishes it in moments. A copy into a file is waited for longer (up to 10
+    // s): cut off, it would leave the file half written.
+    WaitWhile(file.state, kFilling, 1000);
+    WaitWhile(file.state, kCopying, 100000);
     if (file.state.load() != kPending) continue;
     // The folder's path, "/" and the name, put together without the library.
     char path[PATH_MAX + kNameSize];
@@ -208,6 +223,15 @@ ScopedSaveSignals::~ScopedSaveSignals() {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &previous_->ending[i], nullptr);
   sigaction(SIGXFSZ, &previous_->fileSize, nullptr);
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kEndingSignals) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void IgnoreFileSizeAndPipeSignals() {
   signal(SIGXFSZ, SIG_IGN);

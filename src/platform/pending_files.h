@@ -8,8 +8,13 @@
 // a kill or a closed terminal, the handler removes every temporary file still pending, so no
 // half-saved copy is left behind and the files themselves are never touched. The table is a
 // fixed array (the folders, and the names of the files in them) that a handler may walk: it
-// calls nothing but unlink. An entry is filled with the signals held back on the filling
-// thread; a handler that runs on another thread meanwhile waits for the entry to be complete.
+// calls nothing but unlink, takes no lock and allocates nothing. Entries are filled by the
+// thread that saves and freed by whichever thread finishes the save (a batch run commits its
+// saves on a helper thread). An entry is filled, and a temporary file copied into its file,
+// with the signals held back on that thread; a handler that runs on another thread meanwhile
+// waits for the entry to be complete or the copy to be done.
+
+#include <signal.h>
 
 #include <csignal>
 #include <iterator>
@@ -33,6 +38,12 @@ bool IsSaveTemporaryName(std::string_view name);
 int CreatePendingFile(const std::string& folder, std::string& path, int& slot);
 // The file of slot has been renamed over its file or removed: the handler no longer needs it.
 void ForgetPendingFile(int slot);
+// The complete temporary file of slot is about to be copied into its file (a save in place):
+// from now until ForgetPendingFile the handler neither removes it nor ends the program, but
+// waits for the copy, so no signal leaves the file half written. False when the program is
+// already ending: the copy must then not begin. Call it with the ending signals held on the
+// copying thread (EndingSignalsHeld), so the handler never waits on the thread it interrupts.
+bool BeginCopyOfPendingFile(int slot);
 // Removes every pending temporary file. Safe to call from a signal handler (the terminal's
 // handler of a full-screen run, say), after which no new one is created.
 void RemovePendingFiles();
@@ -66,6 +77,19 @@ class ScopedSaveSignals {
  private:
   struct Previous;
   std::unique_ptr<Previous> previous_;
+};
+
+// Holds the ending signals (kEndingSignals) back on the calling thread while it lives; a
+// thread started meanwhile holds them back for all its life, so a signal is handled elsewhere.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
 // SIGXFSZ ignored for the rest of the run (see ScopedSaveSignals), and SIGPIPE too: a write

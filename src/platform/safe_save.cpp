@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
 
 #include "platform/pending_files.h"
 #include "platform/rescue_file.h"
+#include "platform/resolved_name.h"
 
 namespace quillet::platform {
 
@@ -45,6 +47,14 @@ namespace quillet::platform {
 // across its rename and lets a helper thread close those handles, which frees the old files
 // while the run goes on with the next tafels. By then every old file has been replaced by
 // its flushed new copy, so this only decides when the space of the old copies comes back.
+//
+// A batch run commits a group on a helper thread (CommitInBackground) while it reads, repairs
+// and writes the temporary files of the next group: the waits for the disk overlap with that
+// work. The helper thread holds the ending signals back, so a handler always runs on another
+// thread: the table of pending temporary files (pending_files.h) is shared, lock-free, and an
+// entry leaves it only once its file is renamed or removed, whichever thread does that. The
+// caller keeps the identities of the files the helper replaces, for Replaces. Only one commit
+// is in flight at a time, and the caller takes its failures when it is done.
 
 namespace {
 
@@ -147,6 +157,8 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+static_assert(sizeof(uid_t) == sizeof(unsigned int), "the user id fits SaveGroup::userId_");
+
 struct SaveGroup::Pending {
   std::string fileName;   // as given to Add
   std::string target;     // the file replaced
@@ -162,17 +174,33 @@ struct SaveGroup::Pending {
   int errorCode = 0;      // set when flushing or closing failed
 };
 
-SaveGroup::SaveGroup(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {
-  // Each waiting save holds its temporary file open, and after a commit a handle on each old
-  // file waits for the helper thread: the group stays well inside the open-file limit.
+// A commit running on the helper thread. The thread owns saves and failures until done is
+// set (it then only closes the handles on the old files); replaced and taken belong to the
+// caller's thread.
+struct SaveGroup::InFlight {
+  std::vector<Pending> saves;
+  std::vector<std::pair<dev_t, ino_t>> replaced;
+  std::vector<Failure> failures;
+  std::atomic<bool> done{false};
+  bool taken = false;  // its failures are handed over: the commit is over
+  std::thread thread;
+};
+
+SaveGroup::SaveGroup(std::size_t limit)
+    : limit_(std::max<std::size_t>(limit, 1)), mostWaiting_(limit_ * kMostWaitingPerLimit), userId_(geteuid()) {
+  // Each waiting save holds its temporary file open, and so does each save of the commit in
+  // flight; after a commit a handle on each old file waits to be closed: the groups stay well
+  // inside the open-file limit.
   rlimit files;
   if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
-    const rlim_t room = files.rlim_cur > 32 ? (files.rlim_cur - 32) / 2 : 1;
-    limit_ = std::min<std::size_t>(limit_, std::max<rlim_t>(room, 1));
+    const rlim_t room = files.rlim_cur > 32 ? (files.rlim_cur - 32) / 3 : 1;
+    mostWaiting_ = std::min<std::size_t>(mostWaiting_, std::max<rlim_t>(room, 1));
+    limit_ = std::min(limit_, mostWaiting_);
   }
 }
 
 SaveGroup::~SaveGroup() {
+  if (inFlight_ && inFlight_->thread.joinable()) inFlight_->thread.join();
   for (Pending& save : pending_) {
     if (save.fd >= 0) close(save.fd);
     unlink(save.temporary.c_str());
@@ -191,33 +219,50 @@ void SaveGroup::ReleaseOldFiles(std::vector<int> fds) {
   }
 }
 
-bool SaveGroup::Full() const { return pending_.size() >= limit_; }
-bool SaveGroup::Empty() const { return pending_.empty(); }
+bool SaveGroup::Full() const {
+  // While a commit runs, more saves may wait: the next commit shares its flush among them.
+  const bool committing = inFlight_ && !inFlight_->done.load(std::memory_order_acquire);
+  return pending_.size() >= (committing ? mostWaiting_ : limit_);
+}
+bool SaveGroup::Empty() const { return pending_.empty() && (!inFlight_ || inFlight_->taken); }
 
 bool SaveGroup::Replaces(std::string_view dosName) const {
-  if (pending_.empty()) return false;
+  const bool committing = inFlight_ && !inFlight_->taken;
+  if (pending_.empty() && !committing) return false;
   struct stat info;
-  if (stat(ResolveDosName(dosName).c_str(), &info) != 0) return false;
-  return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& save) {
+  bool known = false;
+  const std::string path = ResolveDosName(dosName, info, known);
+  if ((!known || S_ISLNK(info.st_mode)) && stat(path.c_str(), &info) != 0) return false;
+  const bool waiting = std::any_of(pending_.begin(), pending_.end(), [&](const Pending& save) {
     return save.replacesFile && save.targetDevice == info.st_dev && save.targetInode == info.st_ino;
   });
+  return waiting || (committing && std::find(inFlight_->replaced.begin(), inFlight_->replaced.end(),
+                                            std::pair(info.st_dev, info.st_ino)) != inFlight_->replaced.end());
 }
 
 SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
   Pending save;
   save.fileName = std::string(dosName);
-  save.target = SaveTarget(ResolveDosName(dosName));
+  struct stat original;
+  bool known = false;
+  save.target = ResolveDosName(dosName, original, known);
   if (save.target.empty()) return {ENOENT};
+  if (!known || S_ISLNK(original.st_mode)) {
+    save.target = SaveTarget(save.target);
+    save.replacesFile = stat(save.target.c_str(), &original) == 0;
+  } else {
+    save.replacesFile = true;  // a plain file, as the name was resolved
+  }
   std::size_t slash = save.target.find_last_of('/');
   save.folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : save.target.substr(0, slash));
 
-  struct stat original;
-  save.replacesFile = stat(save.target.c_str(), &original) == 0;
   if (save.replacesFile) {
     if (S_ISDIR(original.st_mode)) return {EISDIR};
     if (!S_ISREG(original.st_mode)) return {EINVAL};
-    // A file the user may not write is not replaced behind their back.
-    if (access(save.target.c_str(), W_OK) != 0) return {errno};
+    // A file the user may not write is not replaced behind their back. The user's own file
+    // with the owner's write permission needs no asking.
+    const bool ownWritable = original.st_uid == userId_ && (original.st_mode & S_IWUSR) != 0;
+    if (!ownWritable && access(save.target.c_str(), W_OK) != 0) return {errno};
     save.targetDevice = original.st_dev;
     save.targetInode = original.st_ino;
   }
@@ -240,55 +285,65 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
       code = errno;
     }
   }
+  // The temporary file lies beside the file it replaces, on its file system.
   struct stat written;
-  if (code == 0 && fstat(save.fd, &written) != 0) code = errno;
+  if (code == 0 && !save.replacesFile && fstat(save.fd, &written) != 0) code = errno;
   if (code != 0) {
     close(save.fd);
     unlink(save.temporary.c_str());
     ForgetPendingFile(save.slot);
     return {code};
   }
-  save.device = written.st_dev;
+  save.device = save.replacesFile ? original.st_dev : written.st_dev;
   pending_.push_back(std::move(save));
   return {};
 }
 
-std::vector<SaveGroup::Failure> SaveGroup::Commit() {
+std::vector<SaveGroup::Failure> SaveGroup::CommitPending(std::vector<Pending>& saves, std::vector<int>& oldFiles) {
   // First every temporary file onto the disk.
-  if (pending_.size() == 1) {
-    if (fsync(pending_[0].fd) != 0) pending_[0].errorCode = errno;
+  if (saves.size() == 1) {
+    if (fsync(saves[0].fd) != 0) saves[0].errorCode = errno;
   } else {
     std::vector<dev_t> flushed;
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-      const dev_t device = pending_[i].device;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+      const dev_t device = saves[i].device;
       if (std::find(flushed.begin(), flushed.end(), device) != flushed.end()) continue;
       flushed.push_back(device);
-      const bool flushed = FlushFileSystem(pending_[i].fd) == 0;
-      for (std::size_t j = i; j < pending_.size(); ++j) {
-        if (pending_[j].device != device) continue;
-        int& code = pending_[j].errorCode;
-        code = flushed ? CheckFlushed(pending_[j].fd) : (fsync(pending_[j].fd) == 0 ? 0 : errno);
+      const bool flushed = FlushFileSystem(saves[i].fd) == 0;
+      for (std::size_t j = i; j < saves.size(); ++j) {
+        if (saves[j].device != device) continue;
+        int& code = saves[j].errorCode;
+        code = flushed ? CheckFlushed(saves[j].fd) : (fsync(saves[j].fd) == 0 ? 0 : errno);
       }
     }
   }
 
   // Then each file replaced by its flushed temporary file.
   std::vector<Failure> failures;
-  std::vector<std::string> folders;
-  std::vector<int> oldFiles;
-  const bool holdOldFiles = pending_.size() > 1;
-  for (Pending& save : pending_) {
+  std::vector<const std::string*> folders;
+  folders.reserve(saves.size());
+  oldFiles.reserve(saves.size());
+  const bool holdOldFiles = saves.size() > 1;
+  for (Pending& save : saves) {
     int code = save.errorCode;
     std::string keptIn;
     if (save.inPlace && code == 0) {
-      code = CopyInPlace(save.fd, save.target);
-      // Cut off part-way, the file may be damaged: the whole new content stays, under a name
-      // of its own that no later save takes for a leftover.
-      if (code != 0) keptIn = KeepAsRescueFile(save.temporary, save.target);
-      close(save.fd);
-      save.fd = -1;
-      if (keptIn.empty()) unlink(save.temporary.c_str());
-      ForgetPendingFile(save.slot);
+      {
+        // No signal cuts the copy off: held back here, and a handler elsewhere waits for it.
+        EndingSignalsHeld held;
+        if (!BeginCopyOfPendingFile(save.slot)) {
+          code = EINTR;  // the program is ending: the file stays as it was
+        } else {
+          code = CopyInPlace(save.fd, save.target);
+          // Cut off part-way, the file may be damaged: the whole new content stays, under a
+          // name of its own that no later save takes for a leftover.
+          if (code != 0) keptIn = KeepAsRescueFile(save.temporary, save.target);
+        }
+        close(save.fd);
+        save.fd = -1;
+        if (keptIn.empty()) unlink(save.temporary.c_str());
+        ForgetPendingFile(save.slot);
+      }
       if (code != 0) failures.push_back({save.fileName, code, keptIn});
       continue;
     }
@@ -301,14 +356,68 @@ std::vector<SaveGroup::Failure> SaveGroup::Commit() {
     ForgetPendingFile(save.slot);
     if (code != 0) {
       failures.push_back({save.fileName, code, {}});
-    } else if (std::find(folders.begin(), folders.end(), save.folder) == folders.end()) {
-      folders.push_back(save.folder);
+    } else if (std::none_of(folders.begin(), folders.end(), [&](const std::string* f) { return *f == save.folder; })) {
+      folders.push_back(&save.folder);
     }
   }
-  pending_.clear();
-  for (const std::string& folder : folders) FlushFolder(folder);
-  ReleaseOldFiles(std::move(oldFiles));
+  for (const std::string* folder : folders) FlushFolder(*folder);
   return failures;
+}
+
+std::vector<SaveGroup::Failure> SaveGroup::WaitForCommit() {
+  if (!inFlight_) return {};
+  inFlight_->thread.join();
+  std::vector<Failure> failures = inFlight_->taken ? std::vector<Failure>{} : std::move(inFlight_->failures);
+  inFlight_.reset();
+  return failures;
+}
+
+std::vector<SaveGroup::Failure> SaveGroup::Commit() {
+  std::vector<Failure> failures = WaitForCommit();
+  if (pending_.empty()) return failures;
+  std::vector<int> oldFiles;
+  std::vector<Failure> now = CommitPending(pending_, oldFiles);
+  pending_.clear();
+  ReleaseOldFiles(std::move(oldFiles));
+  failures.insert(failures.end(), std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+  return failures;
+}
+
+std::vector<SaveGroup::Failure> SaveGroup::CommitInBackground() {
+  std::vector<Failure> failures = WaitForCommit();
+  if (pending_.empty()) return failures;
+  auto flight = std::make_unique<InFlight>();
+  for (const Pending& save : pending_) {
+    if (save.replacesFile) flight->replaced.emplace_back(save.targetDevice, save.targetInode);
+  }
+  flight->saves = std::move(pending_);
+  pending_.clear();
+  InFlight* commit = flight.get();
+  try {
+    EndingSignalsHeld held;  // and the helper thread holds them back all its life
+    flight->thread = std::thread([this, commit] {
+      std::vector<int> oldFiles;
+      commit->failures = CommitPending(commit->saves, oldFiles);
+      commit->done.store(true, std::memory_order_release);
+      // The old files are freed meanwhile, by a thread of their own: that only gives their
+      // space back, and on some disks it takes as long as the commit.
+      ReleaseOldFiles(std::move(oldFiles));
+    });
+  } catch (const std::system_error&) {
+    std::vector<int> oldFiles;  // no thread to spare: committed here
+    std::vector<Failure> now = CommitPending(commit->saves, oldFiles);
+    CloseAll(oldFiles);
+    failures.insert(failures.end(), std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+    return failures;
+  }
+  inFlight_ = std::move(flight);
+  return failures;
+}
+
+std::vector<SaveGroup::Failure> SaveGroup::FinishedCommit() {
+  if (!inFlight_ || inFlight_->taken || !inFlight_->done.load(std::memory_order_acquire)) return {};
+  inFlight_->taken = true;  // the thread may still be closing old files: joined at the next commit
+  return std::move(inFlight_->failures);
 }
 
 SaveOutcome SaveFileSafely(std::string_view dosName, std::string_view bytes) {

@@ -17,7 +17,8 @@ constexpr std::size_t kBufferSize = 32 * 1024;
 constexpr char kCtrlZ = 26;
 
 // Opens a plain file for reading. Folders, pipes and devices are refused at once (a pipe would
-// otherwise wait for a writer for ever): EISDIR for a folder, EINVAL for the others.
+// otherwise wait for a writer for ever): EISDIR for a folder, EINVAL for the others. The file
+// stays open without waiting (O_NONBLOCK), which changes nothing for a plain file.
 int OpenForReading(std::string_view dosName, int& fd) {
   std::string path = ResolveDosName(dosName);
   fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -30,8 +31,6 @@ int OpenForReading(std::string_view dosName, int& fd) {
     code = EISDIR;
   } else if (!S_ISREG(info.st_mode)) {
     code = EINVAL;
-  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    code = errno;
   }
   if (code != 0) {
     close(fd);
@@ -161,7 +160,7 @@ bool TextFileReader::ReadBytesOfLine(std::string& line, std::size_t maxLength) {
 void TextFileReader::Rewind() {
   if (fd_ < 0) throw FatalFileError(fileName_, EBADF);
   endOfText_ = skipLineFeed_ = false;
-  if (wholeText_) {  // read again from the buffer, without asking the file
+  if (wholeText_ || fills_ == 0) {  // read again from the buffer (or not yet read), without asking the file
     position_ = 0;
     return;
   }

@@ -48,15 +48,12 @@ namespace {
 // How many saves of a batch run share one flush to disk (see platform::SaveGroup).
 constexpr std::size_t kSavesPerFlush = 64;
 
-// Replaces the files of the waiting saves; each that fails is reported as a failed save.
-// True when any failed.
-bool CommitSaves(platform::SaveGroup& saves, platform::ProgressSink& console) {
-  bool anyFailed = false;
-  for (const platform::SaveGroup::Failure& failure : saves.Commit()) {
+// Reports each save that failed; true when any did.
+bool ReportFailedSaves(const std::vector<platform::SaveGroup::Failure>& failures, platform::ProgressSink& console) {
+  for (const platform::SaveGroup::Failure& failure : failures) {
     console.Line(SaveFailedLine(failure.fileName, failure.errorCode, failure.keptIn));
-    anyFailed = true;
   }
-  return anyFailed;
+  return !failures.empty();
 }
 
 }  // namespace
@@ -115,16 +112,25 @@ int RunBatch(RunState& state, platform::ProgressSink& console) {
   // is a failed save.
   platform::ScopedSaveSignals signals;
   RunFlags& flags = state.flags;
-  // A matching run reads the other tafels of the folder, so there each save is committed
-  // before the next tafel is matched; otherwise saves wait to share a flush, and a tafel that
-  // a waiting save replaces (the same file under another name) is read only after the commit.
+  // Saves wait to share a flush, and each full group is committed on a helper thread while
+  // the next tafels are read, repaired and written; a commit's failures are reported after the
+  // tafel during which it ended (so after the "Saving" line of a later tafel), and all of them
+  // before the run ends. A tafel that a waiting or committing save replaces (the same file
+  // under another name) is read only after that commit. A matching run reads the other tafels
+  // of the folder, so there each save is committed before the next tafel is matched.
   platform::SaveGroup saves(flags.matchMode ? 1 : kSavesPerFlush);
   tafel::TafelDocument document(flags.lineCapacity);  // one table for every tafel: its lines keep their room
   bool anyFailed = false;
   auto runOne = [&] {
-    if (saves.Replaces(flags.tafelFileName)) anyFailed |= CommitSaves(saves, console);
+    if (saves.Replaces(flags.tafelFileName)) anyFailed |= ReportFailedSaves(saves.Commit(), console);
     anyFailed |= RunBatchFile(state, console, saves, document) != BatchFileOutcome::kDone;
-    if (saves.Full()) anyFailed |= CommitSaves(saves, console);
+    if (!saves.Full()) {
+      anyFailed |= ReportFailedSaves(saves.FinishedCommit(), console);
+    } else if (flags.matchMode) {
+      anyFailed |= ReportFailedSaves(saves.Commit(), console);
+    } else {
+      anyFailed |= ReportFailedSaves(saves.CommitInBackground(), console);
+    }
   };
   try {
     if (flags.wildcardPattern.empty()) {
@@ -138,10 +144,10 @@ int RunBatch(RunState& state, platform::ProgressSink& console) {
       }
     }
   } catch (...) {
-    CommitSaves(saves, console);  // the tafels done before a fatal error are still saved
+    ReportFailedSaves(saves.Commit(), console);  // the tafels done before a fatal error are still saved
     throw;
   }
-  anyFailed |= CommitSaves(saves, console);
+  anyFailed |= ReportFailedSaves(saves.Commit(), console);
   return anyFailed ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -565,6 +566,58 @@ TEST(SaveGroup, FailedAndUncommittedSavesLeaveTheFilesAsTheyWere) {
   EXPECT_EQ(dir.Read("c.tt"), "new c");
   EXPECT_EQ(dir.Read("b.tt/inside"), "x");
   EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"a.tt", "b.tt", "c.tt"}));
+}
+
+// A group committed on the helper thread: the files it replaces count as replaced (under any
+// of their names) until its failures are taken, and those come before the later saves'.
+TEST(SaveGroup, ACommitInFlightIsSeenUntilItsFailuresAreTaken) {
+  TempDir dir;
+  for (const char* name : {"a.tt", "b.tt", "c.tt", "d.tt"}) dir.Write(name, std::string("old ") + name);
+  fs::create_symlink("a.tt", dir.Path() / "link.tt");
+  ScopedChdir here(dir.Path());
+
+  SaveGroup group(2);
+  ASSERT_TRUE(group.Add("A.TT", "new a").ok());
+  ASSERT_TRUE(group.Add("B.TT", "new b").ok());
+  EXPECT_TRUE(group.Full());
+  fs::remove(dir.Path() / "b.tt");  // cannot be replaced now
+  dir.Write("b.tt/inside", "x");
+  EXPECT_TRUE(group.CommitInBackground().empty());
+  EXPECT_FALSE(group.Empty());
+  for (const char* name : {"LINK.TT", "a.TT"}) EXPECT_TRUE(group.Replaces(name)) << name;
+  EXPECT_FALSE(group.Replaces("C.TT"));
+  ASSERT_TRUE(group.Add("C.TT", "new c").ok());
+  EXPECT_TRUE(group.Replaces("c.tt"));
+
+  // Commit waits for the commit in flight: its failure first, then those of the waiting saves.
+  std::vector<SaveGroup::Failure> failures = group.Commit();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].fileName, "B.TT");
+  EXPECT_EQ(dir.Read("a.tt"), "new a");
+  EXPECT_EQ(dir.Read("c.tt"), "new c");
+  EXPECT_TRUE(group.Empty());
+  EXPECT_FALSE(group.Replaces("LINK.TT"));
+
+  // Taken once the commit is done, without waiting for it; then the files are no longer
+  // waited for, and nothing is reported twice.
+  ASSERT_TRUE(group.Add("D.TT", "new d").ok());
+  fs::remove(dir.Path() / "d.tt");
+  dir.Write("d.tt/inside", "x");
+  ASSERT_TRUE(group.Add("LINK.TT", "newer a").ok());
+  EXPECT_TRUE(group.CommitInBackground().empty());
+  for (int wait = 0; wait < 10000 && failures.size() < 2; ++wait) {
+    for (SaveGroup::Failure& failure : group.FinishedCommit()) failures.push_back(failure);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[1].fileName, "D.TT");
+  EXPECT_NE(failures[1].errorCode, 0);
+  EXPECT_TRUE(group.Empty());
+  EXPECT_FALSE(group.Replaces("A.TT"));
+  EXPECT_EQ(dir.Read("a.tt"), "newer a");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.tt"));
+  EXPECT_TRUE(group.Commit().empty());
+  EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"a.tt", "b.tt", "c.tt", "d.tt", "link.tt"}));
 }
 
 TEST(Clock, ParsesFixedTimesWithTheirWeekday) {

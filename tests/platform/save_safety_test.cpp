@@ -1,11 +1,14 @@
 // What a save leaves behind when the program is ended half way, and the lines it writes.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -158,6 +161,55 @@ TEST(PendingFiles, ASignalInTheMiddleOfSavesOnAnotherThreadLeavesNoTemporaryFile
     EXPECT_EQ(FolderNames(dir.Path()), std::set<std::string>{"C.TT"}) << round;
     const std::string bytes = dir.Read("C.TT");
     EXPECT_TRUE(bytes == "old" || bytes == newBytes) << round;
+  }
+}
+
+// A signal while a group is committed on the helper thread, one of its saves in place (a file
+// with two names, copied into), at a moment of the commit or just as the copy has begun: no
+// temporary file is left, and every file is whole, old or new.
+TEST(PendingFiles, ASignalDuringACommitInFlightLeavesEveryFileWhole) {
+  const std::string oldBig(2 << 20, 'o'), newBig(2 << 20, 'n');
+  const char* small[] = {"A.TT", "B.TT", "C.TT", "D.TT"};
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const bool whenCopying = round < 4;
+    TempDir dir;
+    dir.Write("BIG.TT", oldBig);
+    fs::create_hard_link(dir.Path() / "BIG.TT", dir.Path() / "BIG.OTHER");
+    for (const char* name : small) dir.Write(name, "old");
+    const int status = EndOfChild(dir.Path(), [&] {
+      ScopedSaveSignals signals;
+      SaveGroup group(5);
+      if (!group.Add("A.TT", "new").ok() || !group.Add("B.TT", "new").ok() || !group.Add("BIG.TT", newBig).ok() ||
+          !group.Add("C.TT", "new").ok() || !group.Add("D.TT", "new").ok()) {
+        _exit(101);
+      }
+      const int big = open("BIG.OTHER", O_RDONLY);
+      group.CommitInBackground();
+      if (whenCopying) {
+        char first = 'o';
+        while (first == 'o' && pread(big, &first, 1, 0) == 1) {
+        }
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 * (round - 4)));
+      }
+      kill(getpid(), SIGTERM);  // handled on this thread: the helper holds the signals back
+      for (;;) pause();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"A.TT", "B.TT", "C.TT", "D.TT", "BIG.TT", "BIG.OTHER"}));
+    const std::string big = dir.Read("BIG.TT");
+    EXPECT_TRUE(big == oldBig || big == newBig) << big.size() << " bytes, " << std::count(big.begin(), big.end(), 'n')
+                                                << " of them new";
+    if (whenCopying) {
+      EXPECT_EQ(big, newBig);  // the copy had begun: it was finished before the program ended
+    }
+    EXPECT_EQ(dir.Read("BIG.OTHER"), big);
+    for (const char* name : small) {
+      const std::string bytes = dir.Read(name);
+      EXPECT_TRUE(bytes == "old" || bytes == "new") << name << ": " << bytes;
+    }
   }
 }
 

@@ -245,6 +245,39 @@ struct MemoryConsole : platform::ProgressSink {
   void End(std::string_view t) override { text.append(t).append("\n"); }
 };
 
+// A full group of saves is committed on a helper thread while the run goes on. A tafel named
+// again meanwhile, in another letter case or through a link, is read only once it is saved.
+TEST(BatchRun, ATafelNamedAgainWhileItsSaveIsCommittedIsReadAsSaved) {
+  TempDir dir;
+  ScopedChdir here(dir.Path());
+  const std::string tafel = "N Ann\r\n\r\nA000 1800 1800 ADAMS\r\n";
+  RunState state;
+  state.options = tafel::DefaultSetupOptions();
+  for (int i = 0; i < 64; ++i) dir.Write("T" + std::to_string(i) + ".TT", tafel);
+  fs::create_symlink("T1.TT", dir.Path() / "LINK.TT");
+  ASSERT_EQ(ParseCommandLine({"*.TT"}, state.flags), CommandLineRequest::kRun);
+  state.flags.wildcardGroup.clear();
+  for (int i = 0; i < 64; ++i) state.flags.wildcardGroup.push_back("T" + std::to_string(i) + ".TT");
+  state.flags.wildcardGroup.push_back("t0.tt");
+  state.flags.wildcardGroup.push_back("LINK.TT");
+
+  MemoryConsole console;
+  EXPECT_EQ(RunBatch(state, console), 0) << console.text;
+  auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = console.text.find(text); at != std::string::npos; at = console.text.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("File contains 3 total lines"), 64u);
+  EXPECT_EQ(count("File contains 4 total lines"), 2u) << console.text;
+  EXPECT_EQ(count("Could not save"), 0u);
+  const std::string saved = dir.Read("T0.TT");
+  EXPECT_EQ(saved.rfind("N Ann\r\nZ 1 " + kMark + "\r\nA352 1800 1800 ADAMS\\UNKNOWN/UNKNOWN\r\nW ", 0), 0u) << saved;
+  EXPECT_EQ(dir.Read("T1.TT"), saved);
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "LINK.TT"));
+  EXPECT_EQ(FilesBelow(dir.Path()).size(), 64u);  // the tafels, and no temporary file left behind
+}
+
 TEST(BatchRun, AFailedSaveIsReportedAndTheRunGoesOn) {
   TempDir dir;
   ScopedChdir here(dir.Path());
