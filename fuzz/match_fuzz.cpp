@@ -315,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSameRun(threaded, indexed, "the run on several threads");
   Check(threaded.console == indexed.console, "the run on several threads writes other console lines",
         threaded.console + " | one thread: " + indexed.console);
-  // With little room for report text, the comparing threads wait for the writing thread.
+  // With little room for report text, the comparing threads wait for their turn to write.
   CheckSameRun(run(nullptr, {}, match::MatchingThreads{3 - (criteria & 1), pieceBytes, 64}), indexed,
                "the run on several threads with little room for report text");
   return 0;

@@ -1,7 +1,6 @@
 #include "match/collection_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "names/byte_scan.h"
 #include "platform/files.h"
@@ -143,13 +142,7 @@ std::string_view CollectionSplitter::Bytes(std::uint64_t position, std::size_t c
 namespace {
 
 // The position of the first CR or LF in text, npos when it has none.
-std::size_t FindLineEnd(std::string_view text) {
-  const void* cr = std::memchr(text.data(), '\r', text.size());
-  const std::size_t size = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
-  const void* lf = std::memchr(text.data(), '\n', size);
-  if (lf) return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-  return cr ? size : std::string_view::npos;
-}
+std::size_t FindLineEnd(std::string_view text) { return names::FindFirstOfEither(text, '\r', '\n'); }
 
 }  // namespace
 
@@ -192,8 +185,20 @@ void CollectionSplitter::NextPiece(CollectionPiece& piece) {
       inLine = false;
       continue;
     }
-    // At a line start: its first 255 bytes decide whether it starts a tafel. A line that the
-    // end of the file cuts off is left to the chunk before it.
+    // At a line start. Most lines show at once that they start no tafel: the first byte after
+    // their blanks is no N.
+    {
+      const std::string_view ahead = Bytes(position, 1);
+      std::size_t blanks = 0;
+      while (blanks < ahead.size() && blanks < kCollectionLineCapacity && ahead[blanks] == ' ') ++blanks;
+      if (blanks < ahead.size() && blanks < kCollectionLineCapacity && ahead[blanks] != 'N') {
+        position += blanks;
+        inLine = true;
+        continue;
+      }
+    }
+    // Its first 255 bytes decide whether it starts a tafel. A line that the end of the file
+    // cuts off is left to the chunk before it.
     const std::string_view bytes = Bytes(position, kCollectionLineCapacity + 1);
     std::size_t size = FindLineEnd(bytes.substr(0, kCollectionLineCapacity));
     const bool ended = size != std::string_view::npos || bytes.size() > kCollectionLineCapacity;

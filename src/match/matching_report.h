@@ -70,10 +70,10 @@ using LineComparer =
 struct MatchingThreads {
   int threads = 1;
   std::size_t pieceBytes = 32 * 1024;
-  // The report text that the comparing threads may hold for the writing thread, so that memory
-  // stays bounded however dense the matches: each piece in flight may hold its share (and is
-  // cut smaller where its text would not fit), and beyond that its thread waits for the
-  // piece's turn to be written.
+  // The report text that the comparing threads may hold until its turn to be written, so that
+  // memory stays bounded however dense the matches: each piece in flight may hold its share
+  // (and is cut smaller where its text would not fit), and beyond that its thread waits for
+  // the piece's turn.
   std::size_t textBytes = 4 << 20;
 };
 // As many threads as the process may run on at once (its allowed processors), at most 12, or

@@ -208,8 +208,9 @@ class ThreadedRun {
         aborted_ = true;
         return false;
       }
-      if (ready()) return true;
-      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_; });
+      // Pieces written while progress was asked are told first.
+      if (ready() && writtenJobs_.empty()) return true;
+      room_.wait_for(lock, kPollInterval, [&] { return ready() || failure_ || !writtenJobs_.empty(); });
     }
   }
 
@@ -258,15 +259,6 @@ class ThreadedRun {
       overflowPerByte_ = std::max(overflowPerByte_, static_cast<double>(text) / static_cast<double>(job.piece.size));
     }
   }
-  // What the calling thread waits for: room for pieces and few left to take, or, once every
-  // piece is cut, all of them written. With the lock held.
-  bool CallerReady() const {
-    if (finishing_) return inFlight_.empty() && !writing_;
-    return inFlight_.size() < maxInFlight_ && untaken_ <= wakeUntaken_;
-  }
-  void WakeCaller() {
-    if (CallerReady()) room_.notify_one();
-  }
   void SetInFlight() {
     constexpr std::size_t kFewest = 2;
     if (overflowText_ == 0) {
@@ -282,6 +274,16 @@ class ThreadedRun {
     pieceShare_ = textBytes_ / maxInFlight_;
   }
 
+  // What the calling thread waits for: room for pieces and few left to take, or, once every
+  // piece is cut, all of them written. With the lock held.
+  bool CallerReady() const {
+    if (finishing_) return inFlight_.empty() && !writing_;
+    return inFlight_.size() < maxInFlight_ && untaken_ <= wakeUntaken_;
+  }
+  void WakeCaller() {
+    if (CallerReady()) room_.notify_one();
+  }
+
   // Stops a comparing thread that waits for the rest of a chunk, or for room for its text,
   // when the run ends early.
   struct Stopped {};
@@ -294,6 +296,7 @@ class ThreadedRun {
     void Attach(TafelReader& reader) { reader_ = &reader; }
     void Begin(PieceJob* job) {
       current_ = job;
+      sample_ = &job->sample;
       chunk_ = job->chunk;
       before_ = reader_->Counters();
     }
@@ -301,11 +304,18 @@ class ThreadedRun {
       End();
       current_ = run_.TakeNext(*chunk_);
       if (current_ == nullptr) throw Stopped{};
+      sample_ = &current_->sample;
       Load();
       return current_->piece;
     }
     void Take(std::string& text) override { run_.HandOver(*current_, text); }
     PieceJob* Current() { return current_; }
+    // The first line compared in the piece is kept with it, as read.
+    void Sample(std::string_view asRead) {
+      if (sample_ == nullptr) return;
+      sample_->assign(asRead);
+      sample_ = nullptr;
+    }
     void Load() { current_->piece.Load(worker_.room); }
     // The piece is done: the rest of its text and its counts are handed over, and its bytes
     // are kept as room for the next.
@@ -323,6 +333,7 @@ class ThreadedRun {
     Worker& worker_;
     TafelReader* reader_ = nullptr;
     PieceJob* current_ = nullptr;
+    std::string* sample_ = nullptr;  // the current piece's, until a line is compared
     std::shared_ptr<Chunk> chunk_;
     MatchCounters before_;
   };
@@ -332,10 +343,7 @@ class ThreadedRun {
    public:
     explicit SampleProgress(WorkerSource& source) : source_(source) {}
     bool FollowsEachLine() const override { return false; }
-    void Comparing(const OtherLine& other, const MatchCounters&) override {
-      PieceJob* job = source_.Current();
-      if (job != nullptr && job->sample.empty()) job->sample = other.asRead;
-    }
+    void Comparing(const OtherLine& other, const MatchCounters&) override { source_.Sample(other.asRead); }
 
    private:
     WorkerSource& source_;
@@ -388,15 +396,17 @@ class ThreadedRun {
 
   // A block of a piece's report text; text is left empty. Once the piece's turn has come, its
   // comparing thread writes the block itself, after any blocks still waiting, while the text
-  // is fresh in its cache. Before that (or while another thread writes the piece's earlier
-  // blocks) the piece may hold its share of blocks, and its thread then waits for its turn.
+  // is fresh in its cache. Before that the piece may hold its share of blocks, and its thread
+  // then waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
     std::vector<std::string> waiting;
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
         if (stopping_ || failure_) return true;
-        if (Writable(job)) return true;
+        // The piece whose turn has come holds no more: its thread writes once the blocks
+        // another thread writes for it are written.
+        if (IsNext(job)) return !writing_;
         if (job.heldBytes + text.size() <= job.share) return true;
         NoteOverflow(job, text.size());
         return false;
@@ -428,9 +438,10 @@ class ThreadedRun {
     if (written) KeepSpare(waiting);
   }
 
-  // Whether the thread of this piece may write its text now: its turn has come and no other
-  // thread writes. With the lock held.
-  bool Writable(const PieceJob& job) const { return !writing_ && inFlight_.front().get() == &job; }
+  // Whether the piece's turn to be written has come, and whether its thread may write its text
+  // now: no other thread writes. With the lock held.
+  bool IsNext(const PieceJob& job) const { return inFlight_.front().get() == &job; }
+  bool Writable(const PieceJob& job) const { return !writing_ && IsNext(job); }
 
   // Moves the blocks a piece holds to texts (with the lock held).
   static void TakeTexts(PieceJob& job, std::vector<std::string>& texts) {
@@ -442,12 +453,12 @@ class ThreadedRun {
   }
 
   // Writes the blocks, without the lock, by the thread that set writing_: false when the report
-  // could not be written, which ends the run.
+  // could not be written (or no room was left to gather its text), which ends the run.
   bool WriteTexts(std::span<const std::string> texts) {
     try {
       for (const auto& text : texts) WriteText(text);
       return true;
-    } catch (const platform::FatalFileError&) {
+    } catch (...) {
       std::lock_guard lock(mutex_);
       Fail(std::current_exception());
       return false;
@@ -548,7 +559,7 @@ class ThreadedRun {
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
   // Written blocks, kept for the comparing threads to write the next ones into: a block freed
-  // on the writing thread would stay with the memory of the thread that made it, and each
+  // by the thread that wrote it would stay with the memory of the thread that made it, and each
   // comparing thread could come to hold as much as the limit.
   std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -430,7 +431,7 @@ TEST_F(MatchingReportTest, AReportThatCannotBeWrittenEndsAThreadedRun) {
   for (int t = 0; t < 200; ++t) collection += CrLf({"N Other", "Z 2", "S530 1850 1850 SMITH", "S530 1851 1851 SMITH"});
   dir_.Write("A.TXT", collection);
   dir_.Write("B.TXT", collection);
-  // Also with little room for text, when comparing threads wait for the writing thread.
+  // Also with little room for text, when comparing threads wait for their turn to write.
   for (const std::size_t textBytes : {std::size_t{64}, std::size_t{4} << 20}) {
     for (const std::size_t pieceBytes : {64, 4096}) {
       platform::ScopedSaveSignals signals;  // as the batch run has: SIGXFSZ ignored
@@ -555,17 +556,20 @@ TEST_F(MatchingReportTest, AnAbortStopsAlsoWhereNoSurnameLineIs) {
 }
 
 // A run on several threads, as a screen would start it: progress is told and asked about an
-// abort on the calling thread only, in the order of one thread's run; an abort stops the run
+// abort on the calling thread only, in the order of one thread's run, also where asking takes
+// a while (a screen drawing) and the last pieces are written meanwhile; an abort stops the run
 // early, and the report holds the start of the whole report.
 TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAborted) {
   class Watching : public MatchingProgress {
    public:
-    explicit Watching(bool abortAfterFirstFile) : abortAfterFirstFile_(abortAfterFirstFile) {}
+    explicit Watching(bool abortAfterFirstFile, std::chrono::microseconds asking = {})
+        : abortAfterFirstFile_(abortAfterFirstFile), asking_(asking) {}
     void FileStarted(std::string_view name) override { Note("started " + std::string(name)); }
     void FileDone(const MatchCounters& counters) override { Note("files " + std::to_string(counters.filesRead)); }
     bool AbortRequested() override {
       ++asked;
       if (std::this_thread::get_id() != caller_) ++otherThread;
+      std::this_thread::sleep_for(asking_);
       return abortAfterFirstFile_ && events.find("files 1") != std::string::npos;
     }
     std::string events;
@@ -578,6 +582,7 @@ TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAb
       if (std::this_thread::get_id() != caller_) ++otherThread;
     }
     bool abortAfterFirstFile_;
+    std::chrono::microseconds asking_;
     std::thread::id caller_ = std::this_thread::get_id();
   };
   std::string collection;
@@ -592,13 +597,15 @@ TEST_F(MatchingReportTest, AThreadedRunTellsProgressOnTheCallingThreadAndCanBeAb
   RunMatchingReport(user, options, kCoding, Editlist{}, oneThread);
   const std::string whole = dir_.Read("MATCH.REP");
 
-  Watching all(false);
-  const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
-  EXPECT_FALSE(outcome.aborted);
-  EXPECT_EQ(all.otherThread, 0);
-  EXPECT_GT(all.asked, 3);
-  EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
-  EXPECT_EQ(all.events, oneThread.events);
+  for (const auto asking : {std::chrono::microseconds{0}, std::chrono::microseconds{2000}}) {
+    Watching all(false, asking);
+    const auto outcome = RunMatchingReport(user, options, kCoding, Editlist{}, all, {}, MatchingThreads{3, 512});
+    EXPECT_FALSE(outcome.aborted);
+    EXPECT_EQ(all.otherThread, 0);
+    EXPECT_GT(all.asked, 3);
+    EXPECT_EQ(dir_.Read("MATCH.REP"), whole);
+    EXPECT_EQ(all.events, oneThread.events) << asking.count();
+  }
 
   Watching aborting(true);
   const auto aborted = RunMatchingReport(user, options, kCoding, Editlist{}, aborting, {}, MatchingThreads{3, 512});
@@ -784,10 +791,10 @@ TEST_F(MatchingReportTest, ThreadedRunWritesTheReportOfOneThread) {
 }
 
 // Dense matches, where every other line matches every user line: however little report text
-// the comparing threads may hold for the writing thread, and however small the pieces are cut
-// for it (also inside a long tafel), and however many pieces then stay in flight once a
-// piece's text overflows its share, the report, the counters and the console lines are those
-// of one thread.
+// the comparing threads may hold until its turn to be written, and however small the pieces
+// are cut for it (also inside a long tafel), and however many pieces then stay in flight once
+// a piece's text overflows its share, the report, the counters and the console lines are
+// those of one thread.
 TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneThread) {
   std::string collection;
   for (int t = 0; t < 20; ++t) {
