@@ -10,12 +10,15 @@
 // byte for byte, with the same counters, whether it looks lines up by name first (a batch run)
 // or processes each line whole (the screen); a run on several threads writes the report, the
 // counters and the console lines of one thread, also when it may hold little report text in
-// flight; the year filter over many lines gives the one-pair results; and the report's lines
-// end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when nothing matched. A
+// flight; the year filter over many lines gives the one-pair results; a line's surnames and
+// code in the first step of a run give the whole parsing's, and so does the quick coder; and
+// the report's lines end in CR LF and hold no CR, LF or Ctrl-Z, and it is empty exactly when
+// nothing matched. A
 // collection in UTF-8 gives the report of its CP437 twin (the whole file converted). Every run
 // also writes the CSV of its matches, the same from every run: valid UTF-8, strict RFC 4180
 // with CR LF row ends, a header row and one row of 24 fields per match.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "match/reference_comparison.h"
 #include "platform/progress.h"
 #include "platform/text_encoding.h"
+#include "tafel/normalise.h"
 
 namespace {
 
@@ -249,6 +253,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(inOnePass.earliest == stepByStep.earliest && inOnePass.latest == stepByStep.latest &&
                   sameWords(onePassWords, plain),
               "places prepared and split in one pass differ from those prepared, then split", std::string(text.str()));
+      }
+    }
+  }
+
+  // A line's surnames in the first of the two steps of a run (which takes a quicker road for
+  // the usual line) give the fields of the whole parsing, with the code made at once or left for
+  // later; a usual surname field codes alike on the quick coder. Each line of
+  // the collection, under the run's cleaning settings and case table.
+  {
+    tafel::NormaliseOptions normalise = tafel::ImportNormaliseOptions(options);
+    normalise.upperOnLoad = input.Bit(criteria, 0) || input.Bit(cleaning, 0);
+    std::string_view lines = collection;
+    tafel::SurnameLine whole;
+    tafel::SurnameLine stepped;
+    std::string wholeLine;
+    std::string steppedLine;
+    while (!lines.empty()) {
+      const std::size_t cut = std::min(lines.find_first_of("\r\n"), lines.size());
+      const std::string_view line = lines.substr(0, cut);
+      lines.remove_prefix(std::min(cut + 1, lines.size()));
+      for (const bool codeLater : {false, true}) {
+        normalise.codeLater = codeLater;
+        tafel::ParseSurnameLine(line, normalise, coding, whole);
+        stepped.soundex = "KEPT";
+        tafel::SurnameLineLayout layout;
+        tafel::ParseSurnames(line, normalise, coding, stepped, layout);
+        Check(stepped.surnames.str() == whole.surnames.str() &&
+                  stepped.soundex.str() == (codeLater ? std::string_view("KEPT") : whole.soundex.str()),
+              "the first step of a run gives other surnames or another code than the whole parsing",
+              std::string(line));
+        if (codeLater) break;
+        tafel::ParseYearsAndPlaces(line, layout, normalise, stepped);
+        tafel::RebuildSurnameLine(whole, wholeLine);
+        tafel::RebuildSurnameLine(stepped, steppedLine);
+        Check(steppedLine == wholeLine, "a line parsed in two steps differs from the whole parsing", std::string(line));
+      }
+      const std::string_view surnames = whole.surnames.str();
+      const auto usual = [](char c) { return (c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-' || c == ' '; };
+      if (std::all_of(surnames.begin(), surnames.end(), usual)) {
+        names::CountedString<4> quick;
+        names::UsualSurnameSoundex(surnames, decltype(whole.surnames)::capacity + 1, quick);
+        Check(quick.str() == names::SurnameSoundex(surnames, coding),
+              "a usual surname field codes otherwise on the quick coder", std::string(surnames));
       }
     }
   }

@@ -8,12 +8,6 @@
 
 namespace quillet::match {
 
-std::string_view TrimBlanks(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CollectionReader
 
@@ -79,7 +73,7 @@ bool CollectionReader::Refill() {
   return filled_ > 0;
 }
 
-std::string_view CollectionReader::ReadBytesOfLine() {
+std::string_view CollectionReader::ReadBytesOfLineSlowly() {
   carried_.clear();
   bool carrying = false;
   for (;;) {
@@ -109,6 +103,11 @@ std::string_view CollectionReader::ReadBytesOfLine() {
     const bool carriageReturn = data_[stop] == '\r';
     if (carriageReturn || !afterCarriageReturn_) {  // a CR, or a lone LF, ends the line
       afterCarriageReturn_ = carriageReturn;
+      // The LF of a CR LF in the same block is passed over at once, not searched for as a line.
+      if (carriageReturn && position_ < filled_ && data_[position_] == '\n') {
+        ++position_;
+        afterCarriageReturn_ = false;
+      }
       if (!carrying) return piece;
       carried_.append(piece.substr(0, lineBytes_ - carried_.size()));
       return carried_;

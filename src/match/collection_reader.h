@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "names/byte_scan.h"
 #include "platform/read_only_file.h"
 #include "tafel/document.h"
 
@@ -20,7 +21,11 @@ inline constexpr std::size_t kCollectionBlockSize = 9000;
 inline constexpr std::size_t kCollectionLineCapacity = 255;
 
 // A line without its leading and trailing blanks (a view into it).
-std::string_view TrimBlanks(std::string_view line);
+inline std::string_view TrimBlanks(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line;
+}
 // A trimmed "N " line with a name after it starts a tafel.
 inline bool IsTafelStartLine(std::string_view trimmed) { return tafel::IsNameLineWithName(trimmed); }
 
@@ -79,6 +84,9 @@ class CollectionReader {
     const std::string_view line = ReadBytesOfLine();
     return utf8_ ? Utf8LineInCp437(line) : line;
   }
+  // True while no block read so far held a byte above 127, so that neither does the line just
+  // read (unless it is the line that starts the next chunk, which this reader did not read).
+  bool NoHighAsciiSoFar() const { return !encodingKnown_ && !atBoundary_; }
   // True once the file was found to be UTF-8.
   bool ReadsUtf8() const { return utf8_; }
   // True once a block read brought no more bytes.
@@ -91,7 +99,25 @@ class CollectionReader {
 
  private:
   bool Refill();
-  std::string_view ReadBytesOfLine();
+  // The usual line: whole in the block, ended by a CR LF, a CR or a lone LF with at least one
+  // byte after it, and no LF of an earlier CR still to pass over. Any other goes the slow way,
+  // which knows lines across blocks and the ends of pieces.
+  std::string_view ReadBytesOfLine() {
+    if (!afterCarriageReturn_ && position_ < filled_) {
+      const std::size_t start = position_;
+      const std::size_t found = names::FindFirstOfEither(std::string_view(data_ + start, filled_ - start), '\r', '\n');
+      if (found != std::string_view::npos && start + found + 1 < filled_) {
+        const std::size_t stop = start + found;
+        const bool carriageReturn = data_[stop] == '\r';
+        const bool lineFeedAfter = carriageReturn && data_[stop + 1] == '\n';
+        position_ = stop + (lineFeedAfter ? 2 : 1);
+        afterCarriageReturn_ = carriageReturn && !lineFeedAfter;
+        return std::string_view(data_ + start, found < lineBytes_ ? found : lineBytes_);
+      }
+    }
+    return ReadBytesOfLineSlowly();
+  }
+  std::string_view ReadBytesOfLineSlowly();
   // A block was read: the first with a byte above 127 settles whether the file is UTF-8.
   void BlockRead() {
     if (!encodingKnown_) SettleEncoding();

@@ -11,7 +11,7 @@ namespace {
 constexpr int kCodeNumbers = 26 * 1000;
 
 // The number of a soundex code (a capital and three digits), -1 for any other text.
-int CodeNumber(std::string_view code) {
+[[gnu::always_inline]] inline int CodeNumber(std::string_view code) {
   if (code.size() != 4) return -1;
   const unsigned letter = static_cast<unsigned char>(code[0]) - 'A';
   const unsigned d1 = static_cast<unsigned char>(code[1]) - '0';
@@ -178,29 +178,29 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   return engine;
 }
 
-// The user lines that can pass the name criterion, in slot order: an index list itself, or the
-// merged lists of several spelling pieces in `merged`; their years go beside them in scratch.
-std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
-  const auto listOf = [&](MatchEngine::SlotRange range) {
-    scratch.candidates = engine.listSlots.data() + range.start;
-    scratch.candidateFirstYears = engine.listFirstYears.data() + range.start;
-    scratch.candidateLastYears = engine.listLastYears.data() + range.start;
-    return std::span<const int>(scratch.candidates, range.count);
-  };
-  const auto find = [&](const MatchEngine::Index& index, std::string_view key) {
-    const auto found = index.find(key);
-    return listOf(found == index.end() ? MatchEngine::SlotRange{} : found->second);
-  };
-  if (engine.criteria.matchBySoundex) {
-    const std::string_view code = other.fields.soundex.str();
-    if (const int number = CodeNumber(code); number >= 0) {
-      return listOf(engine.bySoundexCode[static_cast<std::size_t>(number)]);
-    }
-    return find(engine.bySoundex, code);
-  }
+namespace {
+
+// A list of the index, with its years beside it in scratch.
+std::span<const int> ListOf(const MatchEngine& engine, MatchScratch& scratch, MatchEngine::SlotRange range) {
+  scratch.candidates = engine.listSlots.data() + range.start;
+  scratch.candidateFirstYears = engine.listFirstYears.data() + range.start;
+  scratch.candidateLastYears = engine.listLastYears.data() + range.start;
+  return std::span<const int>(scratch.candidates, range.count);
+}
+
+// The list of a key looked up by hashing (a soundex field that is no code, or a spelling piece).
+[[gnu::noinline]] std::span<const int> FoundList(const MatchEngine& engine, MatchScratch& scratch,
+                                                 const MatchEngine::Index& index, std::string_view key) {
+  const auto found = index.find(key);
+  return ListOf(engine, scratch, found == index.end() ? MatchEngine::SlotRange{} : found->second);
+}
+
+// The candidates of a run by spelling: the list of the one piece, or the merged lists of several.
+[[gnu::noinline]] std::span<const int> SpellingCandidates(const MatchEngine& engine, MatchScratch& scratch,
+                                                          const OtherLine& other) {
   std::vector<std::string_view>& pieces = scratch.pieces;
   SurnamePieces(other.fields.surnames.str(), pieces);
-  if (pieces.size() == 1) return find(engine.byPiece, pieces.front());
+  if (pieces.size() == 1) return FoundList(engine, scratch, engine.byPiece, pieces.front());
   std::vector<int>& merged = scratch.merged;
   merged.clear();
   for (const auto piece : pieces) {
@@ -216,6 +216,21 @@ std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scr
   scratch.candidateFirstYears = scratch.mergedFirstYears.data();
   scratch.candidateLastYears = scratch.mergedLastYears.data();
   return merged;
+}
+
+}  // namespace
+
+// The user lines that can pass the name criterion, in slot order: an index list itself, or the
+// merged lists of several spelling pieces in `merged`; their years go beside them in scratch.
+// A soundex code, the lookup of nearly every line of a run by codes, is found by its number
+// here; the other lookups are calls of their own, so that this one stays short.
+std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other) {
+  if (!engine.criteria.matchBySoundex) return SpellingCandidates(engine, scratch, other);
+  const std::string_view code = other.fields.soundex.str();
+  if (const int number = CodeNumber(code); number >= 0) {
+    return ListOf(engine, scratch, engine.bySoundexCode[static_cast<std::size_t>(number)]);
+  }
+  return FoundList(engine, scratch, engine.bySoundex, code);
 }
 
 void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters& counters,

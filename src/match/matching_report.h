@@ -37,9 +37,11 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 // The same in two steps, for a run that looks most lines up by their name alone: the surnames
 // first (false when the line is not compared), with their code when options.match says the run
 // matches by soundex, then the years and places, and the code if it is still to be made: the
-// line keeps a reference to coding until then.
+// line keeps a reference to coding until then. With plainAscii the caller knows the line holds
+// no character above 127 (its reader has met none in the file so far), which is then not
+// looked for.
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
-                           const names::NameCoding& coding, OtherLine& other);
+                           const names::NameCoding& coding, OtherLine& other, bool plainAscii = false);
 void CompleteOtherLine(OtherLine& other);
 
 // The other tafel is the user's own when its first two header lines equal the user's slots 1

@@ -42,12 +42,11 @@ std::string_view ProcessedText(const OtherLine& other) {
 }  // namespace
 
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
-                           const names::NameCoding& coding, OtherLine& other) {
+                           const names::NameCoding& coding, OtherLine& other, bool plainAscii) {
   other.asRead = asRead;
   other.processedBuilt = false;
   // Characters above 127 are replaced in a copy; the working text holds 255.
-  other.highAsciiReplaced =
-      options.stripHighAscii && names::HasHighAscii(asRead);
+  other.highAsciiReplaced = options.stripHighAscii && !plainAscii && names::HasHighAscii(asRead);
   if (other.highAsciiReplaced) {
     other.replacedLength = std::min(asRead.size(), other.replaced.size());
     for (std::size_t i = 0; i < other.replacedLength; ++i) other.replaced[i] = names::ReplaceHighAscii(asRead[i]);

@@ -74,7 +74,7 @@ void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, b
   reader_.Close();
 }
 
-void TafelReader::ReadCountedLine() {
+[[gnu::always_inline]] inline void TafelReader::ReadCountedLine() {
   // Trimmed in place: the line stays where the reader holds it until the next one is read.
   line_ = TrimBlanks(reader_.ReadLine());
   ++counters_.linesRead;
@@ -86,12 +86,16 @@ void TafelReader::ReadCountedLine() {
 [[gnu::always_inline]] inline void TafelReader::CompareLine() {
   if (context_.engine != nullptr && !showsEachLine_) {
     // Most lines share no code or spelling with the user's: they are not processed further.
-    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_)) return;
+    if (!ProcessOtherLineNames(line_, options_, context_.coding, other_, reader_.NoHighAsciiSoFar())) return;
     const std::span<const int> candidates = NameCandidates(*context_.engine, scratch_, other_);
-    if (!candidates.empty()) {
-      CompleteOtherLine(other_);
-      progress_.Comparing(other_, counters_);
+    if (candidates.empty()) {
+      // Every pair fails the name test: counted as compared, which is all MatchingCandidates
+      // would do, without its call.
+      counters_.comparisons += static_cast<std::int64_t>(context_.engine->userLines.size());
+      return;
     }
+    CompleteOtherLine(other_);
+    progress_.Comparing(other_, counters_);
     const std::span<const int> matches = MatchingCandidates(*context_.engine, scratch_, other_, candidates, counters_);
     if (!matches.empty()) WriteMatches(other_, matches);
     return;
@@ -134,14 +138,18 @@ void TafelReader::ReadTafel() {
   // The header is relabelled only for a tafel that has a match (WriteMatch).
   tafelStarted_ = false;
 
+  // A surname line has a blank in its fifth column: "N " and "W " lines end the tafel, as does
+  // a "--- " line. The second column tells most lines apart from all three at once.
+  const auto endsTafel = [](std::string_view line) {
+    return line.size() >= 2 && (line[1] == ' ' ? line[0] == 'N' || line[0] == 'W' : StartsWith(line, "--- "));
+  };
+  bool ends = false;
   do {
     ReadCountedLine();
-    if (!own && !StartsWith(line_, "N ") && !StartsWith(line_, "W ") && line_.size() >= 5 && line_[4] == ' ') {
-      CompareLine();
-    }
+    ends = endsTafel(line_);
+    if (!own && !ends && line_.size() >= 5 && line_[4] == ' ') CompareLine();
     if (AbortAsked()) return;  // after the line is compared
-  } while (!StartsWith(line_, "N ") && !StartsWith(line_, "W ") && !StartsWith(line_, "--- ") &&
-           !reader_.AtEnd());
+  } while (!ends && !reader_.AtEnd());
 
   ++counters_.tafelsCompared;
   progress_.TafelDone(counters_);

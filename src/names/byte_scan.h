@@ -4,6 +4,7 @@
 // registers), for the scans that every line of a long collection goes through: a line is
 // looked at once, without the setup cost of a library search for each character sought.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -40,11 +41,26 @@ inline bool HasHighAscii(std::string_view text) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (size >= 16) {
-    // Whole blocks, then the last sixteen characters, overlapping what was looked at.
-    for (; i + 16 <= size; i += 16) {
-      if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))) != 0) return true;
+    const auto block = [data](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
+    if (size <= 64) {
+      // A line of the usual length in four blocks, the later ones moved back to end with the
+      // text, without a branch on what they hold.
+      const std::size_t last = size - 16;
+      const __m128i any = _mm_or_si128(_mm_or_si128(block(0), block(std::min<std::size_t>(16, last))),
+                                       _mm_or_si128(block(std::min<std::size_t>(32, last)), block(last)));
+      return _mm_movemask_epi8(any) != 0;
     }
-    return i < size && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16))) != 0;
+    // Four blocks at a time, then whole blocks, then the last sixteen characters, overlapping
+    // what was looked at.
+    for (; i + 64 <= size; i += 64) {
+      const __m128i any =
+          _mm_or_si128(_mm_or_si128(block(i), block(i + 16)), _mm_or_si128(block(i + 32), block(i + 48)));
+      if (_mm_movemask_epi8(any) != 0) return true;
+    }
+    for (; i + 16 <= size; i += 16) {
+      if (_mm_movemask_epi8(block(i)) != 0) return true;
+    }
+    return i < size && _mm_movemask_epi8(block(size - 16)) != 0;
   }
 #endif
   for (; i + 8 <= size; i += 8) {
@@ -97,12 +113,20 @@ inline bool ContainsEither(std::string_view text, char a, char b) {
 }
 
 // Where the first a or b of a text lies, npos when it holds neither.
-inline std::size_t FindFirstOfEither(std::string_view text, char a, char b) {
+[[gnu::always_inline]] inline std::size_t FindFirstOfEither(std::string_view text, char a, char b) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   const SoughtPair sought(a, b);
+  // Four blocks at a time: a line or a place mostly ends within the first four, found without
+  // a branch on which of them.
+  for (; i + 64 <= size; i += 64) {
+    const std::uint64_t mask =
+        std::uint64_t{sought.Either(data + i)} | std::uint64_t{sought.Either(data + i + 16)} << 16 |
+        std::uint64_t{sought.Either(data + i + 32)} << 32 | std::uint64_t{sought.Either(data + i + 48)} << 48;
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
   for (; i + 16 <= size; i += 16) {
     const unsigned mask = sought.Either(data + i);
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
@@ -191,6 +215,90 @@ inline bool OnlyCapitals(std::string_view text, std::size_t readable) {
     if (!((c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-')) return false;
   }
   return true;
+}
+
+#if defined(__SSE2__)
+// The bits of bits(block) for the first 32 characters of a text, in two blocks: a shorter text is
+// read in the 32 characters that end with it (so readableBefore + size must reach 32), and the
+// bits past its end are clear. No branch depends on the text's length.
+template <typename Bits>
+[[gnu::always_inline]] inline std::uint32_t FirstThirtyTwoBits(const char* data, std::size_t size, Bits bits) {
+  const std::size_t shown = std::min<std::size_t>(size, 32);
+  const char* const start = data + shown - 32;
+  const std::uint32_t both = bits(start) | static_cast<std::uint32_t>(bits(start + 16)) << 16;
+  return shown == 0 ? 0 : both >> (32 - shown);
+}
+#endif
+
+// Where the first c of a text lies, npos when it holds none. `readableBefore` characters before
+// text.data() may be read: the end of a line (a place, say) is looked at without a loop.
+[[gnu::always_inline]] inline std::size_t FindFirstReadingBack(std::string_view text, char c,
+                                                               std::size_t readableBefore) {
+#if defined(__SSE2__)
+  if (text.size() + readableBefore >= 32) {
+    const __m128i sought = _mm_set1_epi8(c);
+    const auto equal = [&sought](const char* at) {
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), sought)));
+    };
+    const std::uint32_t found = FirstThirtyTwoBits(text.data(), text.size(), equal);
+    if (found != 0) return static_cast<std::size_t>(std::countr_zero(found));
+    if (text.size() <= 32) return std::string_view::npos;
+    const std::size_t further = FindFirstOfEither(text.substr(32), c, c);
+    return further == std::string_view::npos ? further : 32 + further;
+  }
+#endif
+  return FindFirstOfEither(text, c, c);
+}
+
+// How many characters at the start of the text are capitals A-Z, commas, apostrophes, hyphens
+// or blanks, the characters of the usual surname text; blanks tells whether a blank is among
+// them. `readableBefore` characters before text.data() may be read: a short text at the end of
+// a longer one is looked at in one go.
+[[gnu::always_inline]] inline std::size_t LeadingSurnameRun(std::string_view text, std::size_t readableBefore,
+                                                            bool& blanks) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  blanks = false;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (size + readableBefore >= 32) {
+    // The bits of a block's surname characters (blanks included), and of its blanks.
+    const auto bytes = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const auto blankBits = [&bytes](const char* at) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes(at), _mm_set1_epi8(' '))));
+    };
+    const auto surnameBits = [&bytes](const char* at) {
+      const __m128i block = bytes(at);
+      const __m128i fromA = _mm_sub_epi8(block, _mm_set1_epi8('A'));
+      __m128i ok = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8('-')));
+      ok = _mm_or_si128(ok, _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
+      return static_cast<unsigned>(_mm_movemask_epi8(ok));
+    };
+    // The first 32 characters mostly hold the whole surname text and what ends it.
+    const std::uint32_t stop = ~FirstThirtyTwoBits(data, size, surnameBits);
+    const std::uint32_t blank = FirstThirtyTwoBits(data, size, blankBits);
+    if (stop != 0) {  // always for a text of fewer than 32 characters
+      const unsigned length = static_cast<unsigned>(std::countr_zero(stop));
+      blanks = (blank & ((std::uint32_t{1} << length) - 1)) != 0;
+      return std::min<std::size_t>(size, length);
+    }
+    blanks = blank != 0;
+    i = 32;  // a long surname text goes on character by character
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (c == ' ') {
+      blanks = true;
+      continue;
+    }
+    if (!((c >= 'A' && c <= 'Z') || c == ',' || c == '\'' || c == '-')) break;
+  }
+  return i;
 }
 
 }  // namespace quillet::names

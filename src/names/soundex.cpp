@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "names/high_ascii.h"
 #include "names/text.h"
@@ -48,6 +54,17 @@ constexpr std::array<PlainCharacter, 'z' + 1> kPlainCharacters = [] {
   return table;
 }();
 
+// The digits of the characters up to 127 for a name that holds none above "z" (in capitals, as
+// kDigits), with kComma for the comma that ends the first spelling of a surname field.
+constexpr char kComma = ',';
+constexpr std::array<char, 128> kPlainDigits = [] {
+  std::array<char, 128> digits{};
+  for (std::size_t i = 0; i < digits.size(); ++i) digits[i] = kPlainCharacters[std::min<std::size_t>(i, 'z')].digit;
+  for (std::size_t i = 'z' + 1; i < digits.size(); ++i) digits[i] = '0';
+  digits[static_cast<unsigned char>(',')] = kComma;
+  return digits;
+}();
+
 // A character as the coder sees it: in capitals, and, when accents are converted, an accented
 // letter as its plain capital (any other character above 127 then becomes "*", which is skipped).
 char CodingChar(char c, const NameCoding& coding) {
@@ -59,9 +76,12 @@ char CodingChar(char c, const NameCoding& coding) {
   return plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - 'a' + 'A') : plain;
 }
 
-// A character's capital letter ('\0' for none) and its digit.
+// A character's capital letter ('\0' for none) and its digit. With plain, the name holds no
+// character above "z" (the caller has looked), so that neither the case table nor the accent
+// conversion is asked.
+template <bool plain>
 PlainCharacter CodedChar(char c, const NameCoding& coding) {
-  if (static_cast<unsigned char>(c) <= 'z') return kPlainCharacters[static_cast<unsigned char>(c)];
+  if (plain || static_cast<unsigned char>(c) <= 'z') return kPlainCharacters[static_cast<unsigned char>(c) & 0x7F];
   c = CodingChar(c, coding);
   return {c >= 'A' && c <= 'Z' ? c : '\0', kDigits[static_cast<unsigned char>(c)]};
 }
@@ -78,7 +98,7 @@ PlainCharacter CodedChar(char c, const NameCoding& coding) {
 //
 // Only letters have the digits 1-6, so before the first letter the digit string holds nothing
 // but separators, and once it is found the scan ends with the third digit after it.
-template <bool stopAtComma>
+template <bool stopAtComma, bool plain = false>
 bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
   const char* at = name.data();
   const char* const end = at + std::min(name.size(), kCodedLength);
@@ -87,7 +107,7 @@ bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
   std::size_t digits = 0;
   for (; at < end && firstLetter == '\0'; ++at) {
     if (stopAtComma && *at == ',') return false;
-    const PlainCharacter coded = CodedChar(*at, coding);
+    const PlainCharacter coded = CodedChar<plain>(*at, coding);
     firstLetter = coded.letter;
     if (coded.digit == '0' || coded.digit == previous) continue;
     // The first digit gives way to the letter; after a leading separator the letter's own
@@ -100,7 +120,7 @@ bool Code(std::string_view name, const NameCoding& coding, char (&code)[4]) {
   // place and kept there only when it counts; a skipped character leaves the previous digit.
   for (; at < end && digits < 3; ++at) {
     if (stopAtComma && *at == ',') break;
-    const char digit = CodedChar(*at, coding).digit;
+    const char digit = CodedChar<plain>(*at, coding).digit;
     const bool skipped = digit == '0';
     code[1 + digits] = digit;
     digits += static_cast<std::size_t>(!skipped & (digit != previous) & (digit != kSeparator));
@@ -131,12 +151,136 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
     code = "    ";
     return;
   }
-  code.Overwrite([&](char* text) {
-    char digits[4] = {};
-    if (!Code<true>(surnames, coding, digits)) return std::size_t{0};
-    std::memcpy(text, digits, 4);
-    return std::size_t{4};
-  });
+  char digits[4] = {};
+  code = Code<true>(surnames, coding, digits) ? std::string_view(digits, 4) : std::string_view();
+}
+
+namespace {
+
+// The code from the characters after the first (Code's second loop), for a name that starts
+// with its letter: each digit written at the next place and kept there when it counts, until
+// three are kept or the first spelling ends.
+void PlainDigitsOneByOne(std::string_view name, PlainCharacter first, char (&code)[4]) {
+  char kept[3 + 1] = {'0', '0', '0', '0'};
+  char previous = first.digit;
+  std::size_t count = 0;
+  const std::size_t end = std::min(name.size(), kCodedLength);
+  for (std::size_t i = 1; i < end; ++i) {
+    const char digit = kPlainDigits[static_cast<unsigned char>(name[i]) & 0x7F];
+    if (digit == kComma) break;
+    kept[count] = digit;
+    count += static_cast<std::size_t>((digit != previous) & (static_cast<unsigned char>(digit - '1') < 6));
+    previous = digit == '0' ? previous : digit;
+    if (count == 3) break;
+  }
+  code[0] = first.letter;
+  code[1] = count >= 1 ? kept[0] : '0';
+  code[2] = count >= 2 ? kept[1] : '0';
+  code[3] = count >= 3 ? kept[2] : '0';
+}
+
+// The digits of sixteen characters of a usual surname field (capitals, commas, apostrophes,
+// hyphens and blanks; what lies past the field may be anything): each one's digit
+// 1-6 (0 for a separator or a skipped character, and after the last), and masks with a bit
+// for each character: its digit counts (it is 1-6 and differs from the one before it), it is a
+// comma, the coder skips it.
+struct SixteenDigits {
+  std::uint8_t value[17] = {};
+  std::uint32_t counts = 0;
+  std::uint32_t comma = 0;
+  std::uint32_t skipped = 0;
+};
+
+#if defined(__SSE2__)
+void DigitsOf(const char* name, SixteenDigits& digits) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+  const auto within = [&c](char low, char high) {
+    const __m128i from = _mm_sub_epi8(c, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(high - low))), from);
+  };
+  const auto is = [&c](char x) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(x)); };
+  const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
+  const auto both = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
+  // BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6: the digit's bits one by one.
+  const __m128i bit0 =
+      both(both(both(is('B'), is('D')), both(is('F'), within('M', 'N'))), both(both(is('P'), is('T')), is('V')));
+  const __m128i bit1 = both(both(both(within('C', 'D'), is('G')), within('J', 'K')),
+                            both(within('Q', 'T'), both(is('X'), is('Z'))));
+  const __m128i bit2 = both(within('L', 'N'), is('R'));
+  const __m128i value = both(both(_mm_and_si128(bit0, _mm_set1_epi8(1)), _mm_and_si128(bit1, _mm_set1_epi8(2))),
+                             _mm_and_si128(bit2, _mm_set1_epi8(4)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits.value), value);
+  const __m128i none = _mm_cmpeq_epi8(value, _mm_setzero_si128());
+  const __m128i asBefore = _mm_cmpeq_epi8(value, _mm_slli_si128(value, 1));
+  digits.counts = ~bits(both(none, asBefore)) & 0xFFFFu;
+  digits.comma = bits(is(','));
+  digits.skipped = bits(is('\''));  // the only character of a usual field that the coder skips
+}
+#else
+void DigitsOf(const char* name, SixteenDigits& digits) {
+  for (unsigned k = 0; k < 16; ++k) {
+    const unsigned char character = static_cast<unsigned char>(name[k]);
+    const char digit = character <= 'z' ? kPlainDigits[character] : '0';
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    digits.value[k] = digit >= '1' && digit <= '6' ? static_cast<std::uint8_t>(digit - '0') : 0;
+    digits.counts |= digits.value[k] != 0 && (k == 0 || digits.value[k] != digits.value[k - 1]) ? bit : 0;
+    digits.comma |= digit == kComma ? bit : 0;
+    digits.skipped |= digit == '0' ? bit : 0;
+  }
+}
+#endif
+
+}  // namespace
+
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+  if (surnames.empty()) {
+    code = "    ";
+    return;
+  }
+  char digits[4] = {};
+  const PlainCharacter first = kPlainCharacters[static_cast<unsigned char>(surnames[0]) & 0x7F];
+  if (first.letter == '\0') {  // the code starts further on: the scan that knows every case
+    static const NameCoding kUnused;
+    code = Code<true, true>(surnames, kUnused, digits) ? std::string_view(digits, 4) : std::string_view();
+    return;
+  }
+  if (readable < 16) {
+    PlainDigitsOneByOne(surnames, first, digits);
+    code = std::string_view(digits, 4);
+    return;
+  }
+  // The first sixteen characters at once: with no skipped character among them, a digit counts
+  // where it is 1-6 and differs from the one before it, and the first three that count make
+  // the code. Each character's digit lies in a byte, and masks hold a bit for each character.
+  SixteenDigits sixteen;
+  DigitsOf(surnames.data(), sixteen);
+  std::uint32_t inName = (std::uint32_t{1} << std::min<std::size_t>(surnames.size(), 16)) - 1;
+  // The first comma or skipped character ends what is coded here: a comma ends the spelling,
+  // a skipped character leaves the digit before it standing, which the one-by-one scan knows.
+  const std::uint32_t special = (sixteen.comma | sixteen.skipped) & inName;
+  const std::uint32_t firstSpecial = special & (~special + 1);
+  if ((firstSpecial & sixteen.skipped) != 0) {
+    PlainDigitsOneByOne(surnames, first, digits);
+    code = std::string_view(digits, 4);
+    return;
+  }
+  inName &= firstSpecial - 1;  // all of them when there is none
+  const bool ended = surnames.size() < 16 || special != 0;  // the first spelling ends within the sixteen
+  std::uint32_t counting = sixteen.counts & inName & ~1u;
+  const std::uint32_t afterTwo = counting & (counting - 1) & ((counting & (counting - 1)) - 1);
+  if (!ended && afterTwo == 0) {  // fewer than three count: the code needs characters past the sixteenth
+    PlainDigitsOneByOne(surnames, first, digits);
+    code = std::string_view(digits, 4);
+    return;
+  }
+  digits[0] = first.letter;
+#pragma GCC unroll 3
+  for (int k = 1; k <= 3; ++k) {
+    // Past the last that counts, at 16, the value is 0: the code is filled up with "0".
+    digits[k] = static_cast<char>('0' + sixteen.value[std::countr_zero(counting | 0x10000u)]);
+    counting &= counting - 1;
+  }
+  code = std::string_view(digits, 4);
 }
 
 }  // namespace quillet::names

@@ -30,5 +30,10 @@ std::string SoundexCode(std::string_view name, const NameCoding& coding);
 std::string SurnameSoundex(std::string_view surnames, const NameCoding& coding);
 // The same into a code field that keeps its room, for the many lines of a matching run.
 void SurnameSoundex(std::string_view surnames, const NameCoding& coding, CountedString<4>& code);
+// The same for the usual surname field, of capitals A-Z, commas, apostrophes, hyphens and blanks,
+// which neither the case table nor the accent conversion changes: no coding is asked.
+// `readable` characters from surnames.data() may be read (at least surnames.size()), so a
+// field's whole room lets sixteen characters be coded at once.
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code);
 
 }  // namespace quillet::names

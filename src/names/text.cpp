@@ -226,8 +226,5 @@ std::int32_t StrToLong(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-std::int16_t StrToInt(std::string_view text) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(StrToLong(text))));
-}
 
 }  // namespace quillet::names

@@ -60,6 +60,21 @@ std::string Words(std::string_view text, int first, int count);
 // StrToInt keeps the low 16 bits of that value (70000 gives 4464).
 std::string IntToStr(std::int32_t value);
 std::int32_t StrToLong(std::string_view text);
-std::int16_t StrToInt(std::string_view text);
+// Inline, so that four decimal digits (a year, which a matching run reads for every line it
+// compares) are read without a call.
+inline std::int16_t StrToInt(std::string_view text) {
+  std::int32_t value = 0;
+  const unsigned d0 = text.size() == 4 ? static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0') : 10;
+  if (d0 <= 9) {
+    const unsigned d1 = static_cast<unsigned char>(text[1]) - static_cast<unsigned>('0');
+    const unsigned d2 = static_cast<unsigned char>(text[2]) - static_cast<unsigned>('0');
+    const unsigned d3 = static_cast<unsigned char>(text[3]) - static_cast<unsigned>('0');
+    value = (d1 <= 9) & (d2 <= 9) & (d3 <= 9) ? static_cast<std::int32_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3)
+                                              : StrToLong(text);
+  } else {
+    value = StrToLong(text);
+  }
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
+}
 
 }  // namespace quillet::names

@@ -299,6 +299,84 @@ void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, 
   PreparePlaceField(PartOf(text, layout.latestStart, layout.latestSize), options.unknownPlace, fields.latestPlace);
 }
 
+// The usual line in one pass: at least 16 characters and at most 255, a surname text of
+// capitals, commas, apostrophes, hyphens and blanks that ends at the first "\" (or at a "/"
+// with no "\" after it, or at the end), and, when counts go, a line that does not end in
+// something a count could end in. Every step of LayOut and FillSurnames then has a known
+// outcome: no count is taken off, nothing before the separator is one, no character is
+// changed but blanks, and the soundex code asks no case table. False, with nothing filled,
+// for any other line.
+bool ParseUsualSurnames(std::string_view text, const NormaliseOptions& options, SurnameLine& fields,
+                        SurnameLineLayout& layout) {
+  if (text.size() < 16 || text.size() > kWorkingCapacity) return false;
+  const std::string_view rest = text.substr(15);
+  if (options.stripSurnameNumbers) {
+    const char last = rest.back();
+    if (last == ' ' || last == '(' || last == ')' || (last >= '0' && last <= '9')) return false;
+  }
+  bool blanks = false;
+  const std::size_t end = names::LeadingSurnameRun(rest, 15, blanks);
+  std::size_t earliestStart = 0;
+  std::size_t earliestSize = 0;
+  std::size_t latestStart = 0;
+  std::size_t latestSize = 0;
+  if (end < rest.size()) {
+    const std::string_view places = rest.substr(end + 1);
+    const std::size_t placesStart = 15 + end + 1;
+    if (rest[end] == '\\') {
+      const std::size_t slash = names::FindFirstReadingBack(places, '/', placesStart);
+      earliestStart = placesStart;
+      earliestSize = std::min(slash, places.size());
+      if (slash != std::string_view::npos) {
+        latestStart = placesStart + slash + 1;
+        latestSize = places.size() - slash - 1;
+      }
+    } else if (rest[end] == '/') {
+      if (names::ContainsEither(places, '\\', '\\')) return false;  // the surnames run to the "\" after it
+      latestStart = placesStart;
+      latestSize = places.size();
+    } else {
+      return false;
+    }
+  }
+  // Empty places lie at 0, as LayOut leaves them.
+  layout.earliestStart = earliestSize == 0 ? 0 : earliestStart;
+  layout.earliestSize = earliestSize;
+  layout.latestStart = latestSize == 0 ? 0 : latestStart;
+  layout.latestSize = latestSize;
+  layout.surnamesStart = 15;
+  layout.surnamesSize = std::min(end, kFieldCapacity);
+  const std::string_view surnames = rest.substr(0, layout.surnamesSize);
+  if (!blanks) {
+    fields.surnames.Overwrite([&](char* out) {
+      // Most surname texts are shorter than 32 characters and lie in a line that goes on past
+      // them: they are copied as 32 characters, without a call or a branch on their length.
+      if (rest.size() >= 32 && surnames.size() <= 32) {
+        std::memcpy(out, rest.data(), 32);
+      } else {
+        std::memcpy(out, surnames.data(), surnames.size());
+      }
+      return surnames.size();
+    });
+  } else if (options.stripUnneeded && options.spacesUnneeded) {
+    fields.surnames.Overwrite([&](char* out) {
+      std::size_t size = 0;
+      for (const char c : surnames) {
+        out[size] = c;
+        size += c != ' ' ? 1 : 0;
+      }
+      return size;
+    });
+  } else {
+    fields.surnames = Trim(surnames);
+  }
+  // The field's room (and its ending '\0') may be read past its text.
+  if (!options.codeLater) {
+    names::UsualSurnameSoundex(fields.surnames.str(), decltype(fields.surnames)::capacity + 1, fields.soundex);
+  }
+  return true;
+}
+
 }  // namespace
 
 void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
@@ -311,12 +389,24 @@ void ParseSurnameLine(std::string_view text, const NormaliseOptions& options, co
   FillYearsAndPlaces(text, layout, options, fields);
 }
 
-void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
-                   SurnameLine& fields, SurnameLineLayout& layout) {
+namespace {
+
+// Any other line, step by step: a call of its own, so that the usual line saves no registers
+// for it.
+[[gnu::noinline]] void ParseUnusualSurnames(std::string_view text, const NormaliseOptions& options,
+                                            const names::NameCoding& coding, SurnameLine& fields,
+                                            SurnameLineLayout& layout) {
   char padded[32];
   text = WorkingText(text, padded);
   LayOut(text, options, layout);
   FillSurnames(text, layout, options, coding, fields);
+}
+
+}  // namespace
+
+void ParseSurnames(std::string_view text, const NormaliseOptions& options, const names::NameCoding& coding,
+                   SurnameLine& fields, SurnameLineLayout& layout) {
+  if (!ParseUsualSurnames(text, options, fields, layout)) ParseUnusualSurnames(text, options, coding, fields, layout);
 }
 
 void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,

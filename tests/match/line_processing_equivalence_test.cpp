@@ -156,10 +156,16 @@ std::string RandomLine(std::mt19937& random) {
                 ",SMITH", "SMITH 12", "SMITH (12)", "SMITH-12", "SMITH-0", "SMITH 0", "12", "(12)",
                 "-SMITH", "SMITH-JONES 40000", "SM{TH", "SMITH +(1)2", "SMITH -3", "SMITH 1-2",
                 "SMITH\\/", "A/B", "\xE1\x82LISE",
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                // the usual surname texts, which take the quick road, and their edges
+                "O'BRIEN", "MC DONALD,SMITH", " SMITH ", "SMITH ,JONES", "-", "'", ",", "SM  ITH", "SMITH-JONES",
+                "PFISTER,TYMCZAK,ASHCRAFT", "AEIOUAEIOUAEIOUBBCD",
+                "ABCDEFGHIJKLMNOP QRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTU"});
   line += pick({"", "\\", "/", "\\Barnwell Co., SC", "\\ Boston /Salem ", "/Salem", "\\/", "\\A\\B/C/D",
-                "\\Salem/Boston 01970", "\\ ", "/ (12)"});
+                "\\Salem/Boston 01970", "\\ ", "/ (12)", "/A\\B", "\\Salem/", "\\Barnwell County, South Carolina/Salem",
+                "\\A/B/C", "/Salem (2)"});
   if (random() % 10 == 0) line += std::string(random() % 200, 'X');
+  if (random() % 6 == 0) line.resize(random() % (line.size() + 1));  // cut anywhere
   return line;
 }
 
@@ -189,6 +195,21 @@ TEST(LineProcessing, NormalisationEqualsTheStepsOneByOne) {
     ASSERT_EQ(tafel::RebuildSurnameLine(tafel::ParseSurnameLine(line, options, coding)), expected);
     // The soundex field may be empty (no letter) where the rebuilt line shows four blanks.
     ASSERT_EQ(reused.soundex.str(), ReferenceParse(line, options, coding).soundex.str()) << line;
+
+    // In the two steps of a matching run (which take a quicker road for the usual line), with
+    // the code made at once or left for later.
+    NormaliseOptions inSteps = options;
+    inSteps.codeLater = random() % 2;
+    SurnameLine stepped;
+    stepped.soundex = "KEPT";
+    tafel::SurnameLineLayout layout;
+    tafel::ParseSurnames(line, inSteps, coding, stepped, layout);
+    ASSERT_EQ(stepped.soundex.str(), inSteps.codeLater ? "KEPT" : reused.soundex.str()) << line;
+    ASSERT_EQ(stepped.surnames.str(), reused.surnames.str()) << line;
+    if (inSteps.codeLater) tafel::CodeSurnames(coding, stepped);
+    tafel::ParseYearsAndPlaces(line, layout, inSteps, stepped);
+    tafel::RebuildSurnameLine(stepped, rebuilt);
+    ASSERT_EQ(rebuilt, expected) << "line \"" << line << "\" in two steps, round " << round;
   }
 }
 

@@ -261,6 +261,24 @@ TEST_F(MatchingReportTest, FindsTafelsWhateverTheLineEndsAndLayout) {
   EXPECT_EQ(report.find("No Counter"), std::string::npos);
 }
 
+// A run skips the search for characters above 127 in lines of blocks that hold none, so a
+// line with them after many plain ones, or across the end of a block, is still cleaned: its
+// accented letter is replaced in the processed line.
+TEST_F(MatchingReportTest, AccentedLettersAfterPlainBlocksAreStillReplaced) {
+  std::string plain = "N Plain Lines\r\nZ 1000\r\n";
+  while (plain.size() < 8990) plain += "J520 1800 1800 JONES\r\n";
+  plain.resize(8990);  // cut inside a line, which the next line's start ends
+  const std::string bytes = plain + "\r\nS530 1850 1850 SM\x81TH\r\n" + std::string(12000, ' ') +
+                            "\r\nS530 1851 1851 SM\x81TH\\Boston\r\n";
+  dir_.Write("COLL.TXT", bytes);
+  tafel::SetupOptions options = MatchSettings("COLL.TXT");
+  options.match.matchBySoundex = true;
+  options.stripHighAscii = true;
+  Run(UserTafel({"S530 1850 1851 SMITH"}), options);
+  EXPECT_EQ(ReportedLines(dir_.Read("MATCH.REP")),
+            (std::vector<std::string>{"S530 1850 1850 SMUTH", "S530 1851 1851 SMUTH\\Boston"}));
+}
+
 // A collection in UTF-8 gives the report its CP437 twin gives, on one thread and on several
 // (pieces then cut inside characters): its lines are read into CP437, characters CP437 lacks
 // becoming plain letters, before they are taken apart, and a long line keeps 255 characters.

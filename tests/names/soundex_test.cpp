@@ -171,5 +171,37 @@ TEST(SurnameSoundex, CodesTheFirstSpellingOfTheField) {
   }
 }
 
+TEST(SurnameSoundex, UsualFieldsCodeAsEveryFieldDoes) {
+  // The coder of the usual fields (capitals, commas, apostrophes, hyphens, blanks) takes sixteen
+  // characters at once when it may read the field's whole room, and one by one otherwise: both
+  // give SurnameSoundex's code, for short and long names, doubled letters across the sixteenth,
+  // commas anywhere, skipped characters, separators at the start and the room past the text
+  // holding old characters of any kind.
+  const NameCoding coding;
+  const std::vector<std::string> fields = {"SMITH", "PFISTER", "TYMCZAK", "ASHCRAFT", "-SMITH", "'SMITH",
+                                           "O'BRIEN", "SMITH,JONES", "S,MITH", "LLOYD", "BBBBBBBBBBBBBBBBBB",
+                                           "AEIOUAEIOUAEIOUBBCD", "AEIOUAEIOUAEIOUABCD", "AEIOUAEIOUAEIOUA,BCD",
+                                           "ABBBBBBBBBBBBBBBC", "A", "H", "AB", "SCHIERTVAN OUTFORD", ","};
+  std::mt19937 random(1850);
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZAEIOUBCDLMNRS ,'-";
+  std::vector<std::string> cases = fields;
+  for (int round = 0; round < 20000; ++round) {
+    std::string name(random() % 40, ' ');
+    for (char& c : name) c = alphabet[random() % (round % 2 ? 26 : alphabet.size())];
+    cases.push_back(name);
+  }
+  CountedString<50> room;
+  for (const std::string& name : cases) {
+    room = std::string(50, "ZBa,'\x81_"[name.size() % 7]);  // old characters past the text
+    room = name;
+    const std::string expected = SurnameSoundex(room.str(), coding);
+    CountedString<4> code;
+    UsualSurnameSoundex(room.str(), decltype(room)::capacity + 1, code);
+    ASSERT_EQ(code.str(), expected) << "field \"" << name << "\"";
+    UsualSurnameSoundex(room.str(), room.size(), code);
+    ASSERT_EQ(code.str(), expected) << "field \"" << name << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace quillet::names

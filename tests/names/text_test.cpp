@@ -221,6 +221,9 @@ TEST(Numbers, TextToNumber) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StrToLong(c.text), c.value) << "\"" << c.text << "\"";
+    // StrToInt reads four digits on a road of its own, and gives the low 16 bits of any value.
+    EXPECT_EQ(StrToInt(c.text), static_cast<std::int16_t>(static_cast<std::uint16_t>(c.value)))
+        << "\"" << c.text << "\"";
   }
   EXPECT_EQ(StrToInt("70000"), 4464);
   EXPECT_EQ(StrToInt("  12"), 12);
