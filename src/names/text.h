@@ -69,8 +69,8 @@ inline std::int16_t StrToInt(std::string_view text) {
     const unsigned d1 = static_cast<unsigned char>(text[1]) - static_cast<unsigned>('0');
     const unsigned d2 = static_cast<unsigned char>(text[2]) - static_cast<unsigned>('0');
     const unsigned d3 = static_cast<unsigned char>(text[3]) - static_cast<unsigned>('0');
-    value = (d1 <= 9) & (d2 <= 9) & (d3 <= 9) ? static_cast<std::int32_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3)
-                                              : StrToLong(text);
+    value = ((d1 <= 9) & (d2 <= 9) & (d3 <= 9)) != 0 ? static_cast<std::int32_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3)
+                                                     : StrToLong(text);
   } else {
     value = StrToLong(text);
   }
