@@ -54,8 +54,9 @@ void WordsOfPlain(const PlaceField& place, PlaceWords& words) {
     while (i < size && text[i] == ' ') ++i;
     if (i == size) end = size;  // the last word keeps what follows it
     const std::string_view word = text.substr(start, end - start);
-    words.words.push_back({word, WordKey(word)});
-    words.mask |= MaskBit(words.words.back());
+    const PlaceWord placeWord{word, WordKey(word)};
+    words.words.push_back(placeWord);
+    words.mask |= MaskBit(placeWord);
   }
 }
 
@@ -107,8 +108,9 @@ void WordsOf(const PlaceField& place, PlaceWords& words) {
     } else {
       key = WordKey(std::string_view(wide.text + start, length));
     }
-    words.words.push_back({std::string_view(place.data() + start, length), key});
-    words.mask |= MaskBit(words.words.back());
+    const PlaceWord word{std::string_view(place.data() + start, length), key};
+    words.words.push_back(word);
+    words.mask |= MaskBit(word);
   }
 }
 #else
@@ -480,8 +482,9 @@ bool PrepareOtherPlace(const PlaceField& cleaned, PlaceField& prepared, PlaceWor
     } else {
       key = WordKey(std::string_view(text + first, length));
     }
-    words.words.push_back({std::string_view(prepared.data() + (first - start), length), key});
-    words.mask |= MaskBit(words.words.back());
+    const PlaceWord word{std::string_view(prepared.data() + (first - start), length), key};
+    words.words.PushBackInRoom(word);
+    words.mask |= MaskBit(word);
   }
   return true;
 }
@@ -490,6 +493,7 @@ bool PrepareOtherPlace(const PlaceField& cleaned, PlaceField& prepared, PlaceWor
 
 bool PrepareOtherPlaces(const PlaceField& earliest, const PlaceField& latest, PlacePair& prepared, PlaceWords& words) {
   words.words.clear();
+  words.words.MakeRoomForMost();
   words.mask = 0;
   if (!PrepareOtherPlace(earliest, prepared.earliest, words)) return false;
   words.earliestCount = words.words.size();

@@ -4,7 +4,9 @@
 // (soundex code or spelling), the years and the places. Each works on the other line's fields
 // as the processing left them and on the user's line as it stands in the tafel.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,14 +112,67 @@ struct PlaceWord {
   // words with different keys or lengths differ.
   std::uint64_t key = 0;
 };
+// The words of a line's places, one after another. A user line's room grows as its words come,
+// so that it keeps only what they need; an other line's is made once for the most two places
+// can hold, and its words are then put in without looking at the room.
+class PlaceWordList {
+ public:
+  // A place has at most one word in two of its characters.
+  static constexpr std::size_t kMost = 2 * ((PlaceField::capacity + 1) / 2);
+
+  PlaceWordList() = default;
+  PlaceWordList(const PlaceWordList& other) { *this = other; }
+  PlaceWordList(PlaceWordList&&) noexcept = default;
+  PlaceWordList& operator=(const PlaceWordList& other) {
+    if (this != &other) {
+      clear();
+      if (capacity_ < other.size_) Grow(other.size_);
+      std::copy(other.begin(), other.end(), room_.get());
+      size_ = other.size_;
+    }
+    return *this;
+  }
+  PlaceWordList& operator=(PlaceWordList&&) noexcept = default;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const PlaceWord* data() const { return room_.get(); }
+  const PlaceWord* begin() const { return room_.get(); }
+  const PlaceWord* end() const { return room_.get() + size_; }
+  const PlaceWord& operator[](std::size_t k) const { return room_[k]; }
+  void clear() { size_ = 0; }
+  void push_back(const PlaceWord& word) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    room_[size_++] = word;
+  }
+  // Room for the most words two places hold, so that PushBackInRoom may follow.
+  void MakeRoomForMost() {
+    if (capacity_ < kMost) Grow(kMost);
+  }
+  // A word put in after MakeRoomForMost and clear, at most kMost of them.
+  void PushBackInRoom(const PlaceWord& word) { room_[size_++] = word; }
+
+ private:
+  void Grow(std::size_t least) {
+    const std::size_t capacity = std::max<std::size_t>({least, 2 * std::size_t{capacity_}, 4});
+    auto room = std::make_unique<PlaceWord[]>(capacity);
+    std::copy(begin(), end(), room.get());
+    room_ = std::move(room);
+    capacity_ = static_cast<std::uint32_t>(capacity);
+  }
+
+  std::unique_ptr<PlaceWord[]> room_;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
 struct PlaceWords {
-  std::vector<PlaceWord> words;  // the earliest place's, then the latest place's
+  PlaceWordList words;  // the earliest place's, then the latest place's
   std::size_t earliestCount = 0;
   // One bit per word (from its key): places whose masks share no bit share no word, which
   // settles most comparisons without comparing words.
   std::uint64_t mask = 0;
 
-  std::span<const PlaceWord> Earliest() const { return std::span(words).first(earliestCount); }
+  std::span<const PlaceWord> Earliest() const { return {words.data(), earliestCount}; }
 };
 PlaceWords WordsOfPlaces(const PlacePair& places);
 // The same into words that keep their room, for the many lines of a run.
