@@ -144,14 +144,14 @@ bool BothEmpty(const PlacePair& places) { return places.earliest.empty() && plac
 // For each mask of eight year tests, the positions of its set bits in increasing order, and
 // how many there are.
 struct PassingLanes {
-  std::array<std::uint8_t, 8> lane{};
-  std::uint8_t count = 0;
+  alignas(16) std::array<std::uint32_t, 8> lane{};  // as wide as the positions they become
+  std::uint32_t count = 0;
 };
 constexpr std::array<PassingLanes, 256> MakePassingLanes() {
   std::array<PassingLanes, 256> table{};
   for (unsigned mask = 0; mask < 256; ++mask) {
     for (unsigned bit = 0; bit < 8; ++bit) {
-      if ((mask >> bit & 1u) != 0) table[mask].lane[table[mask].count++] = static_cast<std::uint8_t>(bit);
+      if ((mask >> bit & 1u) != 0) table[mask].lane[table[mask].count++] = bit;
     }
   }
   return table;
@@ -282,8 +282,10 @@ std::size_t YearFilterPadded(const YearRange& other, const std::uint16_t* firstY
     // All eight positions written, the passing ones first, without a branch on how many pass
     // (which no processor foresees): the next eight overwrite the rest.
     const PassingLanes& lanes = kPassingLanes[mask];
-    const auto base = static_cast<std::uint32_t>(k);
-    for (std::size_t j = 0; j < 8; ++j) passing[passed + j] = base + lanes.lane[j];
+    const __m128i base = _mm_set1_epi32(static_cast<int>(k));
+    const auto* lane = reinterpret_cast<const __m128i*>(lanes.lane.data());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(passing + passed), _mm_add_epi32(base, _mm_load_si128(lane)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(passing + passed + 4), _mm_add_epi32(base, _mm_load_si128(lane + 1)));
     passed += lanes.count;
   }
   return passed;
@@ -349,25 +351,27 @@ MappedPlace MapPlace(WidePlace& wide, std::size_t size) {
   MappedPlace found;
   const std::size_t blocks = (size + 15) / 16;
   for (std::size_t k = 0; k < blocks; ++k) {
-    __m128i block = wide.Block(k);
-    found.above |= BitsOf(_mm_or_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('z')), _mm_cmplt_epi8(block, _mm_setzero_si128())), k);
+    const __m128i block = wide.Block(k);
+    // A character above "z" has its top bit set once 5 is added, one below 0 in itself.
+    found.above |= BitsOf(_mm_or_si128(block, _mm_add_epi8(block, _mm_set1_epi8(127 - 'z'))), k);
     found.takenOut |= BitsOf(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('.')),
                                                        _mm_cmpeq_epi8(block, _mm_set1_epi8('?'))),
                                           _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
                              k);
-    const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('a' - 1)),
-                                        _mm_cmplt_epi8(block, _mm_set1_epi8('z' + 1)));
-    block = _mm_sub_epi8(block, _mm_and_si128(small, _mm_set1_epi8('a' - 'A')));
-    const __m128i blanked = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
-                                                      _mm_cmpeq_epi8(block, _mm_set1_epi8('('))),
-                                         _mm_cmpeq_epi8(block, _mm_set1_epi8(')')));
-    block = _mm_or_si128(_mm_andnot_si128(blanked, block), _mm_and_si128(blanked, _mm_set1_epi8(' ')));
-    found.blanks |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), k);
-    _mm_store_si128(reinterpret_cast<__m128i*>(wide.text + 16 * k), block);
+    // "(" and ")" differ only in their last bit; "," "(" ")" become blanks when their last
+    // four bits go, small letters capitals when their 0x20 bit goes.
+    const __m128i blanked = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(',')),
+                                         _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(~1)), _mm_set1_epi8('(')));
+    const __m128i small = _mm_cmplt_epi8(_mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    found.blanks |= BitsOf(_mm_or_si128(blanked, _mm_cmpeq_epi8(block, _mm_set1_epi8(' '))), k);
+    const __m128i cleared = _mm_or_si128(_mm_and_si128(small, _mm_set1_epi8(0x20)), _mm_and_si128(blanked, _mm_set1_epi8(0x0F)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(wide.text + 16 * k), _mm_andnot_si128(cleared, block));
   }
-  found.above &= FirstBits(size);
-  found.takenOut &= FirstBits(size);
-  found.blanks &= FirstBits(size);
+  const std::uint64_t own = FirstBits(size);
+  found.above &= own;
+  found.takenOut &= own;
+  found.blanks &= own;
   return found;
 }
 
