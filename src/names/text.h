@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,13 +66,19 @@ std::int32_t StrToLong(std::string_view text);
 // compares) are read without a call.
 inline std::int16_t StrToInt(std::string_view text) {
   std::int32_t value = 0;
-  const unsigned d0 = text.size() == 4 ? static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0') : 10;
-  if (d0 <= 9) {
-    const unsigned d1 = static_cast<unsigned char>(text[1]) - static_cast<unsigned>('0');
-    const unsigned d2 = static_cast<unsigned char>(text[2]) - static_cast<unsigned>('0');
-    const unsigned d3 = static_cast<unsigned char>(text[3]) - static_cast<unsigned>('0');
-    value = ((d1 <= 9) & (d2 <= 9) & (d3 <= 9)) != 0 ? static_cast<std::int32_t>(d0 * 1000 + d1 * 100 + d2 * 10 + d3)
-                                                     : StrToLong(text);
+  std::uint32_t digits = 0xFFFFFFFFu;
+  if (std::endian::native == std::endian::little && text.size() == 4) {
+    // The four characters less "0" each, in one word: a character below "0" turns its byte's
+    // top bit on, one above "9" the top bit of its byte plus 0x76 (the lowest such byte gets
+    // no borrow or carry from below, so any wrong character shows).
+    std::memcpy(&digits, text.data(), 4);
+    digits -= 0x30303030u;
+    if (((digits | (digits + 0x76767676u)) & 0x80808080u) != 0) digits = 0xFFFFFFFFu;
+  }
+  if (digits != 0xFFFFFFFFu) {
+    // Bytes d0 d1 d2 d3 from the lowest: pairs d0 * 10 + d1 and d2 * 10 + d3, then the year.
+    const std::uint32_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;
+    value = static_cast<std::int32_t>((pairs & 0xFFFFu) * 100 + (pairs >> 16));
   } else {
     value = StrToLong(text);
   }
