@@ -347,7 +347,7 @@ struct MappedPlace {
 
 // The place's characters in wide mapped as PreparePlace maps them, sixteen at a time: small
 // letters to capitals, "," "(" ")" to blanks (the characters taken out stay where they are).
-MappedPlace MapPlace(WidePlace& wide, std::size_t size) {
+[[gnu::always_inline]] inline MappedPlace MapPlace(WidePlace& wide, std::size_t size) {
   MappedPlace found;
   const std::size_t blocks = (size + 15) / 16;
   for (std::size_t k = 0; k < blocks; ++k) {
@@ -379,7 +379,7 @@ MappedPlace MapPlace(WidePlace& wide, std::size_t size) {
 // kept: the runs between them one after another, sixteen characters at a time (what a block
 // copies past its run the next run writes over). Returns how many are kept; kept holds zeros
 // from its 64th byte.
-std::size_t KeepAllBut(const char* text, std::size_t size, std::uint64_t takenOut, char (&kept)[128]) {
+[[gnu::always_inline]] inline std::size_t KeepAllBut(const char* text, std::size_t size, std::uint64_t takenOut, char (&kept)[128]) {
   std::memset(kept + 64, 0, sizeof kept - 64);
   auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
   std::memcpy(kept, text, 64);
@@ -436,7 +436,7 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
 namespace {
 
 // One place of PrepareOtherPlaces: false when it holds a character above "z".
-bool PrepareOtherPlace(const PlaceField& cleaned, PlaceField& prepared, PlaceWords& words) {
+[[gnu::always_inline]] inline bool PrepareOtherPlace(const PlaceField& cleaned, PlaceField& prepared, PlaceWords& words) {
   const std::size_t size = cleaned.size();
   if (size == 0) {
     prepared.clear();
