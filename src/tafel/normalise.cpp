@@ -40,7 +40,7 @@ names::FirstPositions FindSeparators(std::string_view text) { return names::Find
 
 bool HasSeparator(std::string_view text) { return names::ContainsEither(text, '\\', '/'); }
 
-std::string_view Trim(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   std::size_t end = text.size();
