@@ -230,7 +230,7 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
 #define QUILLET_DIGITS_BY_SHUFFLE 1
 // With SSSE3, which nearly every x86-64 processor has, each character's digit is looked up in
 // two tables of sixteen letters, A-P and Q-Z, all sixteen characters at once.
-[[gnu::target("ssse3")]] void DigitsOfByShuffle(const char* name, SixteenDigits& digits) {
+[[gnu::target("ssse3")]] inline void DigitsOfByShuffle(const char* name, SixteenDigits& digits) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
   //                                A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P
   const __m128i firstLetters = _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 0, 0, 2, 2, 4, 5, 5, 0, 1);
@@ -266,7 +266,11 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
 
 }  // namespace
 
-void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+namespace {
+
+// The code of a usual surname field, with the digits looked up by shuffling or by comparing.
+template <bool byShuffle>
+[[gnu::always_inline]] inline void UsualCode(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
   if (surnames.empty()) {
     code = "    ";
     return;
@@ -288,7 +292,7 @@ void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
   // the code. Each character's digit lies in a byte, and masks hold a bit for each character.
   SixteenDigits sixteen;
 #if defined(QUILLET_DIGITS_BY_SHUFFLE)
-  if (kDigitsByShuffle) {
+  if constexpr (byShuffle) {
     DigitsOfByShuffle(surnames.data(), sixteen);
   } else {
     DigitsOf(surnames.data(), sixteen);
@@ -323,6 +327,25 @@ void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
     counting &= counting - 1;
   }
   code = std::string_view(digits, 4);
+}
+
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+[[gnu::target("ssse3")]] void UsualSurnameSoundexByShuffle(std::string_view surnames, std::size_t readable,
+                                                           CountedString<4>& code) {
+  UsualCode<true>(surnames, readable, code);
+}
+#endif
+
+}  // namespace
+
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+  if (kDigitsByShuffle) {
+    UsualSurnameSoundexByShuffle(surnames, readable, code);
+    return;
+  }
+#endif
+  UsualCode<false>(surnames, readable, code);
 }
 
 }  // namespace quillet::names
