@@ -330,7 +330,7 @@ template <bool byShuffle>
 }
 
 #if defined(QUILLET_DIGITS_BY_SHUFFLE)
-[[gnu::target("ssse3")]] void UsualSurnameSoundexByShuffle(std::string_view surnames, std::size_t readable,
+[[gnu::target("ssse3"), gnu::noinline]] void CodeByShuffle(std::string_view surnames, std::size_t readable,
                                                            CountedString<4>& code) {
   UsualCode<true>(surnames, readable, code);
 }
@@ -338,14 +338,31 @@ template <bool byShuffle>
 
 }  // namespace
 
-void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+// A call of its own, so that UsualSurnameSoundex only chooses a way.
+[[gnu::noinline]] void UsualSurnameSoundexByComparing(std::string_view surnames, std::size_t readable,
+                                                      CountedString<4>& code) {
+  UsualCode<false>(surnames, readable, code);
+}
+
+bool UsualSurnameSoundexByShuffle(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
 #if defined(QUILLET_DIGITS_BY_SHUFFLE)
   if (kDigitsByShuffle) {
-    UsualSurnameSoundexByShuffle(surnames, readable, code);
-    return;
+    CodeByShuffle(surnames, readable, code);
+    return true;
   }
 #endif
-  UsualCode<false>(surnames, readable, code);
+  (void)surnames;
+  (void)readable;
+  (void)code;
+  return false;
+}
+
+// Both ways are calls of their own, so that choosing one is a jump.
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+  if (kDigitsByShuffle) return CodeByShuffle(surnames, readable, code);
+#endif
+  UsualSurnameSoundexByComparing(surnames, readable, code);
 }
 
 }  // namespace quillet::names
