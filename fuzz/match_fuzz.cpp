@@ -294,8 +294,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (std::all_of(surnames.begin(), surnames.end(), usual)) {
         names::CountedString<4> quick;
         names::UsualSurnameSoundex(surnames, decltype(whole.surnames)::capacity + 1, quick);
-        Check(quick.str() == names::SurnameSoundex(surnames, coding),
-              "a usual surname field codes otherwise on the quick coder", std::string(surnames));
+        const std::string expected = names::SurnameSoundex(surnames, coding);
+        Check(quick.str() == expected, "a usual surname field codes otherwise on the quick coder",
+              std::string(surnames));
+        names::UsualSurnameSoundexByComparing(surnames, decltype(whole.surnames)::capacity + 1, quick);
+        Check(quick.str() == expected, "a usual surname field codes otherwise by comparing", std::string(surnames));
+        if (names::UsualSurnameSoundexByShuffle(surnames, decltype(whole.surnames)::capacity + 1, quick)) {
+          Check(quick.str() == expected, "a usual surname field codes otherwise by shuffling", std::string(surnames));
+        }
       }
     }
   }

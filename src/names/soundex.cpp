@@ -9,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 #endif
 
 #include "names/high_ascii.h"
@@ -192,6 +195,18 @@ struct SixteenDigits {
 };
 
 #if defined(__SSE2__)
+// The masks from the sixteen characters c and their digits.
+inline void MasksOf(__m128i c, __m128i value, SixteenDigits& digits) {
+  const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits.value), value);
+  const __m128i none = _mm_cmpeq_epi8(value, _mm_setzero_si128());
+  const __m128i asBefore = _mm_cmpeq_epi8(value, _mm_slli_si128(value, 1));
+  digits.counts = ~bits(_mm_or_si128(none, asBefore)) & 0xFFFFu;
+  digits.comma = bits(_mm_cmpeq_epi8(c, _mm_set1_epi8(',')));
+  // The only character of a usual field that the coder skips.
+  digits.skipped = bits(_mm_cmpeq_epi8(c, _mm_set1_epi8('\'')));
+}
+
 void DigitsOf(const char* name, SixteenDigits& digits) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
   const auto within = [&c](char low, char high) {
@@ -199,7 +214,6 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
     return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(high - low))), from);
   };
   const auto is = [&c](char x) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(x)); };
-  const auto bits = [](__m128i mask) { return static_cast<std::uint32_t>(_mm_movemask_epi8(mask)); };
   const auto both = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   // BFPV 1, CGJKQSXZ 2, DT 3, L 4, MN 5, R 6: the digit's bits one by one.
   const __m128i bit0 =
@@ -209,13 +223,33 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
   const __m128i bit2 = both(within('L', 'N'), is('R'));
   const __m128i value = both(both(_mm_and_si128(bit0, _mm_set1_epi8(1)), _mm_and_si128(bit1, _mm_set1_epi8(2))),
                              _mm_and_si128(bit2, _mm_set1_epi8(4)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(digits.value), value);
-  const __m128i none = _mm_cmpeq_epi8(value, _mm_setzero_si128());
-  const __m128i asBefore = _mm_cmpeq_epi8(value, _mm_slli_si128(value, 1));
-  digits.counts = ~bits(both(none, asBefore)) & 0xFFFFu;
-  digits.comma = bits(is(','));
-  digits.skipped = bits(is('\''));  // the only character of a usual field that the coder skips
+  MasksOf(c, value, digits);
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define QUILLET_DIGITS_BY_SHUFFLE 1
+// With SSSE3, which nearly every x86-64 processor has, each character's digit is looked up in
+// two tables of sixteen letters, A-P and Q-Z, all sixteen characters at once.
+[[gnu::target("ssse3")]] inline void DigitsOfByShuffle(const char* name, SixteenDigits& digits) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+  //                                A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P
+  const __m128i firstLetters = _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 0, 0, 2, 2, 4, 5, 5, 0, 1);
+  //                                Q  R  S  T  U  V  W  X  Y  Z
+  const __m128i lastLetters = _mm_setr_epi8(2, 6, 2, 3, 0, 1, 0, 2, 0, 2, 0, 0, 0, 0, 0, 0);
+  const __m128i first = _mm_sub_epi8(c, _mm_set1_epi8('A'));
+  const __m128i last = _mm_sub_epi8(c, _mm_set1_epi8('Q'));
+  const __m128i inFirst = _mm_cmpeq_epi8(_mm_min_epu8(first, _mm_set1_epi8(15)), first);
+  const __m128i inLast = _mm_cmpeq_epi8(_mm_min_epu8(last, _mm_set1_epi8(9)), last);
+  const __m128i value = _mm_or_si128(_mm_and_si128(_mm_shuffle_epi8(firstLetters, first), inFirst),
+                                     _mm_and_si128(_mm_shuffle_epi8(lastLetters, last), inLast));
+  MasksOf(c, value, digits);
+}
+
+const bool kDigitsByShuffle = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
 #else
 void DigitsOf(const char* name, SixteenDigits& digits) {
   for (unsigned k = 0; k < 16; ++k) {
@@ -232,7 +266,11 @@ void DigitsOf(const char* name, SixteenDigits& digits) {
 
 }  // namespace
 
-void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+namespace {
+
+// The code of a usual surname field, with the digits looked up by shuffling or by comparing.
+template <bool byShuffle>
+[[gnu::always_inline]] inline void UsualCode(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
   if (surnames.empty()) {
     code = "    ";
     return;
@@ -253,7 +291,15 @@ void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
   // where it is 1-6 and differs from the one before it, and the first three that count make
   // the code. Each character's digit lies in a byte, and masks hold a bit for each character.
   SixteenDigits sixteen;
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+  if constexpr (byShuffle) {
+    DigitsOfByShuffle(surnames.data(), sixteen);
+  } else {
+    DigitsOf(surnames.data(), sixteen);
+  }
+#else
   DigitsOf(surnames.data(), sixteen);
+#endif
   std::uint32_t inName = (std::uint32_t{1} << std::min<std::size_t>(surnames.size(), 16)) - 1;
   // The first comma or skipped character ends what is coded here: a comma ends the spelling,
   // a skipped character leaves the digit before it standing, which the one-by-one scan knows.
@@ -281,6 +327,42 @@ void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, Counte
     counting &= counting - 1;
   }
   code = std::string_view(digits, 4);
+}
+
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+[[gnu::target("ssse3"), gnu::noinline]] void CodeByShuffle(std::string_view surnames, std::size_t readable,
+                                                           CountedString<4>& code) {
+  UsualCode<true>(surnames, readable, code);
+}
+#endif
+
+}  // namespace
+
+// A call of its own, so that UsualSurnameSoundex only chooses a way.
+[[gnu::noinline]] void UsualSurnameSoundexByComparing(std::string_view surnames, std::size_t readable,
+                                                      CountedString<4>& code) {
+  UsualCode<false>(surnames, readable, code);
+}
+
+bool UsualSurnameSoundexByShuffle(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+  if (kDigitsByShuffle) {
+    CodeByShuffle(surnames, readable, code);
+    return true;
+  }
+#endif
+  (void)surnames;
+  (void)readable;
+  (void)code;
+  return false;
+}
+
+// Both ways are calls of their own, so that choosing one is a jump.
+void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code) {
+#if defined(QUILLET_DIGITS_BY_SHUFFLE)
+  if (kDigitsByShuffle) return CodeByShuffle(surnames, readable, code);
+#endif
+  UsualSurnameSoundexByComparing(surnames, readable, code);
 }
 
 }  // namespace quillet::names

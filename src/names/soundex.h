@@ -35,5 +35,10 @@ void SurnameSoundex(std::string_view surnames, const NameCoding& coding, Counted
 // `readable` characters from surnames.data() may be read (at least surnames.size()), so a
 // field's whole room lets sixteen characters be coded at once.
 void UsualSurnameSoundex(std::string_view surnames, std::size_t readable, CountedString<4>& code);
+// The two ways UsualSurnameSoundex codes sixteen characters at once, by the processor it runs
+// on, for the checks that hold both to the same codes: comparing, which every processor can,
+// and shuffling, which needs SSSE3 (false, with the code untouched, where it is missing).
+void UsualSurnameSoundexByComparing(std::string_view surnames, std::size_t readable, CountedString<4>& code);
+bool UsualSurnameSoundexByShuffle(std::string_view surnames, std::size_t readable, CountedString<4>& code);
 
 }  // namespace quillet::names

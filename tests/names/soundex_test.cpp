@@ -195,11 +195,17 @@ TEST(SurnameSoundex, UsualFieldsCodeAsEveryFieldDoes) {
     room = std::string(50, "ZBa,'\x81_"[name.size() % 7]);  // old characters past the text
     room = name;
     const std::string expected = SurnameSoundex(room.str(), coding);
-    CountedString<4> code;
-    UsualSurnameSoundex(room.str(), decltype(room)::capacity + 1, code);
-    ASSERT_EQ(code.str(), expected) << "field \"" << name << "\"";
-    UsualSurnameSoundex(room.str(), room.size(), code);
-    ASSERT_EQ(code.str(), expected) << "field \"" << name << "\"";
+    for (const std::size_t readable : {decltype(room)::capacity + 1, room.size()}) {
+      CountedString<4> code;
+      UsualSurnameSoundex(room.str(), readable, code);
+      ASSERT_EQ(code.str(), expected) << "field \"" << name << "\"";
+      // Both ways of the processors, whichever this one takes.
+      UsualSurnameSoundexByComparing(room.str(), readable, code);
+      ASSERT_EQ(code.str(), expected) << "field \"" << name << "\" by comparing";
+      if (UsualSurnameSoundexByShuffle(room.str(), readable, code)) {
+        ASSERT_EQ(code.str(), expected) << "field \"" << name << "\" by shuffling";
+      }
+    }
   }
 }
 
