@@ -240,11 +240,7 @@ void CompareOtherLine(MatchEngine& engine, const OtherLine& other, MatchCounters
 
 void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                       MatchCounters& counters, const MatchHandler& onMatch) {
-  CompareCandidates(engine, scratch, other, NameCandidates(engine, scratch, other), counters, onMatch);
-}
-
-void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
-                       std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch) {
+  const std::span<const int> candidates = NameCandidates(engine, scratch, other);
   for (const int i : MatchingCandidates(engine, scratch, other, candidates, counters)) onMatch(other, i);
 }
 

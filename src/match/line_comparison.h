@@ -219,9 +219,6 @@ std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scr
 // pairs to the comparison counter. Valid until the next comparison with the same scratch.
 std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                                         std::span<const int> candidates, MatchCounters& counters);
-// CompareOtherLine with the candidates already looked up.
-void CompareCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
-                       std::span<const int> candidates, MatchCounters& counters, const MatchHandler& onMatch);
 
 // Compares one processed other line with the user's lines: adds the pairs to the comparison
 // counter and hands every match to onMatch, in slot order.
