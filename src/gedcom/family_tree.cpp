@@ -602,12 +602,26 @@ namespace quillet::gedcom {
 
 namespace {
 
-std::string CannotOpenMessage(const std::string& shown, int error) {
-  return "Cannot open the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+// Opens fileName and hands the reader to read. False, with the message, when the file cannot
+// be opened or a read fails (readFailed is told of that first).
+template <typename Read, typename ReadFailed>
+bool ReadGedcomFile(const std::string& fileName, const std::string& shown, std::string& message, Read read,
+                    ReadFailed readFailed) {
+  try {
+    GedcomReader reader;
+    if (const int error = reader.Open(fileName); error != 0) {
+      message = "Cannot open the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
+      return false;
+    }
+    read(reader);
+  } catch (const platform::FatalFileError& error) {
+    readFailed();
+    message = "Cannot read the GEDCOM file " + shown + ": " + platform::ErrorText(error.errorCode) + ".";
+    return false;
+  }
+  return true;
 }
-std::string CannotReadMessage(const std::string& shown, int error) {
-  return "Cannot read the GEDCOM file " + shown + ": " + platform::ErrorText(error) + ".";
-}
+
 std::string NotGedcomMessage(const std::string& shown) {
   return shown + " is not a GEDCOM file: it does not start with a 0 HEAD record.";
 }
@@ -617,21 +631,14 @@ std::string NotGedcomMessage(const std::string& shown) {
 TreeFileReading CheckFamilyTreeFile(const std::string& fileName) {
   TreeFileReading check;
   const std::string shown = platform::EscapeControlBytes(fileName);
-  try {
-    GedcomReader reader;
-    if (const int error = reader.Open(fileName); error != 0) {
-      check.message = CannotOpenMessage(shown, error);
-      return check;
-    }
+  const auto readHead = [&](GedcomReader& reader) {
     while (const GedcomLine* line = reader.Next()) {
       if (line->level != 0) continue;
       check.ok = line->tagId == Tag::kHead;
       break;
     }
-  } catch (const platform::FatalFileError& error) {
-    check.message = CannotReadMessage(shown, error.errorCode);
-    return check;
-  }
+  };
+  if (!ReadGedcomFile(fileName, shown, check.message, readHead, [] {})) return check;
   if (!check.ok) {
     check.notGedcom = true;
     check.message = NotGedcomMessage(shown);
@@ -643,18 +650,10 @@ TreeFileReading ReadFamilyTreeFile(const std::string& fileName, bool includeLivi
                                    GedcomProgress& progress) {
   TreeFileReading reading;
   const std::string shown = platform::EscapeControlBytes(fileName);
-  try {
-    GedcomReader reader;
-    if (const int error = reader.Open(fileName); error != 0) {
-      reading.message = CannotOpenMessage(shown, error);
-      return reading;
-    }
+  const auto readTree = [&](GedcomReader& reader) {
     reading.tree = ReadFamilyTree(reader, fileName, includeLiving, today, progress);
-  } catch (const platform::FatalFileError& error) {
-    progress.ReadingFailed();
-    reading.message = CannotReadMessage(shown, error.errorCode);
-    return reading;
-  }
+  };
+  if (!ReadGedcomFile(fileName, shown, reading.message, readTree, [&] { progress.ReadingFailed(); })) return reading;
   if (!reading.tree.isGedcom) {
     reading.notGedcom = true;
     reading.message = NotGedcomMessage(shown);

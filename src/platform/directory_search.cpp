@@ -8,6 +8,7 @@
 
 #include "platform/pending_files.h"
 #include "platform/rescue_file.h"
+#include "platform/resolved_name.h"
 
 namespace quillet::platform {
 
@@ -30,8 +31,7 @@ bool ExamineEntry(int folderFd, const std::string& name, FoundEntry& entry, bool
     attribute = kAttrDirectory;
   } else if (S_ISREG(info.st_mode)) {
     attribute = kAttrArchive;
-    static const uid_t user = geteuid();
-    const bool ownWritable = writableFileSystem && info.st_uid == user && (info.st_mode & S_IWUSR) != 0;
+    const bool ownWritable = writableFileSystem && OwnWritable(info);
     if (!ownWritable && faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS) != 0) attribute |= kAttrReadOnly;
   } else {
     attribute = kAttrSystem;

@@ -328,7 +328,6 @@ class SaveGroup {
   std::thread releaser_;
   std::unique_ptr<InFlight> inFlight_;
   std::vector<std::string> sweptFolders_;  // folders cleared of an earlier run's temporary files
-  unsigned int userId_;                    // the effective user
 };
 
 // The system's text for an errno ("Permission denied").

@@ -157,8 +157,6 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-static_assert(sizeof(uid_t) == sizeof(unsigned int), "the user id fits SaveGroup::userId_");
-
 struct SaveGroup::Pending {
   std::string fileName;   // as given to Add
   std::string target;     // the file replaced
@@ -187,7 +185,7 @@ struct SaveGroup::InFlight {
 };
 
 SaveGroup::SaveGroup(std::size_t limit)
-    : limit_(std::max<std::size_t>(limit, 1)), mostWaiting_(limit_ * kMostWaitingPerLimit), userId_(geteuid()) {
+    : limit_(std::max<std::size_t>(limit, 1)), mostWaiting_(limit_ * kMostWaitingPerLimit) {
   // Each waiting save holds its temporary file open, and so does each save of the commit in
   // flight; after a commit a handle on each old file waits to be closed: the groups stay well
   // inside the open-file limit.
@@ -261,8 +259,7 @@ SaveOutcome SaveGroup::Add(std::string_view dosName, std::string_view bytes) {
     if (!S_ISREG(original.st_mode)) return {EINVAL};
     // A file the user may not write is not replaced behind their back. The user's own file
     // with the owner's write permission needs no asking.
-    const bool ownWritable = original.st_uid == userId_ && (original.st_mode & S_IWUSR) != 0;
-    if (!ownWritable && access(save.target.c_str(), W_OK) != 0) return {errno};
+    if (!OwnWritable(original) && access(save.target.c_str(), W_OK) != 0) return {errno};
     save.targetDevice = original.st_dev;
     save.targetInode = original.st_ino;
   }
