@@ -43,6 +43,7 @@ void ReportFile::Discard() {
   StopWriting();
   file_.Close();
   platform::RemoveFile(path_);
+  file_.Finished();
 }
 
 void ReportFile::Write(std::string_view bytes) {
@@ -137,8 +138,10 @@ void ReportFile::Close() {
   StopWriting();
   if (const int error = file_.Close(); error != 0) {
     platform::RemoveFile(path_);
+    file_.Finished();
     throw platform::FatalFileError(name_, error);
   }
+  file_.Finished();
 }
 
 }  // namespace quillet::match

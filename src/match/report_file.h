@@ -3,7 +3,8 @@
 // The report file of a matching run. Every failure is fatal: creating, writing or closing it
 // throws platform::FatalFileError naming the report as the user gave it. A report that was not
 // written whole (a write or the close failed, a full disk, or the run ended by an error before
-// Close) is removed, so no cut-off report is left to be taken for a whole one.
+// Close) is removed, so no cut-off report is left to be taken for a whole one; so is one that
+// an ending signal (Ctrl-C, a kill) cut short.
 //
 // Small writes are gathered and reach the file a few hundred KB at a time: the system takes
 // large writes at a much lower cost per byte. What is gathered is written by Close.

@@ -7,44 +7,48 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/pending_files.h"
 
 namespace quillet::platform {
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (freeing_.joinable()) freeing_.join();
+  Finished();
 }
 
 int OutputFile::Create(const std::string& path) {
-  CreateInPlaceOfLarge(path);
-  if (fd_ < 0) fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ < 0 ? errno : 0;
-}
-
-void OutputFile::CreateInPlaceOfLarge(const std::string& path) {
-  constexpr off_t kLarge = 1 << 20;
-  const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (old < 0) return;
-  struct stat status {};
-  if (::fstat(old, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-      status.st_uid != ::geteuid() || status.st_size < kLarge ||
-      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || ::unlink(path.c_str()) != 0) {
-    ::close(old);
-    return;
+  unfinishedSlot_ = RegisterUnfinishedFile(path);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    const int error = errno;
+    Finished();
+    return error;
   }
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd_ >= 0) ::fchmod(fd_, status.st_mode & 07777);
-  // The old text is freed when its last descriptor closes.
-  freeing_ = std::thread([old] { ::close(old); });
+  struct stat status {};
+  plainFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  written_ = 0;
+  return 0;
 }
 
-int OutputFile::Write(std::string_view bytes) { return WriteAll(fd_, bytes); }
+int OutputFile::Write(std::string_view bytes) {
+  const int error = WriteAll(fd_, bytes);
+  if (error == 0) written_ += bytes.size();
+  return error;
+}
 
 int OutputFile::Close() {
   const int fd = fd_;
   fd_ = -1;
-  if (freeing_.joinable()) freeing_.join();
-  return ::close(fd) != 0 ? errno : 0;
+  int error = 0;
+  // What is left of the old text goes.
+  if (plainFile_ && ::ftruncate(fd, static_cast<off_t>(written_)) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+void OutputFile::Finished() {
+  ForgetUnfinishedFile(unfinishedSlot_);
+  unfinishedSlot_ = -1;
 }
 
 FileIdentity OutputFile::Identity() const { return IdentityOfDescriptor(fd_); }

@@ -2,9 +2,9 @@
 
 // A file written from its start, such as the report of a matching run.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/read_only_file.h"
 
@@ -13,12 +13,12 @@ namespace quillet::platform {
 // A file written from its start, as a matching report is: created, or an existing file of
 // that name overwritten.
 //
-// Emptying a large file of an earlier run (as opening it to overwrite does) frees its blocks
-// while the run waits, and tells the file system to write the new text out at once when the
-// file is closed. A large old file (1 MB or more) that is a plain file of the user's own, with
-// one name, in a folder the user may write, is instead taken out of the folder and freed on
-// another thread while the run goes on; the new file gets its name and permission bits. Any
-// other file (a link, another owner's, a small one) is overwritten in place.
+// An existing plain file is written over where it lies and cut to the new text's length when
+// it is closed, instead of being emptied when it is opened: the new text takes over the pages
+// and blocks of the old one, which the system would otherwise free while the run waits and
+// then make anew, at more cost than the writing itself. Its name, permission bits and links
+// stay as they were. Until Finished, the file is unfinished: an ending signal removes it (see
+// RegisterUnfinishedFile), so a run cut short leaves no report that looks whole.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -30,15 +30,18 @@ class OutputFile {
   int Create(const std::string& path);
   // All of bytes, going on after interrupted and partial writes: 0, or the errno.
   int Write(std::string_view bytes);
-  // 0, or the errno of a late write failure.
+  // Cuts a plain file to what was written and closes it: 0, or the errno of a late write
+  // failure.
   int Close();
+  // The file was closed whole (or removed): a signal leaves it be.
+  void Finished();
   FileIdentity Identity() const;
 
  private:
-  void CreateInPlaceOfLarge(const std::string& path);
-
   int fd_ = -1;
-  std::thread freeing_;
+  bool plainFile_ = false;
+  std::uint64_t written_ = 0;
+  int unfinishedSlot_ = -1;
 };
 
 }  // namespace quillet::platform

@@ -24,6 +24,7 @@ constexpr std::size_t kNameSize = 32;      // room for a temporary file's name
 // A batch run keeps at most 320 saves waiting and as many in the commit in flight.
 constexpr std::size_t kPendingSlots = 1024;
 constexpr std::size_t kFolderSlots = 16;   // the folders saves went to
+constexpr std::size_t kUnfinishedSlots = 4;  // a report and its CSV, with room to spare
 
 // An entry of the tables. A thread claims a free entry (kFilling) with the signals held back,
 // fills it in and marks it kPending. A pending file's entry is free again once the file is
@@ -46,6 +47,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only use 
 
 std::array<FolderSlot, kFolderSlots> folders;
 std::array<FileSlot, kPendingSlots> files;
+std::array<FolderSlot, kUnfinishedSlots> unfinished;  // their whole paths
 // Set by the handler before it walks the table: from then on no entry is filled, so none can
 // change under it and no file is created that it would miss.
 std::atomic<bool> ending{false};
@@ -163,8 +165,32 @@ bool BeginCopyOfPendingFile(int slot) {
   return true;
 }
 
+int RegisterUnfinishedFile(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  EndingSignalsHeld held;
+  const int entry = Claim(unfinished);
+  if (entry < 0) return -1;
+  FolderSlot& slot = unfinished[static_cast<std::size_t>(entry)];
+  if (ending.load()) {
+    slot.state.store(kFree);
+    return -1;
+  }
+  std::memcpy(slot.path, path.c_str(), path.size() + 1);
+  slot.state.store(kPending);
+  return entry;
+}
+
+void ForgetUnfinishedFile(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= unfinished.size()) return;
+  unfinished[static_cast<std::size_t>(slot)].state.store(kFree);
+}
+
 void RemovePendingFiles() {
   ending.store(true);
+  for (FolderSlot& file : unfinished) {
+    WaitWhile(file.state, kFilling, 1000);
+    if (file.state.load() == kPending) unlink(file.path);
+  }
   for (FileSlot& file : files) {
     // An entry being filled belongs to another thread (the filling thread holds the signals
     // back), which finishes it in moments. A copy into a file is waited for longer (up to 10

@@ -44,8 +44,15 @@ void ForgetPendingFile(int slot);
 // already ending: the copy must then not begin. Call it with the ending signals held on the
 // copying thread (EndingSignalsHeld), so the handler never waits on the thread it interrupts.
 bool BeginCopyOfPendingFile(int slot);
-// Removes every pending temporary file. Safe to call from a signal handler (the terminal's
-// handler of a full-screen run, say), after which no new one is created.
+// A file written from its start that is not yet whole (a matching report being written): the
+// handler removes it too, so an ending signal leaves no report cut off half way. Its entry (-1
+// when the table is full or the program is ending) is freed by ForgetUnfinishedFile once the
+// file is whole or removed.
+int RegisterUnfinishedFile(const std::string& path);
+void ForgetUnfinishedFile(int slot);
+// Removes every pending temporary file and every unfinished file. Safe to call from a signal
+// handler (the terminal's handler of a full-screen run, say), after which no new one is
+// created.
 void RemovePendingFiles();
 
 // Removes the temporary files that an earlier run, ended by kill -9 or a crash, left in folder:

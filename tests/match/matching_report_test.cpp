@@ -389,9 +389,9 @@ TEST_F(MatchingReportTest, SkipsFoldersPipesAndTheReportItself) {
   EXPECT_EQ(log_.Text(), "Matching with A.TXT... TT's processed: 1   Matches found: 1 Done!\n");
 }
 
-// A large report of an earlier run is replaced without waiting for its blocks to be freed;
-// the report keeps its permissions, a symbolic link is written through and every hard link
-// sees the new report, as when the old one is overwritten.
+// The report of an earlier run, here larger than the new one, is written over where it lies
+// and cut to the new report's length; it keeps its permissions, a symbolic link is written
+// through and every hard link sees the new report.
 TEST_F(MatchingReportTest, ALargeOldReportIsReplacedKeepingPermissionsAndLinks) {
   dir_.Write("A.TXT", CrLf({"N Other", "Z 1", "S530 1850 1850 SMITH"}));
   const std::string old(3 << 20, 'x');

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/pending_files.h"
 #include "shell/batch.h"
@@ -112,11 +113,15 @@ TEST(BatchNames, LeftTemporaryFilesAreNeverTafelsAndGoAtTheNextSave) {
   EXPECT_EQ(dir.Read(".quillet-save-New123"), "N Just Written\r\n");
 }
 
-// Runs the program in folder with the given signal sent to it once a save is waiting for its
-// rename (a temporary file is there); returns the wait status.
-int RunSignalledWhileSaving(const fs::path& folder, const std::string& pattern, int sig) {
+// Runs the program in folder with the given arguments and sends it the signal once ready()
+// holds; returns the wait status.
+template <typename Ready>
+int RunSignalledWhen(const fs::path& folder, const std::vector<std::string>& arguments, Ready ready, int sig) {
   const char* binary = std::getenv("QUILLET_BINARY");
   if (binary == nullptr) return -1;
+  std::vector<char*> argv{const_cast<char*>(binary)};
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
@@ -125,11 +130,11 @@ int RunSignalledWhileSaving(const fs::path& folder, const std::string& pattern, 
     dup2(null, STDOUT_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(100);
     setenv("QUILLET_NOW", "1994-01-05T10:00", 1);
-    execl(binary, binary, pattern.c_str(), static_cast<char*>(nullptr));
+    execv(binary, argv.data());
     _exit(101);
   }
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (TemporaryFiles(folder) == 0 && std::chrono::steady_clock::now() < giveUp) {
+  while (!ready() && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   kill(child, sig);
@@ -137,6 +142,11 @@ int RunSignalledWhileSaving(const fs::path& folder, const std::string& pattern, 
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// Sent once a save is waiting for its rename (a temporary file is there).
+int RunSignalledWhileSaving(const fs::path& folder, const std::string& pattern, int sig) {
+  return RunSignalledWhen(folder, {pattern}, [&] { return TemporaryFiles(folder) > 0; }, sig);
 }
 
 // Ctrl-C, a kill and a closed terminal during a batch run: the saves that were waiting are
@@ -162,6 +172,41 @@ TEST(BatchSignals, EndingARunLeavesNoTemporaryFileAndNoTornTafel) {
       saved += bytes == original ? 0 : 1;
     }
     EXPECT_LT(saved, 800);  // the signal came before the end
+  }
+}
+
+// A matching run ended by a signal while it writes its report leaves no report cut off half
+// way, whether it wrote a new file or over the report of an earlier run; its tafel is kept.
+TEST(BatchSignals, EndingAMatchingRunRemovesTheReportItWasWriting) {
+  // Each line of the collection meets 3,000 of the user's lines of its code, of which one
+  // matches: the run takes a while, and its report grows all the time.
+  std::string user = "N Ann\r\nS530 1900 1900 SMITH\r\n";
+  for (int i = 0; i < 3000; ++i) user += "S530 1700 1700 SMITH\r\n";
+  std::string collection = "N Other\r\nZ 200000\r\n";
+  for (int i = 0; i < 200000; ++i) collection += "S530 1900 1900 SMITH\r\n";
+  tafel::SetupOptions options = tafel::DefaultSetupOptions();
+  options.match.compareYears = true;
+  for (const bool oldReport : {false, true}) {
+    SCOPED_TRACE(oldReport ? "over an old report" : "a new report");
+    TempDir dir;
+    dir.Write("ANN.TT", user);
+    dir.Write("OTHER.TXT", collection);
+    dir.Write("QUILLET.CFG", tafel::EncodeSetupOptions(options));
+    const std::string old(2 << 20, 'x');
+    if (oldReport) dir.Write("MATCH.REP", old);
+    const auto writing = [&] {
+      std::string start(1, 'x');
+      const int fd = open((dir.Path() / "MATCH.REP").c_str(), O_RDONLY);
+      if (fd < 0) return false;
+      const bool read = ::read(fd, start.data(), 1) == 1;
+      close(fd);
+      return read && start != "x";
+    };
+    const int status = RunSignalledWhen(dir.Path(), {"ANN", "/MATCH", "/NOSAVE"}, writing, SIGTERM);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run was not ended by the signal: " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_FALSE(dir.Exists("MATCH.REP"));
+    EXPECT_EQ(dir.Read("ANN.TT"), user);
   }
 }
 
