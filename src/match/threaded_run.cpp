@@ -498,6 +498,8 @@ class ThreadedRun {
     std::vector<std::string> texts;
     while (!stopping_ && !failure_ && !inFlight_.empty()) {
       PieceJob& front = *inFlight_.front();
+      // A piece still being compared writes what it holds itself, from its own thread's cache.
+      if (!front.done) break;
       if (!front.texts.empty()) {
         TakeTexts(front, texts);
         front.textRoom.notify_one();  // room for its thread's next blocks
