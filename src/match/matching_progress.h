@@ -4,7 +4,7 @@
 // console lines (BatchMatchingProgress); the matching report screen implements this interface
 // to fill its progress panel and to offer the abort question. Every call has an empty default
 // and is made on the thread that started the run. A run on several threads (see
-// MatchingThreads) tells the counts once per piece of about 32 KB written, and no Comparing.
+// MatchingThreads) tells the counts once per piece of about 128 KB written, and no Comparing.
 
 #include <string_view>
 

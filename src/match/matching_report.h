@@ -69,7 +69,7 @@ using LineComparer =
 // after every line.
 struct MatchingThreads {
   int threads = 1;
-  std::size_t pieceBytes = 32 * 1024;
+  std::size_t pieceBytes = 128 * 1024;
   // The report text that the comparing threads may hold until its turn to be written, so that
   // memory stays bounded however dense the matches: each piece in flight may hold its share
   // (and is cut smaller where its text would not fit), and beyond that its thread waits for
