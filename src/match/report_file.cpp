@@ -8,8 +8,9 @@ namespace {
 
 // Writes of kDirectBytes or more go to the file as they come; smaller ones are gathered up to
 // kGatheredBytes. The system takes writes of 64 KB and more at about three quarters of the cost
-// per byte of smaller ones.
-constexpr std::size_t kDirectBytes = 128 * 1024;
+// per byte of smaller ones, and copying such a block into a larger write would cost more than
+// the system saves on it (a dense report is hundreds of megabytes of them).
+constexpr std::size_t kDirectBytes = 64 * 1024;
 constexpr std::size_t kGatheredBytes = 256 * 1024;
 // What a file that writes behind may have handed on and not yet written.
 constexpr std::size_t kHandedBlocks = 2;

@@ -30,8 +30,9 @@ namespace {
 //
 // There is no thread for the writing: the report is written by the comparing threads, one at
 // a time, in the order of the pieces. The thread of the piece whose turn has come writes its
-// text as it grows, and the thread that finishes that piece goes on with the text the later
-// pieces hold, up to the first that is not done. So every thread of the run compares, and on
+// text as it grows, and the thread that finishes that piece goes on with the text of the
+// later pieces that are done, up to the first that is not: that one's own thread writes what
+// it holds, from its own cache. So every thread of the run compares, and on
 // few cores none of them is put aside for another that only hands text on; a thread waits
 // or wakes another only where a piece's text outgrows its share. The calling thread cuts the
 // pieces ahead in batches and is woken once a batch is taken.
@@ -490,19 +491,18 @@ class ThreadedRun {
     if (!failure_ && Writable(*job)) WriteInTurn(lock);
   }
 
-  // Writes the pieces in the order of the files, from the one whose turn has come: the text
-  // each holds, and those that are done go to the calling thread to be told, until a piece
-  // that is not done holds no more. With the lock held and no other thread writing.
+  // Writes the pieces in the order of the files, from the one whose turn has come, while they
+  // are done: the text each holds, after which it goes to the calling thread to be told. A
+  // piece still being compared writes what it holds itself, from its own thread's cache, once
+  // its thread is woken. With the lock held and no other thread writing.
   void WriteInTurn(std::unique_lock<std::mutex>& lock) {
     writing_ = true;
     std::vector<std::string> texts;
     while (!stopping_ && !failure_ && !inFlight_.empty()) {
       PieceJob& front = *inFlight_.front();
-      // A piece still being compared writes what it holds itself, from its own thread's cache.
       if (!front.done) break;
       if (!front.texts.empty()) {
         TakeTexts(front, texts);
-        front.textRoom.notify_one();  // room for its thread's next blocks
         lock.unlock();
         const bool written = WriteTexts(texts);
         lock.lock();
@@ -510,7 +510,6 @@ class ThreadedRun {
         texts.clear();
         continue;
       }
-      if (!front.done) break;
       // The text of a piece that could not be read ends the report.
       if (front.failure) {
         Fail(front.failure);
