@@ -378,11 +378,14 @@ struct MappedPlace {
 // The first size characters of text (64 and room after them) without those taken out, into
 // kept: the runs between them one after another, sixteen characters at a time (what a block
 // copies past its run the next run writes over). Returns how many are kept; kept holds zeros
-// from its 64th byte.
-[[gnu::always_inline]] inline std::size_t KeepAllBut(const char* text, std::size_t size, std::uint64_t takenOut, char (&kept)[128]) {
+// from its 64th byte, and keptMarks receives the bits of marks (one for each character of
+// text) moved as their characters are, for the characters kept.
+[[gnu::always_inline]] inline std::size_t KeepAllBut(const char* text, std::size_t size, std::uint64_t takenOut, char (&kept)[128],
+                                                     std::uint64_t marks, std::uint64_t& keptMarks) {
   std::memset(kept + 64, 0, sizeof kept - 64);
   auto from = static_cast<std::size_t>(__builtin_ctzll(takenOut));
   std::memcpy(kept, text, 64);
+  keptMarks = marks & FirstBits(from);
   std::size_t to = from;
   while (from < size) {
     takenOut &= takenOut - 1;
@@ -391,6 +394,8 @@ struct MappedPlace {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1 + k));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + to + k), block);
     }
+    // The run's marks, moved to where its characters went (a run ends before the 64th).
+    keptMarks |= ((marks >> (from + 1)) & FirstBits(next - from - 1)) << to;
     to += next - from - 1;
     from = next;
   }
@@ -416,7 +421,8 @@ void PreparePlace(PlaceField& place, std::span<const EditlistRule> rules,
   const char* text = wide.text;
   std::size_t end = size;
   if (mapped.takenOut != 0) {
-    end = KeepAllBut(wide.text, size, mapped.takenOut, kept);
+    std::uint64_t keptBlanks = 0;
+    end = KeepAllBut(wide.text, size, mapped.takenOut, kept, 0, keptBlanks);
     text = kept;
   }
   std::size_t start = 0;
@@ -450,14 +456,10 @@ namespace {
   std::size_t end = size;
   std::uint64_t blanks = mapped.blanks;
   if (mapped.takenOut != 0) {
-    // The blanks found again in what is left.
-    end = KeepAllBut(wide.text, size, mapped.takenOut, kept);
+    // The blanks move with the characters left: read again from kept, they would wait for the
+    // stores that just made it.
+    end = KeepAllBut(wide.text, size, mapped.takenOut, kept, mapped.blanks, blanks);
     text = kept;
-    blanks = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(kept + 16 * k));
-      blanks |= BitsOf(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), k);
-    }
   }
   // The words are the runs of other characters; the place runs from the first to the end of
   // the last (trimmed).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -293,8 +294,8 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
   while (at < bytes.size()) {
     // Plain ASCII is the common case: skip it eight bytes at a time.
     while (at + 8 <= bytes.size()) {
-      std::uint64_t word = 0;
-      for (int k = 0; k < 8; ++k) word |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[at + k])) << (8 * k);
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
       if (word & 0x8080808080808080ull) break;
       at += 8;
     }
