@@ -84,7 +84,11 @@ class ThreadedRun {
     textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
     pieceShare_ = textBytes_ / maxInFlight_;
     textBlock_ = std::clamp<std::size_t>(textBytes_ / fullInFlight_ / 2, 1, kReportTextBlock);
-    for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>());
+    for (int i = 0; i < count; ++i) {
+      workers_.push_back(std::make_unique<Worker>());
+      workers_.back()->index = static_cast<std::size_t>(i);
+    }
+    active_ = workers_.size();
     for (auto& worker : workers_) {
       worker->thread = std::thread([this, w = worker.get()] { Work(*w); });
     }
@@ -96,6 +100,7 @@ class ThreadedRun {
       stopping_ = true;
     }
     fresh_.notify_all();
+    parked_.notify_all();
     if (chunk_) chunk_->more.notify_all();  // only the chunk being cut can be waited for
     {
       std::lock_guard lock(mutex_);
@@ -178,6 +183,7 @@ class ThreadedRun {
 
  private:
   struct Worker {
+    std::size_t index = 0;
     std::thread thread;
     MatchScratch scratch;
     std::string room;  // the bytes of the last piece, kept for the next
@@ -199,6 +205,7 @@ class ThreadedRun {
         lock.unlock();
         for (const auto& job : written) Tell(*job);
         lock.lock();
+        SetActive();
         continue;
       }
       if (failure_) std::rethrow_exception(failure_);
@@ -231,7 +238,10 @@ class ThreadedRun {
   }
 
   void Tell(const PieceJob& job) {
-    if (job.piece.size > 0) textPerByte_ = static_cast<double>(job.textBytes) / static_cast<double>(job.piece.size);
+    if (job.piece.size > 0) {
+      textPerByte_ = static_cast<double>(job.textBytes) / static_cast<double>(job.piece.size);
+      textDensity_ = anyTold_ ? 0.75 * textDensity_ + 0.25 * textPerByte_ : textPerByte_;
+    }
     anyTold_ = true;
     if (job.firstOfFile) progress_.FileStarted(job.fileName);
     totals_ += job.counts;
@@ -243,6 +253,25 @@ class ThreadedRun {
       ++totals_.filesRead;
       progress_.FileDone(totals_);
       if (job.piece.file->FoundUtf8()) progress_.FileReadAsUtf8(job.fileName);
+    }
+  }
+
+  // Where the report grows hundreds of times faster than the files are read (a one-name study),
+  // the run goes at the pace of the writing: more comparing threads only hand their text on to
+  // the one that writes, across caches, and make the run slower. The denser the text (over the
+  // last few pieces told), the fewer threads take new chunks, down to two, with fewer pieces in
+  // flight; the others wait until it thins out again. With the lock held.
+  void SetActive() {
+    constexpr double kDenseText = 400;  // report bytes per byte read that one thread can write
+    const std::size_t all = workers_.size();
+    const double wanted = textDensity_ > 0 ? kDenseText / textDensity_ : static_cast<double>(all);
+    const std::size_t active = wanted >= static_cast<double>(all) ? all : std::max<std::size_t>(static_cast<std::size_t>(wanted), 2);
+    if (active > active_) parked_.notify_all();
+    active_ = active;
+    fullInFlight_ = active * 2 + kQueuedBeyond;
+    if (maxInFlight_ > fullInFlight_) {
+      maxInFlight_ = fullInFlight_;
+      pieceShare_ = textBytes_ / maxInFlight_;
     }
   }
 
@@ -356,7 +385,7 @@ class ThreadedRun {
     TafelReader reader(context_, samples, worker.scratch, source, textBlock_);
     source.Attach(reader);
     try {
-      while (PieceJob* job = TakeFresh()) {
+      while (PieceJob* job = TakeFresh(worker.index)) {
         source.Begin(job);
         try {
           source.Load();
@@ -371,9 +400,10 @@ class ThreadedRun {
     }
   }
 
-  // The first piece of the oldest chunk no thread has taken.
-  PieceJob* TakeFresh() {
+  // The first piece of the oldest chunk no thread has taken, for a thread among the active ones.
+  PieceJob* TakeFresh(std::size_t index) {
     std::unique_lock lock(mutex_);
+    parked_.wait(lock, [&] { return stopping_ || index < active_; });
     fresh_.wait(lock, [&] { return stopping_ || !freshChunks_.empty(); });
     if (stopping_) return nullptr;
     PieceJob* job = freshChunks_.front();
@@ -555,6 +585,8 @@ class ThreadedRun {
   std::mutex mutex_;
   std::condition_variable room_;      // the calling thread's: a batch was written, or the run failed
   std::condition_variable fresh_;     // a chunk is waiting for a thread
+  std::condition_variable parked_;    // more threads may take chunks
+  std::size_t active_ = 0;            // the threads that may: those of the first indices
   std::deque<PieceJob*> freshChunks_;
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
@@ -574,6 +606,7 @@ class ThreadedRun {
   bool reportStarted_ = false;  // of the thread that writes
   MatchCounters totals_;        // the calling thread's
   double textPerByte_ = 0;      // report text per byte read, in the last piece told
+  double textDensity_ = 0;      // and over the last few
   // The most text a piece was seen to want to hold beyond its share, and per byte of it.
   std::size_t overflowText_ = 0;
   double overflowPerByte_ = 0;

@@ -832,5 +832,32 @@ TEST_F(MatchingReportTest, ThreadedRunWithLittleRoomForTextWritesTheReportOfOneT
   }
 }
 
+// Text hundreds of times denser than the files (every line matches hundreds of the user's),
+// on which only two threads take new chunks, then a file without matches, on which the others
+// take them again: the report and the console lines are those of one thread.
+TEST_F(MatchingReportTest, ThreadedRunOfVeryDenseTextWritesTheReportOfOneThread) {
+  std::string dense;
+  for (int t = 0; t < 6; ++t) {
+    dense += "N Person " + std::to_string(t) + "\r\nZ 5\r\n";
+    for (int i = 0; i < 5; ++i) dense += "S530 1850 1900 SMITH\r\n";
+  }
+  std::string sparse;
+  for (int t = 0; t < 400; ++t) sparse += "N Other " + std::to_string(t) + "\r\nZ 2\r\nJ520 1850 1900 JONES\r\nB000 1850 1900 BROWN\r\n";
+  dir_.Write("A.TXT", dense);
+  dir_.Write("B.TXT", sparse);
+  dir_.Write("C.TXT", dense + sparse);
+  const tafel::TafelDocument user = UserTafel(std::vector<std::string>(300, "S530 1850 1900 SMITH"));
+  const tafel::SetupOptions options = MatchSettings("?.TXT");
+  ConsoleLog oneLog;
+  RunMatchingReport(user, options, kCoding, Editlist{}, oneLog.Progress());
+  const std::string oneReport = dir_.Read("MATCH.REP");
+  for (const std::size_t pieceBytes : {64, 1024}) {
+    ConsoleLog log;
+    RunMatchingReport(user, options, kCoding, Editlist{}, log.Progress(), {}, MatchingThreads{6, pieceBytes});
+    EXPECT_TRUE(dir_.Read("MATCH.REP") == oneReport) << "pieces of " << pieceBytes;
+    EXPECT_EQ(log.Text(), oneLog.Text()) << "pieces of " << pieceBytes;
+  }
+}
+
 }  // namespace
 }  // namespace quillet::match
