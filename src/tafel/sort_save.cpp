@@ -1,6 +1,7 @@
 #include "tafel/sort_save.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,28 @@ constexpr std::size_t kSortKeyWidth = 26;
 bool KeyLess(std::string_view a, std::string_view b) { return a < b; }
 
 // A surname line while it is sorted: its key (a view into its slot's text, which stays where
-// it is until the sort is over) and the slot it came from.
+// it is until the sort is over), the slot it came from, and the key's first eight bytes as one
+// number, so that most comparisons look at no more.
 struct SortEntry {
   std::string_view key;
   int slot;
+  std::uint64_t first = 0;
 };
+
+// The first eight bytes, the first the highest, and zeros after a shorter key: two keys whose
+// numbers differ are in the order of the numbers.
+std::uint64_t FirstBytes(std::string_view key) {
+  std::uint64_t first = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    first = first << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  }
+  return first;
+}
+
+bool EntryLess(const SortEntry& a, const SortEntry& b) {
+  if (a.first != b.first) return a.first < b.first;
+  return KeyLess(a.key, b.key);
+}
 
 void SortRange(std::vector<SortEntry>& entries, int lo, int hi) {
   // The smaller part is sorted by recursion, the larger by the loop, so the depth stays small;
@@ -29,10 +47,10 @@ void SortRange(std::vector<SortEntry>& entries, int lo, int hi) {
   while (lo < hi) {
     int i = lo;
     int j = hi;
-    const std::string_view pivot = entries[static_cast<std::size_t>((lo + hi) / 2)].key;
+    const SortEntry pivot = entries[static_cast<std::size_t>((lo + hi) / 2)];
     do {
-      while (KeyLess(entries[static_cast<std::size_t>(i)].key, pivot)) ++i;
-      while (KeyLess(pivot, entries[static_cast<std::size_t>(j)].key)) --j;
+      while (EntryLess(entries[static_cast<std::size_t>(i)], pivot)) ++i;
+      while (EntryLess(pivot, entries[static_cast<std::size_t>(j)])) --j;
       if (i <= j) {
         std::swap(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]);
         ++i;
@@ -72,12 +90,13 @@ void SortSurnameLines(TafelDocument& document) {
   std::vector<SortEntry> entries;
   entries.reserve(static_cast<std::size_t>(document.SurnameCount()));
   for (int slot = kFirstSurnameSlot; slot < document.lineCount; ++slot) {
-    entries.push_back({SortKey(document.lines[slot].str()), slot});
+    const std::string_view key = SortKey(document.lines[slot].str());
+    entries.push_back({key, slot, FirstBytes(key)});
   }
   // Lines already in order stay as they are, equal keys included, as when a tafel sorted at
   // import is sorted again for saving: the quicksort would exchange lines of equal keys, so an
   // unchanged tafel would come out in another order at every save.
-  auto falling = [](const SortEntry& a, const SortEntry& b) { return KeyLess(b.key, a.key); };
+  auto falling = [](const SortEntry& a, const SortEntry& b) { return EntryLess(b, a); };
   if (std::adjacent_find(entries.begin(), entries.end(), falling) == entries.end()) return;
   SortRange(entries, 0, static_cast<int>(entries.size()) - 1);
   std::vector<TafelLine> sorted;
