@@ -370,9 +370,16 @@ bool ParseUsualSurnames(std::string_view text, const NormaliseOptions& options, 
   } else {
     fields.surnames = Trim(surnames);
   }
-  // The field's room (and its ending '\0') may be read past its text.
   if (!options.codeLater) {
-    names::UsualSurnameSoundex(fields.surnames.str(), decltype(fields.surnames)::capacity + 1, fields.soundex);
+    if (!blanks) {
+      // The field holds the line's own characters: they are coded where they lie in the line,
+      // which may be read to its end. Read back from the field just written, they would wait
+      // for the stores that wrote them.
+      names::UsualSurnameSoundex(surnames, rest.size(), fields.soundex);
+    } else {
+      // The field's room (and its ending '\0') may be read past its text.
+      names::UsualSurnameSoundex(fields.surnames.str(), decltype(fields.surnames)::capacity + 1, fields.soundex);
+    }
   }
   return true;
 }
