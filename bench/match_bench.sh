@@ -2,8 +2,10 @@
 # Times batch matching runs over generated collections against the I/O floor of each (reading
 # the collection and writing a file of the report's size: cat of the collection, then a copy of
 # the report it wrote), on several sets of cores, and prints the ratio, the peak memory and a
-# checksum of each report. Given a second quillet binary (an older build), it times that one in
-# the same run, case by case and core set by core set, so that the two are measured side by
+# checksum of each report. A run writes its report over the report of the run before it, where
+# it lies, which costs the system less than a new file: a second floor ("over old", with its
+# ratio) writes the copy over an earlier copy in the same way. Given a second quillet binary
+# (an older build), it times that one in the same run, case by case and core set by core set, so that the two are measured side by
 # side, and says whether their reports are the same byte for byte.
 #
 #   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES [OTHER_QUILLET]]]
@@ -64,7 +66,7 @@ listOf() { if [ "$1" = all ]; then echo "0-$(($(nproc --all) - 1))"; else echo "
 
 printf 'collection: %s surname lines, %s bytes; %s cores on this machine\n' \
   "$lines" "$(cat "$work"/real/COLL*.TXT | wc -c)" "$(nproc --all)"
-printf '%-11s %-5s %5s %-6s %8s %8s %6s %8s %10s %s\n' case cores used binary seconds floor ratio 'peak KB' 'report' checksum
+printf '%-11s %-5s %5s %-6s %8s %8s %6s %8s %6s %8s %10s %s\n' case cores used binary seconds floor ratio 'over old' ratio 'peak KB' 'report' checksum
 for name in $cases; do
   cd "$work/$(folderOf "$name")"
   cp "$(configOf "$name")" QUILLET.CFG
@@ -81,9 +83,13 @@ for name in $cases; do
       if [ "$index" = 0 ]; then  # one floor for the binaries of a core set
         floor=$(best_of_three taskset -c "$list" sh -c 'cat COLL*.TXT >/dev/null && cat MATCH.REP >FLOOR.OUT')
         rm -f FLOOR.OUT
+        cp MATCH.REP FLOOR.OUT
+        overOld=$(best_of_three taskset -c "$list" sh -c 'cat COLL*.TXT >/dev/null && cat MATCH.REP 1<>FLOOR.OUT')
+        rm -f FLOOR.OUT
       fi
-      printf '%-11s %-5s %5s %-6s %8.3f %8.3f %6.2f %8d %10d %s\n' "$name" "$cores" "$used" "${labels[$index]}" \
-        "$took" "$floor" "$(echo "$took / $floor" | bc -l)" "$peak" "$size" "$sum"
+      printf '%-11s %-5s %5s %-6s %8.3f %8.3f %6.2f %8.3f %6.2f %8d %10d %s\n' "$name" "$cores" "$used" "${labels[$index]}" \
+        "$took" "$floor" "$(echo "$took / $floor" | bc -l)" "$overOld" "$(echo "$took / $overOld" | bc -l)" \
+        "$peak" "$size" "$sum"
       if [ "$index" = 0 ] && [[ "$csvCases" == *" $name "* ]]; then
         withCsv=$(best_of_three taskset -c "$list" "${binaries[$index]}" "$(tafelOf "$name")" /MATCH /NOSAVE /CSV)
         csvPeak=$(cat peak)
