@@ -5,8 +5,9 @@
 # checksum of each report. A run writes its report over the report of the run before it, where
 # it lies, which costs the system less than a new file: a second floor ("over old", with its
 # ratio) writes the copy over an earlier copy in the same way. Given a second quillet binary
-# (an older build), it times that one in the same run, case by case and core set by core set, so that the two are measured side by
-# side, and says whether their reports are the same byte for byte.
+# (an older build), it times that one in the same run, case by case and core set by core set,
+# so that the two are measured side by side, and says whether their reports are the same byte
+# for byte.
 #
 #   bash bench/match_bench.sh [BUILD_FOLDER [SURNAME_LINES [OTHER_QUILLET]]]
 #
