@@ -8,17 +8,19 @@ namespace quillet::match {
 
 namespace {
 
-constexpr int kCodeNumbers = 26 * 1000;
+// Soundex digits run from 0 to 6: the codes made of them are numbered in a table small enough
+// to stay in the processor's cache (about 70 KB), looked up once for each other line.
+constexpr int kCodeNumbers = 26 * 7 * 7 * 7;
 
-// The number of a soundex code (a capital and three digits), -1 for any other text.
+// The number of a soundex code (a capital and three digits 0-6), -1 for any other text.
 [[gnu::always_inline]] inline int CodeNumber(std::string_view code) {
   if (code.size() != 4) return -1;
   const unsigned letter = static_cast<unsigned char>(code[0]) - 'A';
   const unsigned d1 = static_cast<unsigned char>(code[1]) - '0';
   const unsigned d2 = static_cast<unsigned char>(code[2]) - '0';
   const unsigned d3 = static_cast<unsigned char>(code[3]) - '0';
-  if (letter > 25 || d1 > 9 || d2 > 9 || d3 > 9) return -1;
-  return static_cast<int>(letter * 1000 + d1 * 100 + d2 * 10 + d3);
+  if (letter > 25 || d1 > 6 || d2 > 6 || d3 > 6) return -1;
+  return static_cast<int>(((letter * 7 + d1) * 7 + d2) * 7 + d3);
 }
 
 bool ComparePrepared(const MatchCriteria& criteria, const PlacePair& user, const PlacePair& other) {

@@ -188,8 +188,9 @@ struct MatchEngine {
   std::vector<std::uint16_t> listLastYears;  // both with kYearPadding entries after the last list
   using Index = std::unordered_map<std::string, SlotRange, TextHash, std::equal_to<>>;
   Index bySoundex;  // first 4 characters of each user line
-  // The lists of bySoundex whose key is a code (a capital and three digits), by the code's
-  // number (letter * 1000 + digits), so that a code is looked up without hashing it.
+  // The lists of bySoundex whose key is a code (a capital and three digits 0-6, as every code
+  // worked out is), by the code's number (CodeNumber), so that a code is looked up without
+  // hashing it.
   std::vector<SlotRange> bySoundexCode;
   Index byPiece;    // each spelling piece of each user line
 
