@@ -17,13 +17,10 @@ OutputFile::~OutputFile() {
 }
 
 int OutputFile::Create(const std::string& path) {
-  unfinishedSlot_ = RegisterUnfinishedFile(path);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    const int error = errno;
-    Finished();
-    return error;
-  }
+  if (fd_ < 0) return errno;
+  // Registered once it is open, so that a signal before then leaves an old file as it was.
+  unfinishedSlot_ = RegisterUnfinishedFile(path);
   struct stat status {};
   plainFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
   written_ = 0;
