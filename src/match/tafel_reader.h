@@ -46,8 +46,6 @@ class TafelReader {
   TafelReader(const RunContext& context, MatchingProgress& progress, MatchScratch& scratch, ReportTextSink& sink,
               std::size_t blockBytes = kReportTextBlock);
 
-  // The size of the blocks handed to the sink from the next one on.
-  void SetBlockBytes(std::size_t blockBytes) { blockBytes_ = blockBytes; }
   const MatchCounters& Counters() const { return counters_; }
   bool Aborted() const { return aborted_; }
   // The report text written and not yet taken.

@@ -57,7 +57,6 @@ struct PieceJob {
   std::deque<std::string> texts;
   std::size_t heldBytes = 0;  // of those blocks
   std::size_t share = 0;      // what it may hold before its turn, set when it was cut
-  std::size_t textBlock = 0;  // what its thread hands over at a time, set when it was cut
   std::size_t textBytes = 0;  // all of its text so far
   std::condition_variable textRoom;  // where the comparing thread waits for room for its text
   // Once done: what reading the piece added to the counts, and a read failure, reported when
@@ -84,7 +83,13 @@ class ThreadedRun {
     maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
     textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
     pieceShare_ = textBytes_ / maxInFlight_;
-    textBlock_ = TextBlock();
+    // Half of what a piece may hold when all are in flight, at most kReportTextBlock. On few
+    // threads, where that half is two blocks or more, a run without a CSV (whose rows take
+    // room of their own beside each block) hands over blocks of up to four times that size:
+    // they reach the file in fewer writes and still stay in the processor's cache.
+    const std::size_t half = std::max<std::size_t>(textBytes_ / fullInFlight_ / 2, 1);
+    const bool large = csv == nullptr && half >= 2 * kReportTextBlock;
+    textBlock_ = std::min(half, large ? 4 * kReportTextBlock : kReportTextBlock);
     for (int i = 0; i < count; ++i) {
       workers_.push_back(std::make_unique<Worker>());
       workers_.back()->index = static_cast<std::size_t>(i);
@@ -153,7 +158,6 @@ class ThreadedRun {
           if (!TellUntil(lock, [&] { return CallerReady(); })) return;
         }
         job->share = pieceShare_;
-        job->textBlock = textBlock_;
         inFlight_.push_back(std::move(job));
         ++untaken_;
         if (starts) {
@@ -275,15 +279,6 @@ class ThreadedRun {
       maxInFlight_ = fullInFlight_;
       pieceShare_ = textBytes_ / maxInFlight_;
     }
-    textBlock_ = TextBlock();
-  }
-
-  // Half of what a piece may hold when all are in flight: the fewer the threads, the larger the
-  // blocks, which the system takes in fewer writes (a dense report is hundreds of megabytes of
-  // them), up to a size that stays in the processor's cache.
-  std::size_t TextBlock() const {
-    constexpr std::size_t kLargest = 4 * kReportTextBlock;
-    return std::clamp<std::size_t>(textBytes_ / fullInFlight_ / 2, 1, kLargest);
   }
 
   // A piece whose text overflows its share (a tafel is never cut, and one may write megabytes
@@ -393,12 +388,11 @@ class ThreadedRun {
   void Work(Worker& worker) {
     WorkerSource source(*this, worker);
     SampleProgress samples(source);
-    TafelReader reader(context_, samples, worker.scratch, source);  // its block size set for each chunk
+    TafelReader reader(context_, samples, worker.scratch, source, textBlock_);
     source.Attach(reader);
     try {
       while (PieceJob* job = TakeFresh(worker.index)) {
         source.Begin(job);
-        reader.SetBlockBytes(job->textBlock);
         try {
           source.Load();
           reader.ReadChunk(job->piece, source, job->firstOfFile, job->fileName);
