@@ -32,10 +32,10 @@ namespace {
 // a time, in the order of the pieces. The thread of the piece whose turn has come writes its
 // text as it grows, and the thread that finishes that piece goes on with the text of the
 // later pieces that are done, up to the first that is not: that one's own thread writes what
-// it holds, from its own cache. So every thread of the run compares, and on
-// few cores none of them is put aside for another that only hands text on; a thread waits
-// or wakes another only where a piece's text outgrows its share. The calling thread cuts the
-// pieces ahead in batches and is woken once a batch is taken.
+// it holds, from its own cache. So every thread of the run compares, and on few cores none of
+// them is put aside for another that only hands text on; a thread waits or wakes another only
+// where a piece's text outgrows its share. The calling thread cuts the pieces ahead in batches
+// and is woken once a batch is taken.
 
 // One piece on its way: cut by the calling thread, compared on a comparing thread, written by
 // one of them in its turn, and told to progress by the calling thread.
