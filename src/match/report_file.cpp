@@ -58,6 +58,18 @@ void ReportFile::Write(std::string_view bytes) {
   gathered_.append(bytes);
 }
 
+void ReportFile::WriteBlocks(std::span<const std::string_view> blocks) {
+  if (writer_.joinable() || blocks.size() == 1) {
+    for (const std::string_view block : blocks) Write(block);
+    return;
+  }
+  HandOn();  // what is gathered comes first
+  if (const int error = file_.WriteGathered(blocks); error != 0) {
+    Discard();
+    throw platform::FatalFileError(name_, error);
+  }
+}
+
 void ReportFile::WriteNow(std::string_view bytes) {
   if (const int error = file_.Write(bytes); error != 0) {
     Discard();

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,6 +35,9 @@ class ReportFile {
   ReportFile& operator=(const ReportFile&) = delete;
 
   void Write(std::string_view bytes);
+  // Several blocks one after another, each as Write would take it, in as few system calls as
+  // may be (a file that writes behind takes them one by one).
+  void WriteBlocks(std::span<const std::string_view> blocks);
   // Passes what was gathered to the file and waits until it is written (Close does it too): a
   // run that writes two files flushes both before it closes either, so that neither is kept
   // when the other fails.

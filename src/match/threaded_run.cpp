@@ -454,7 +454,8 @@ class ThreadedRun {
         text.clear();
         return;
       }
-      if (!Writable(job)) {
+      // The piece whose turn has come gathers a few blocks, to write them in one go.
+      if (!Writable(job) || job.texts.size() + 1 < kBlocksAtOnce) {
         job.heldBytes += text.size();
         job.texts.push_back(std::move(text));
         text.clear();
@@ -468,7 +469,7 @@ class ThreadedRun {
       TakeTexts(job, waiting);
     }
     // The thread's own block is written where it lies and keeps its room.
-    const bool written = WriteTexts(waiting) && WriteTexts({&text, 1});
+    const bool written = WriteTexts(waiting, &text);
     text.clear();
     std::lock_guard lock(mutex_);
     writing_ = false;
@@ -491,9 +492,23 @@ class ThreadedRun {
 
   // Writes the blocks, without the lock, by the thread that set writing_: false when the report
   // could not be written (or no room was left to gather its text), which ends the run.
-  bool WriteTexts(std::span<const std::string> texts) {
+  bool WriteTexts(std::span<const std::string> texts, const std::string* last = nullptr) {
     try {
-      for (const auto& text : texts) WriteText(text);
+      if (!reportStarted_) {
+        std::string header;
+        AppendReportHeader(header, context_.options.match.includeUnprocessed);
+        report_.Write(header);
+        reportStarted_ = true;
+      }
+      if (csv_ != nullptr) {
+        for (const auto& text : texts) WriteTextBlock(text, report_, csv_);
+        if (last != nullptr) WriteTextBlock(*last, report_, csv_);
+        return true;
+      }
+      std::vector<std::string_view> blocks(texts.begin(), texts.end());
+      if (last != nullptr) blocks.emplace_back(*last);
+      std::erase_if(blocks, [](std::string_view block) { return block.empty(); });
+      if (!blocks.empty()) report_.WriteBlocks(blocks);
       return true;
     } catch (...) {
       std::lock_guard lock(mutex_);
@@ -561,16 +576,6 @@ class ThreadedRun {
     if (!inFlight_.empty()) inFlight_.front()->textRoom.notify_one();
   }
 
-  void WriteText(const std::string& text) {
-    if (!reportStarted_) {
-      std::string header;
-      AppendReportHeader(header, context_.options.match.includeUnprocessed);
-      report_.Write(header);
-      reportStarted_ = true;
-    }
-    WriteTextBlock(text, report_, csv_);
-  }
-
   const RunContext& context_;
   std::size_t pieceBytes_;
   std::size_t textBytes_ = 0;   // the text all pieces in flight may hold together
@@ -581,12 +586,14 @@ class ThreadedRun {
   ReportFile* csv_;
   platform::FileIdentity reportIdentity_;
   platform::FileIdentity csvIdentity_;
-  static constexpr std::size_t kStartInFlight = 4;
+  static constexpr std::size_t kStartInFlight = 2;
   std::size_t fullInFlight_ = 0;  // two for each comparing thread
   std::size_t maxInFlight_ = 0;
 
   // Beyond two pieces for each comparing thread, the pieces cut ahead for them.
   static constexpr std::size_t kQueuedBeyond = 4;
+  // The blocks that the thread of the piece whose turn has come writes in one call.
+  static constexpr std::size_t kBlocksAtOnce = 4;
 
   std::mutex mutex_;
   std::condition_variable room_;      // the calling thread's: a batch was written, or the run failed

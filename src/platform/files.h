@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -238,6 +239,8 @@ bool FileChangedSince(const FileState& then, const FileState& now);
 // Writes all of bytes to fd, going on after interrupted and partial writes: 0, or the errno of
 // the write that failed (EIO for one that wrote nothing).
 int WriteAll(int fd, std::string_view bytes);
+// The same for several texts one after another, as few calls as the system allows.
+int WriteAllGathered(int fd, std::span<const std::string_view> texts);
 
 struct SaveOutcome {
   int errorCode = 0;  // 0 when saved, else the errno of the step that failed

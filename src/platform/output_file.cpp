@@ -33,6 +33,14 @@ int OutputFile::Write(std::string_view bytes) {
   return error;
 }
 
+int OutputFile::WriteGathered(std::span<const std::string_view> texts) {
+  const int error = WriteAllGathered(fd_, texts);
+  if (error == 0) {
+    for (const std::string_view text : texts) written_ += text.size();
+  }
+  return error;
+}
+
 int OutputFile::Close() {
   const int fd = fd_;
   fd_ = -1;

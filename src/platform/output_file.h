@@ -3,6 +3,7 @@
 // A file written from its start, such as the report of a matching run.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ class OutputFile {
   int Create(const std::string& path);
   // All of bytes, going on after interrupted and partial writes: 0, or the errno.
   int Write(std::string_view bytes);
+  // Several texts one after another, in as few system calls as may be.
+  int WriteGathered(std::span<const std::string_view> texts);
   // Cuts a plain file to what was written and closes it: 0, or the errno of a late write
   // failure.
   int Close();

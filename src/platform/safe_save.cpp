@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,6 +154,35 @@ int WriteAll(int fd, std::string_view bytes) {
     if (done < 0) return errno;
     if (done == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
+}
+
+int WriteAllGathered(int fd, std::span<const std::string_view> texts) {
+  constexpr std::size_t kMostAtOnce = 64;  // well under IOV_MAX
+  std::size_t next = 0;         // the first text not wholly written
+  std::size_t writtenOfIt = 0;  // of which this many bytes are
+  while (next < texts.size()) {
+    iovec parts[kMostAtOnce];
+    std::size_t count = 0;
+    for (std::size_t k = next; k < texts.size() && count < kMostAtOnce; ++k) {
+      const std::string_view text = k == next ? texts[k].substr(writtenOfIt) : texts[k];
+      if (text.empty()) continue;
+      parts[count++] = iovec{const_cast<char*>(text.data()), text.size()};
+    }
+    if (count == 0) return 0;
+    ssize_t done = writev(fd, parts, static_cast<int>(count));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno;
+    if (done == 0) return EIO;
+    // Past the texts written whole, to where the write stopped.
+    auto left = static_cast<std::size_t>(done);
+    while (next < texts.size() && left >= texts[next].size() - writtenOfIt) {
+      left -= texts[next].size() - writtenOfIt;
+      ++next;
+      writtenOfIt = 0;
+    }
+    writtenOfIt += left;
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -401,6 +404,43 @@ std::set<std::string> FolderNames(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
+}
+
+// Many texts, some empty, more of them than one call takes and more bytes than a pipe holds:
+// the reader gets every byte in order. Under a file size limit the file takes a part of them,
+// and the next call fails: the file holds exactly what fitted.
+TEST(WriteAllGathered, GoesOnAfterPartialWrites) {
+  std::vector<std::string> texts;
+  std::string expected;
+  for (int i = 0; i < 300; ++i) {
+    texts.push_back(std::string(static_cast<std::size_t>((i * 7919) % 3000), static_cast<char>('a' + i % 26)));
+    expected += texts.back();
+  }
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string got;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  });
+  EXPECT_EQ(WriteAllGathered(fds[1], views), 0);
+  close(fds[1]);
+  reader.join();
+  close(fds[0]);
+  EXPECT_TRUE(got == expected) << got.size() << " bytes of " << expected.size();
+
+  TempDir dir;
+  const std::string path = (dir.Path() / "limited").string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  {
+    ScopedSaveSignals signals;  // SIGXFSZ ignored, as in a run
+    quillet::testing::ScopedFileSizeLimit limit(10001);
+    EXPECT_EQ(WriteAllGathered(fd, views), EFBIG);
+  }
+  close(fd);
+  EXPECT_TRUE(dir.Read("limited") == expected.substr(0, 10001));
 }
 
 TEST(SafeSave, ReplacesAndCreatesKeepingPermissionsAndLinks) {
