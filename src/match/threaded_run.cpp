@@ -285,9 +285,9 @@ class ThreadedRun {
   // of report) keeps its thread waiting for the piece's turn, and every later piece with it:
   // the run goes at the pace of the writing, and more threads only wait on each other. The
   // pieces cut from then on are fewer in flight, each with a larger share of the same limit,
-  // so that a waiting piece gets further before its turn. Until a piece is told, a few pieces
-  // are in flight, as on two threads, since a whole small file may be cut before the first
-  // is written. With the lock held.
+  // so that a waiting piece gets further before its turn. Until a piece is told, two pieces
+  // are in flight, since a whole small file may be cut before the first is written, and the
+  // text of the first pieces may be the densest of the run. With the lock held.
   void NoteOverflow(const PieceJob& job, std::size_t more) {
     const std::size_t text = job.textBytes + more;
     overflowText_ = std::max(overflowText_, text);
