@@ -194,34 +194,42 @@ void TafelReader::WriteMatches(const OtherLine& other, std::span<const int> user
   const std::size_t otherSize = otherPart_.size();
   otherPart_.append(kMatchTextPadding, '\0');
   const std::string_view otherPart(otherPart_.data(), otherSize);
-  std::size_t total = 0;
-  for (const int userIndex : userIndexes) total += otherSize + engine.UserMatchText(userIndex).size();
-  if (context_.csvUserParts != nullptr || text_.size() + csv_.size() + total >= blockBytes_) {
-    // The matches one by one, the block handed on as soon as it is full.
+  if (context_.csvUserParts != nullptr) {
+    // The matches one by one, each with its CSV row, the block handed on as soon as it is full.
     for (const int userIndex : userIndexes) {
       text_.append(otherPart);
       text_.append(engine.UserMatchText(userIndex));
-      if (context_.csvUserParts != nullptr) {
-        csvRows_.Append(csv_, counters_.linesRead, other.asRead, ProcessedLine(other),
-                        (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
-      }
+      csvRows_.Append(csv_, counters_.linesRead, other.asRead, ProcessedLine(other),
+                      (*context_.csvUserParts)[static_cast<std::size_t>(userIndex)]);
       TextWritten();
     }
   } else {
-    // All of them at once, into room made for them all: each part is copied sixteen bytes at a
-    // time, into and from texts that have room after them.
+    // As many at once as the block takes before it is full (and the one that fills it), into
+    // room made for them all: each part is copied sixteen bytes at a time, into and from texts
+    // that have room after them. The block is handed on as soon as it is full.
     const auto copy = [](char* to, std::string_view part) {
       for (std::size_t k = 0; k < part.size(); k += 16) std::memcpy(to + k, part.data() + k, 16);
       return to + part.size();
     };
-    const std::size_t start = text_.size();
-    text_.resize(start + total + kMatchTextPadding);
-    char* out = text_.data() + start;
-    for (const int userIndex : userIndexes) {
-      out = copy(out, otherPart);
-      out = copy(out, engine.UserMatchText(userIndex));
+    std::span<const int> left = userIndexes;
+    while (!left.empty()) {
+      std::size_t count = 0;
+      std::size_t bytes = 0;
+      while (count < left.size() && (count == 0 || text_.size() + bytes < blockBytes_)) {
+        bytes += otherSize + engine.UserMatchText(left[count]).size();
+        ++count;
+      }
+      const std::size_t start = text_.size();
+      text_.resize(start + bytes + kMatchTextPadding);
+      char* out = text_.data() + start;
+      for (const int userIndex : left.first(count)) {
+        out = copy(out, otherPart);
+        out = copy(out, engine.UserMatchText(userIndex));
+      }
+      text_.resize(start + bytes);
+      left = left.subspan(count);
+      TextWritten();
     }
-    text_.resize(start + total);
   }
   counters_.matchesFound += static_cast<std::int64_t>(userIndexes.size());
   progress_.MatchWritten(counters_);
