@@ -490,7 +490,8 @@ class ThreadedRun {
     job.heldBytes = 0;
   }
 
-  // Writes the blocks, without the lock, by the thread that set writing_: false when the report
+  // Writes the blocks, and last after them, without the lock, by the thread that set writing_:
+  // the report's part in one gathered write where no CSV is written. False when the report
   // could not be written (or no room was left to gather its text), which ends the run.
   bool WriteTexts(std::span<const std::string> texts, const std::string* last = nullptr) {
     try {
