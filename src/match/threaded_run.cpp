@@ -273,6 +273,7 @@ class ThreadedRun {
     const double wanted = textDensity_ > 0 ? kDenseText / textDensity_ : static_cast<double>(all);
     const std::size_t active = wanted >= static_cast<double>(all) ? all : std::max<std::size_t>(static_cast<std::size_t>(wanted), 2);
     if (active > active_) parked_.notify_all();
+    if (active < active_) fresh_.notify_all();  // the threads parked now stop waiting for chunks
     active_ = active;
     fullInFlight_ = active * 2 + kQueuedBeyond;
     if (maxInFlight_ > fullInFlight_) {
@@ -409,9 +410,14 @@ class ThreadedRun {
   // The first piece of the oldest chunk no thread has taken, for a thread among the active ones.
   PieceJob* TakeFresh(std::size_t index) {
     std::unique_lock lock(mutex_);
-    parked_.wait(lock, [&] { return stopping_ || index < active_; });
-    fresh_.wait(lock, [&] { return stopping_ || !freshChunks_.empty(); });
-    if (stopping_) return nullptr;
+    for (;;) {
+      parked_.wait(lock, [&] { return stopping_ || index < active_; });
+      fresh_.wait(lock, [&] { return stopping_ || !freshChunks_.empty() || index >= active_; });
+      if (stopping_) return nullptr;
+      if (index < active_) break;
+      // Parked while it waited: a chunk it was woken for goes to another thread.
+      if (!freshChunks_.empty()) fresh_.notify_one();
+    }
     PieceJob* job = freshChunks_.front();
     freshChunks_.pop_front();
     --untaken_;
