@@ -460,8 +460,9 @@ class ThreadedRun {
         text.clear();
         return;
       }
-      // The piece whose turn has come gathers a few blocks, to write them in one go.
-      if (!Writable(job) || job.texts.size() + 1 < kBlocksAtOnce) {
+      // The piece whose turn has come gathers small blocks, to write them in one go while they
+      // are still in the processor's cache.
+      if (!Writable(job) || job.heldBytes + text.size() < kWrittenAtOnce) {
         job.heldBytes += text.size();
         job.texts.push_back(std::move(text));
         text.clear();
@@ -599,8 +600,8 @@ class ThreadedRun {
 
   // Beyond two pieces for each comparing thread, the pieces cut ahead for them.
   static constexpr std::size_t kQueuedBeyond = 4;
-  // The blocks that the thread of the piece whose turn has come writes in one call.
-  static constexpr std::size_t kBlocksAtOnce = 4;
+  // What the thread of the piece whose turn has come writes in one call, at least.
+  static constexpr std::size_t kWrittenAtOnce = 4 * kReportTextBlock;
 
   std::mutex mutex_;
   std::condition_variable room_;      // the calling thread's: a batch was written, or the run failed
