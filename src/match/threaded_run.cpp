@@ -439,16 +439,16 @@ class ThreadedRun {
 
   // A block of a piece's report text; text is left empty. Once the piece's turn has come, its
   // comparing thread writes the block itself, after any blocks still waiting, while the text
-  // is fresh in its cache. Before that the piece may hold its share of blocks, and its thread
-  // then waits for its turn.
+  // is fresh in its cache (small blocks gathered up to kWrittenAtOnce first). Before that the
+  // piece may hold its share of blocks, and its thread then waits for its turn.
   void HandOver(PieceJob& job, std::string& text) {
     std::vector<std::string> waiting;
     {
       std::unique_lock lock(mutex_);
       job.textRoom.wait(lock, [&] {
         if (stopping_ || failure_) return true;
-        // The piece whose turn has come holds no more: its thread writes once the blocks
-        // another thread writes for it are written.
+        // The piece whose turn has come is not held to its share: its thread goes on once the
+        // blocks another thread writes for it are written.
         if (IsNext(job)) return !writing_;
         if (job.heldBytes + text.size() <= job.share) return true;
         NoteOverflow(job, text.size());
@@ -595,7 +595,7 @@ class ThreadedRun {
   platform::FileIdentity reportIdentity_;
   platform::FileIdentity csvIdentity_;
   static constexpr std::size_t kStartInFlight = 2;
-  std::size_t fullInFlight_ = 0;  // two for each comparing thread
+  std::size_t fullInFlight_ = 0;  // two for each thread that takes chunks, and kQueuedBeyond
   std::size_t maxInFlight_ = 0;
 
   // Beyond two pieces for each comparing thread, the pieces cut ahead for them.

@@ -147,16 +147,7 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) return errno;
-    if (done == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return 0;
-}
+int WriteAll(int fd, std::string_view bytes) { return WriteAllGathered(fd, std::span(&bytes, 1)); }
 
 int WriteAllGathered(int fd, std::span<const std::string_view> texts) {
   constexpr std::size_t kMostAtOnce = 64;  // well under IOV_MAX
