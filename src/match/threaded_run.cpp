@@ -83,13 +83,11 @@ class ThreadedRun {
     maxInFlight_ = std::min(fullInFlight_, kStartInFlight);
     textBytes_ = std::max<std::size_t>(threads.textBytes, fullInFlight_);
     pieceShare_ = textBytes_ / maxInFlight_;
-    // Half of what a piece may hold when all are in flight, at most kReportTextBlock. On few
-    // threads, where that half is two blocks or more, a run without a CSV (whose rows take
-    // room of their own beside each block) hands over blocks of up to four times that size:
-    // they reach the file in fewer writes and still stay in the processor's cache.
+    // Half of what a piece may hold when all are in flight, at most kReportTextBlock: larger
+    // blocks fall out of the processor's cache before they are written, and the thread whose
+    // piece's turn has come gathers small ones into large writes anyway.
     const std::size_t half = std::max<std::size_t>(textBytes_ / fullInFlight_ / 2, 1);
-    const bool large = csv == nullptr && half >= 2 * kReportTextBlock;
-    textBlock_ = std::min(half, large ? 4 * kReportTextBlock : kReportTextBlock);
+    textBlock_ = std::min(half, kReportTextBlock);
     for (int i = 0; i < count; ++i) {
       workers_.push_back(std::make_unique<Worker>());
       workers_.back()->index = static_cast<std::size_t>(i);
@@ -387,6 +385,9 @@ class ThreadedRun {
   };
 
   void Work(Worker& worker) {
+    // Threads started together may otherwise queue on one processor for many milliseconds
+    // while another stays idle.
+    platform::StartOnProcessor(static_cast<int>(worker.index));
     WorkerSource source(*this, worker);
     SampleProgress samples(source);
     TafelReader reader(context_, samples, worker.scratch, source, textBlock_);

@@ -18,6 +18,25 @@ int AllowedProcessors() {
   return all > 0 ? static_cast<int>(all) : 1;
 }
 
+void StartOnProcessor(int index) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (index < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  const int count = CPU_COUNT(&allowed);
+  if (count < 2) return;
+  int wanted = index % count;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed) || wanted-- > 0) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    // Narrowed to the one processor the thread moves there at once; widened again it stays
+    // there until the scheduler has a reason to move it.
+    if (sched_setaffinity(0, sizeof one, &one) == 0) sched_setaffinity(0, sizeof allowed, &allowed);
+    return;
+  }
+}
+
 std::optional<int> ParseThreadsSetting(std::string_view text) {
   if (text.empty() || text.size() > 2) return std::nullopt;
   int value = 0;

@@ -11,6 +11,11 @@ namespace quillet::platform {
 // container limits narrow), at least 1.
 int AllowedProcessors();
 
+// Moves the calling thread to the index-th of the processors this process may run on (counted
+// round), and leaves it free to move again: threads started together then begin on processors
+// of their own.
+void StartOnProcessor(int index);
+
 // The environment variable that sets the number of threads a matching run compares on (and a
 // GEDCOM file is read on).
 inline constexpr const char* kThreadsSettingName = "QUILLET_THREADS";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quillet::platform {
 namespace {
 
@@ -16,6 +18,19 @@ TEST(Processors, TheThreadsSettingIsANumberFromOneTo64) {
   };
   for (const auto& c : cases) EXPECT_EQ(ParseThreadsSetting(c.text), c.threads) << '"' << c.text << '"';
   EXPECT_GE(AllowedProcessors(), 1);
+}
+
+// Starting a thread on a processor of its own must not pin it there (nor the process, when the
+// index is beyond the count): it may still run on every processor it was allowed before.
+TEST(Processors, StartingOnAProcessorLeavesTheThreadFreeToMove) {
+  const int allowed = AllowedProcessors();
+  std::thread([&] {
+    for (const int index : {0, 1, allowed - 1, allowed, 3 * allowed + 1, -1}) {
+      StartOnProcessor(index);
+      EXPECT_EQ(AllowedProcessors(), allowed) << index;
+    }
+  }).join();
+  EXPECT_EQ(AllowedProcessors(), allowed);
 }
 
 }  // namespace
