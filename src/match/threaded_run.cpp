@@ -385,9 +385,11 @@ class ThreadedRun {
   };
 
   void Work(Worker& worker) {
-    // Threads started together may otherwise queue on one processor for many milliseconds
-    // while another stays idle.
-    platform::StartOnProcessor(static_cast<int>(worker.index));
+    // As many threads as processors: each keeps to one of its own (more are left to the
+    // scheduler). The calling thread, which mostly waits, may run anywhere.
+    if (workers_.size() <= static_cast<std::size_t>(platform::AllowedProcessors())) {
+      platform::KeepToProcessor(static_cast<int>(worker.index));
+    }
     WorkerSource source(*this, worker);
     SampleProgress samples(source);
     TafelReader reader(context_, samples, worker.scratch, source, textBlock_);

@@ -18,21 +18,19 @@ int AllowedProcessors() {
   return all > 0 ? static_cast<int>(all) : 1;
 }
 
-void StartOnProcessor(int index) {
+void KeepToProcessor(int index) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (index < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
   const int count = CPU_COUNT(&allowed);
-  if (count < 2) return;
-  int wanted = index % count;
+  if (count < 2 || index >= count) return;
+  int wanted = index;
   for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
     if (!CPU_ISSET(cpu, &allowed) || wanted-- > 0) continue;
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
-    // Narrowed to the one processor the thread moves there at once; widened again it stays
-    // there until the scheduler has a reason to move it.
-    if (sched_setaffinity(0, sizeof one, &one) == 0) sched_setaffinity(0, sizeof allowed, &allowed);
+    sched_setaffinity(0, sizeof one, &one);
     return;
   }
 }

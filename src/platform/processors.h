@@ -11,10 +11,11 @@ namespace quillet::platform {
 // container limits narrow), at least 1.
 int AllowedProcessors();
 
-// Moves the calling thread to the index-th of the processors this process may run on (counted
-// round), and leaves it free to move again: threads started together then begin on processors
-// of their own.
-void StartOnProcessor(int index);
+// Keeps the calling thread to the index-th of the processors it may run on (nothing for an
+// index beyond them, or with one processor): threads that each keep to a processor of their
+// own never queue on one while another is idle, which the scheduler may otherwise let last for
+// tens of milliseconds.
+void KeepToProcessor(int index);
 
 // The environment variable that sets the number of threads a matching run compares on (and a
 // GEDCOM file is read on).

@@ -20,16 +20,19 @@ TEST(Processors, TheThreadsSettingIsANumberFromOneTo64) {
   EXPECT_GE(AllowedProcessors(), 1);
 }
 
-// Starting a thread on a processor of its own must not pin it there (nor the process, when the
-// index is beyond the count): it may still run on every processor it was allowed before.
-TEST(Processors, StartingOnAProcessorLeavesTheThreadFreeToMove) {
+// A thread keeps to the one processor asked for, and only that thread: the process and its
+// other threads may still run on all of theirs. An index beyond them changes nothing.
+TEST(Processors, AThreadKeepsToTheProcessorAskedForAndOnlyThatThread) {
   const int allowed = AllowedProcessors();
-  std::thread([&] {
-    for (const int index : {0, 1, allowed - 1, allowed, 3 * allowed + 1, -1}) {
-      StartOnProcessor(index);
-      EXPECT_EQ(AllowedProcessors(), allowed) << index;
-    }
-  }).join();
+  for (const int index : {0, allowed - 1, allowed, 3 * allowed + 1, -1}) {
+    int kept = 0;
+    std::thread([&] {
+      KeepToProcessor(index);
+      kept = AllowedProcessors();
+    }).join();
+    const bool keeps = allowed > 1 && index >= 0 && index < allowed;
+    EXPECT_EQ(kept, keeps ? 1 : allowed) << index;
+  }
   EXPECT_EQ(AllowedProcessors(), allowed);
 }
 
