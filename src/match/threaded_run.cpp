@@ -65,6 +65,7 @@ struct PieceJob {
   std::string sample;  // the first line the piece compared with the user's lines, as read
   std::exception_ptr failure;
   bool done = false;
+  std::size_t worker = 0;  // the index of the thread that compares it
 };
 
 class ThreadedRun {
@@ -189,6 +190,9 @@ class ThreadedRun {
   struct Worker {
     std::size_t index = 0;
     std::thread thread;
+    // Written blocks of this thread's, kept for it to write into again: their memory is still
+    // in its processor's cache, where another thread would have to fetch each line of them.
+    std::vector<std::string> spareTexts;
     MatchScratch scratch;
     std::string room;  // the bytes of the last piece, kept for the next
   };
@@ -331,6 +335,7 @@ class ThreadedRun {
     void Attach(TafelReader& reader) { reader_ = &reader; }
     void Begin(PieceJob* job) {
       current_ = job;
+      job->worker = worker_.index;
       sample_ = &job->sample;
       chunk_ = job->chunk;
       before_ = reader_->Counters();
@@ -340,6 +345,7 @@ class ThreadedRun {
       current_ = run_.TakeNext(*chunk_);
       if (current_ == nullptr) throw Stopped{};
       sample_ = &current_->sample;
+      current_->worker = worker_.index;
       Load();
       return current_->piece;
     }
@@ -469,9 +475,11 @@ class ThreadedRun {
         job.heldBytes += text.size();
         job.texts.push_back(std::move(text));
         text.clear();
-        if (!spareTexts_.empty()) {
-          text.swap(spareTexts_.back());
-          spareTexts_.pop_back();
+        std::vector<std::string>& own = workers_[job.worker]->spareTexts;
+        std::vector<std::string>& spares = own.empty() ? spareTexts_ : own;
+        if (!spares.empty()) {
+          text.swap(spares.back());
+          spares.pop_back();
         }
         return;
       }
@@ -483,7 +491,7 @@ class ThreadedRun {
     text.clear();
     std::lock_guard lock(mutex_);
     writing_ = false;
-    if (written) KeepSpare(waiting);
+    if (written) KeepSpare(waiting, job.worker);
   }
 
   // Whether the piece's turn to be written has come, and whether its thread may write its text
@@ -535,12 +543,15 @@ class ThreadedRun {
     room_.notify_one();
   }
 
-  // Written blocks of a useful size, kept for the next (with the lock held).
-  void KeepSpare(std::vector<std::string>& blocks) {
+  // Written blocks of a useful size, kept for the next: for the thread that wrote them into,
+  // up to its part of the limit, and for any thread beyond that (with the lock held).
+  void KeepSpare(std::vector<std::string>& blocks, std::size_t worker) {
+    std::vector<std::string>& own = workers_[worker]->spareTexts;
+    const std::size_t ownMost = std::max<std::size_t>(textBytes_ / workers_.size() / std::max<std::size_t>(textBlock_, 1), 2);
     for (auto& block : blocks) {
       if (block.capacity() >= textBlock_) {
         block.clear();
-        spareTexts_.push_back(std::move(block));
+        (own.size() < ownMost ? own : spareTexts_).push_back(std::move(block));
       }
     }
   }
@@ -568,7 +579,7 @@ class ThreadedRun {
         lock.unlock();
         const bool written = WriteTexts(texts);
         lock.lock();
-        if (written) KeepSpare(texts);
+        if (written) KeepSpare(texts, front.worker);
         texts.clear();
         continue;
       }
@@ -615,9 +626,9 @@ class ThreadedRun {
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
-  // Written blocks, kept for the comparing threads to write the next ones into: a block freed
-  // by the thread that wrote it would stay with the memory of the thread that made it, and each
-  // comparing thread could come to hold as much as the limit.
+  // Written blocks beyond what each thread keeps for itself, for any comparing thread to write
+  // the next ones into: a block freed by the thread that wrote it would stay with the memory of
+  // the thread that made it, and each comparing thread could come to hold as much as the limit.
   std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::exception_ptr failure_;  // that ended the report: nothing more is written
