@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/matching_report.h"
 #include "match/report_text.h"
 
 namespace quillet::match {
@@ -246,8 +247,13 @@ void CompareOtherLine(const MatchEngine& engine, MatchScratch& scratch, const Ot
   for (const int i : MatchingCandidates(engine, scratch, other, candidates, counters)) onMatch(other, i);
 }
 
-std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
-                                        std::span<const int> candidates, MatchCounters& counters) {
+namespace {
+
+// MatchingCandidates, with the other line to complete (the same line) when its places may be
+// pending.
+std::span<const int> CandidatesMatching(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                                        OtherLine* completed, std::span<const int> candidates,
+                                        MatchCounters& counters) {
   counters.comparisons += static_cast<std::int64_t>(engine.userLines.size());
   if (candidates.empty()) return {};
 
@@ -289,6 +295,7 @@ std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch&
     if (criteria.comparePlaces) {
       if (!otherPlacesTaken) {
         otherPlacesTaken = true;
+        if (completed != nullptr) CompleteOtherLinePlaces(*completed);
         // Most places are prepared and split into words in one pass.
         if (engine.preparationSettlesAtOnce && !criteria.completePlaceMatch &&
             PrepareOtherPlaces(other.fields.earliestPlace, other.fields.latestPlace, otherPlaces, otherWords)) {
@@ -325,6 +332,18 @@ std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch&
     found += placesMatch ? 1 : 0;
   }
   return std::span<const int>(matches.data(), found);
+}
+
+}  // namespace
+
+std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, OtherLine& other,
+                                        std::span<const int> candidates, MatchCounters& counters) {
+  return CandidatesMatching(engine, scratch, other, &other, candidates, counters);
+}
+
+std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
+                                        std::span<const int> candidates, MatchCounters& counters) {
+  return CandidatesMatching(engine, scratch, other, nullptr, candidates, counters);
 }
 
 }  // namespace quillet::match

@@ -49,6 +49,9 @@ struct OtherLine {
   // Set while the soundex field is still to be coded, with what to code it by: a run that
   // matches by spelling has it coded only for the lines it compares (CompleteOtherLine).
   const names::NameCoding* codePending = nullptr;
+  // Set while the places are still to be parsed (CompleteOtherLineYears): the comparison
+  // parses them once a user line's years allow the line, and ProcessedLine shows them anyway.
+  bool placesPending = false;
   mutable std::string processed;        // ProcessedLine's result, once built
   mutable bool processedBuilt = false;  // cleared whenever the fields change
 };
@@ -218,6 +221,10 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
 std::span<const int> NameCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other);
 // The candidates that match the other line, in slot order (the user lines' indexes); adds the
 // pairs to the comparison counter. Valid until the next comparison with the same scratch.
+// An other line whose places are pending has them parsed here, once a candidate passes the
+// years; the const one must have them.
+std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, OtherLine& other,
+                                        std::span<const int> candidates, MatchCounters& counters);
 std::span<const int> MatchingCandidates(const MatchEngine& engine, MatchScratch& scratch, const OtherLine& other,
                                         std::span<const int> candidates, MatchCounters& counters);
 

@@ -43,6 +43,10 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
                            const names::NameCoding& coding, OtherLine& other, bool plainAscii = false);
 void CompleteOtherLine(OtherLine& other);
+// CompleteOtherLine in two steps: the code and the years, then the places (nothing when they
+// are not pending).
+void CompleteOtherLineYears(OtherLine& other);
+void CompleteOtherLinePlaces(OtherLine& other);
 
 // The other tafel is the user's own when its first two header lines equal the user's slots 1
 // and 2, upper-cased and trimmed.

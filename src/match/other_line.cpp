@@ -45,6 +45,7 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
                            const names::NameCoding& coding, OtherLine& other, bool plainAscii) {
   other.asRead = asRead;
   other.processedBuilt = false;
+  other.placesPending = false;
   // Characters above 127 are replaced in a copy; the working text holds 255.
   other.highAsciiReplaced = options.stripHighAscii && !plainAscii && names::HasHighAscii(asRead);
   if (other.highAsciiReplaced) {
@@ -73,6 +74,25 @@ void CompleteOtherLine(OtherLine& other) {
   }
   tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
                              OtherLineNormalising(false, false, false, false), other.fields);
+  other.placesPending = false;
+  other.processedBuilt = false;
+}
+
+void CompleteOtherLineYears(OtherLine& other) {
+  if (other.codePending != nullptr) {
+    tafel::CodeSurnames(*other.codePending, other.fields);
+    other.codePending = nullptr;
+  }
+  tafel::ParseYears(ProcessedText(other), other.fields);
+  other.placesPending = true;
+  other.processedBuilt = false;
+}
+
+void CompleteOtherLinePlaces(OtherLine& other) {
+  if (!other.placesPending) return;
+  tafel::ParsePlaces(ProcessedText(other), other.layout, OtherLineNormalising(false, false, false, false),
+                     other.fields);
+  other.placesPending = false;
   other.processedBuilt = false;
 }
 
@@ -85,10 +105,14 @@ bool ProcessOtherLine(std::string_view asRead, const tafel::SetupOptions& option
 
 const std::string& ProcessedLine(const OtherLine& other) {
   if (!other.processedBuilt) {
-    if (other.codePending != nullptr) {
-      // Shown before it was completed: with its code all the same.
+    if (other.codePending != nullptr || other.placesPending) {
+      // Shown before it was completed: with its code and places all the same.
       tafel::SurnameLine fields = other.fields;
-      tafel::CodeSurnames(*other.codePending, fields);
+      if (other.codePending != nullptr) tafel::CodeSurnames(*other.codePending, fields);
+      if (other.placesPending) {
+        tafel::ParsePlaces(ProcessedText(other), other.layout, OtherLineNormalising(false, false, false, false),
+                           fields);
+      }
       tafel::RebuildSurnameLine(fields, other.processed);
     } else {
       tafel::RebuildSurnameLine(other.fields, other.processed);

@@ -94,7 +94,8 @@ void TafelReader::ReadChunk(const CollectionPiece& first, PieceSource& source, b
       counters_.comparisons += static_cast<std::int64_t>(context_.engine->userLines.size());
       return;
     }
-    CompleteOtherLine(other_);
+    // The places wait until a user line's years allow the line.
+    CompleteOtherLineYears(other_);
     progress_.Comparing(other_, counters_);
     const std::span<const int> matches = MatchingCandidates(*context_.engine, scratch_, other_, candidates, counters_);
     if (!matches.empty()) WriteMatches(other_, matches);

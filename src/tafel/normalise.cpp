@@ -284,8 +284,7 @@ void FillSurnames(std::string_view text, const SurnameLineLayout& layout, const 
 // The fixed columns (the old code in columns 1-4 is not read) and the places. A year of four
 // blanks is none; a missing year takes the other one, and one still missing is written as
 // four blanks.
-void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
-                        SurnameLine& fields) {
+void FillYears(std::string_view text, SurnameLine& fields) {
   std::string_view earliestYear = text.substr(5, 4);
   std::string_view latestYear = text.substr(10, 4);
   if (earliestYear == "    ") earliestYear = latestYear;
@@ -294,9 +293,19 @@ void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, 
   fields.latestYear = latestYear;
   fields.earliestMark = IsInterestMark(text[9]) ? text.substr(9, 1) : std::string_view(" ");
   fields.latestMark = IsInterestMark(text[14]) ? text.substr(14, 1) : std::string_view(" ");
+}
+
+void FillPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                SurnameLine& fields) {
   PreparePlaceField(PartOf(text, layout.earliestStart, layout.earliestSize), options.unknownPlace,
                     fields.earliestPlace);
   PreparePlaceField(PartOf(text, layout.latestStart, layout.latestSize), options.unknownPlace, fields.latestPlace);
+}
+
+void FillYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                        SurnameLine& fields) {
+  FillYears(text, fields);
+  FillPlaces(text, layout, options, fields);
 }
 
 // The usual line in one pass: at least 16 characters and at most 255, a surname text of
@@ -421,6 +430,17 @@ void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout,
   char padded[32];
   text = WorkingText(text, padded);
   FillYearsAndPlaces(text, layout, options, fields);
+}
+
+void ParseYears(std::string_view text, SurnameLine& fields) {
+  char padded[32];
+  FillYears(WorkingText(text, padded), fields);
+}
+
+void ParsePlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                 SurnameLine& fields) {
+  char padded[32];
+  FillPlaces(WorkingText(text, padded), layout, options, fields);
 }
 
 void CodeSurnames(const names::NameCoding& coding, SurnameLine& fields) {

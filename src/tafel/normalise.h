@@ -51,6 +51,11 @@ void ParseSurnames(std::string_view text, const NormaliseOptions& options, const
                    SurnameLine& fields, SurnameLineLayout& layout);
 void ParseYearsAndPlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
                          SurnameLine& fields);
+// The second step in two: the years and marks, then the places (which a line that no user
+// line's years allow never needs). Together they fill what ParseYearsAndPlaces fills.
+void ParseYears(std::string_view text, SurnameLine& fields);
+void ParsePlaces(std::string_view text, const SurnameLineLayout& layout, const NormaliseOptions& options,
+                 SurnameLine& fields);
 // The soundex field from the surnames field, as the parsing fills it.
 void CodeSurnames(const names::NameCoding& coding, SurnameLine& fields);
 

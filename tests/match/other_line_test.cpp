@@ -40,6 +40,9 @@ TEST(OtherLineProcessing, GivesTheNormalFormOfImport) {
       {true, "S530 1850 1860 M\x9A" "LLER\\K\x94ln", "M460 1850 1860 MULLER\\Koln"},
       {false, "S530 1850 1860 M\x9A" "LLER", "M460 1850 1860 M\x9A" "LLER"},
   };
+  // In steps, with the places parsed last, one line after another in the same fields: shown
+  // before its places are parsed, a line shows its own, never the last line's.
+  OtherLine stepped;
   for (const auto& c : cases) {
     OtherLine other;
     const bool compared = ProcessOtherLine(c.asRead, Options(c.cleaning), kCoding, other);
@@ -47,6 +50,14 @@ TEST(OtherLineProcessing, GivesTheNormalFormOfImport) {
     if (compared) {
       EXPECT_EQ(ProcessedLine(other), c.processed) << c.asRead;
       EXPECT_EQ(other.asRead, c.asRead);
+    }
+    if (ProcessOtherLineNames(c.asRead, Options(c.cleaning), kCoding, stepped)) {
+      CompleteOtherLineYears(stepped);
+      EXPECT_EQ(ProcessedLine(stepped), c.processed) << c.asRead;
+      CompleteOtherLinePlaces(stepped);
+      EXPECT_EQ(ProcessedLine(stepped), c.processed) << c.asRead;
+      EXPECT_EQ(stepped.fields.earliestPlace.str(), other.fields.earliestPlace.str()) << c.asRead;
+      EXPECT_EQ(stepped.fields.latestPlace.str(), other.fields.latestPlace.str()) << c.asRead;
     }
   }
 }
