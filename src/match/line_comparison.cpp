@@ -117,23 +117,32 @@ bool PlacesMatch(const MatchCriteria& criteria, const PlacePair& userPrepared, P
   return ComparePrepared(criteria, userPrepared, other);
 }
 
-MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
+MatchEngine BuildMatchEngine(std::vector<std::string> userLines, const MatchCriteria& criteria,
                              const names::CaseTable& caseTable, const Editlist& editlist) {
   MatchEngine engine;
   engine.criteria = criteria;
   engine.caseTable = &caseTable;
   engine.preparationSettlesAtOnce = !criteria.useEditlist && !caseTable.loaded;
   if (criteria.useEditlist) engine.rules = EditlistRules(editlist);
-  engine.userLines.assign(userLines.begin(), userLines.end());
+  engine.userLines = std::move(userLines);
+  const std::vector<std::string>& lines = engine.userLines;
   if (criteria.comparePlaces) {
-    engine.userPlaces.resize(userLines.size());
-    if (!criteria.completePlaceMatch) engine.userPlaceWords.resize(userLines.size());
+    engine.userPlaces.resize(lines.size());
+    if (!criteria.completePlaceMatch) engine.userPlaceWords.resize(lines.size());
   }
-  // The lists by key first, then laid out one after another.
+  // The lists by key first, then laid out one after another. A soundex key that is a code (as
+  // nearly every one is) is counted by its number instead, and its list laid out in slot order
+  // from the counts.
   using Lists = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
   Lists lists;
-  for (int i = 0; i < static_cast<int>(userLines.size()); ++i) {
-    const std::string& line = userLines[i];
+  std::vector<int> codeNumbers;             // of each line, -1 where its key is no code
+  std::vector<std::uint32_t> codeLineCounts;  // of each code number
+  if (criteria.matchBySoundex) {
+    codeNumbers.resize(lines.size());
+    codeLineCounts.assign(kCodeNumbers, 0);
+  }
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
     engine.userYears.push_back(UserYears(line));
     if (criteria.comparePlaces) {
       engine.userPlaces[i] = UserPlaces(line);
@@ -141,7 +150,14 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
       PrepareKnownPlaces(engine, engine.userPlaces[i], settled);
     }
     if (criteria.matchBySoundex) {
-      lists[line.substr(0, 4)].push_back(i);
+      const std::string_view key = std::string_view(line).substr(0, 4);
+      const int number = CodeNumber(key);
+      codeNumbers[static_cast<std::size_t>(i)] = number;
+      if (number >= 0) {
+        ++codeLineCounts[static_cast<std::size_t>(number)];
+      } else {
+        lists[std::string(key)].push_back(i);
+      }
       continue;
     }
     const std::string surnames = UserSurnameText(line, caseTable);
@@ -154,7 +170,29 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
   for (std::size_t i = 0; i < engine.userPlaceWords.size(); ++i) {
     WordsOfPlaces(engine.userPlaces[i], engine.userPlaceWords[i]);
   }
-  if (criteria.matchBySoundex) engine.bySoundexCode.assign(kCodeNumbers, {});
+  if (criteria.matchBySoundex) {
+    // The lists of codes, in the order of their numbers: each code's first slot, then every
+    // line put in its place. A key that is a code is looked up only by its number.
+    engine.bySoundexCode.assign(kCodeNumbers, {});
+    std::vector<std::uint32_t> next(kCodeNumbers, 0);
+    std::uint32_t start = 0;
+    for (std::size_t number = 0; number < static_cast<std::size_t>(kCodeNumbers); ++number) {
+      if (codeLineCounts[number] == 0) continue;
+      engine.bySoundexCode[number] = MatchEngine::SlotRange{start, codeLineCounts[number]};
+      next[number] = start;
+      start += codeLineCounts[number];
+    }
+    engine.listSlots.resize(start);
+    engine.listFirstYears.resize(start);
+    engine.listLastYears.resize(start);
+    for (std::size_t i = 0; i < codeNumbers.size(); ++i) {
+      if (codeNumbers[i] < 0) continue;
+      const std::uint32_t at = next[static_cast<std::size_t>(codeNumbers[i])]++;
+      engine.listSlots[at] = static_cast<int>(i);
+      engine.listFirstYears[at] = engine.userYears[i].first;
+      engine.listLastYears[at] = engine.userYears[i].last;
+    }
+  }
   MatchEngine::Index& index = criteria.matchBySoundex ? engine.bySoundex : engine.byPiece;
   for (const auto& [key, list] : lists) {
     const MatchEngine::SlotRange range{static_cast<std::uint32_t>(engine.listSlots.size()),
@@ -165,12 +203,9 @@ MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const Match
       engine.listLastYears.push_back(engine.userYears[static_cast<std::size_t>(i)].last);
     }
     index.emplace(key, range);
-    if (criteria.matchBySoundex) {
-      if (const int number = CodeNumber(key); number >= 0) engine.bySoundexCode[static_cast<std::size_t>(number)] = range;
-    }
   }
   engine.userMatchTextStart.push_back(0);
-  for (const std::string& line : userLines) {
+  for (const std::string& line : lines) {
     AppendMatchUserPart(engine.userMatchText, line);
     engine.userMatchTextStart.push_back(static_cast<std::uint32_t>(engine.userMatchText.size()));
   }

@@ -190,10 +190,9 @@ struct MatchEngine {
   std::vector<std::uint16_t> listFirstYears;
   std::vector<std::uint16_t> listLastYears;  // both with kYearPadding entries after the last list
   using Index = std::unordered_map<std::string, SlotRange, TextHash, std::equal_to<>>;
-  Index bySoundex;  // first 4 characters of each user line
-  // The lists of bySoundex whose key is a code (a capital and three digits 0-6, as every code
-  // worked out is), by the code's number (CodeNumber), so that a code is looked up without
-  // hashing it.
+  Index bySoundex;  // first 4 characters of each user line, where they are no code
+  // The lists of the keys that are codes (a capital and three digits 0-6, as every code worked
+  // out is), by the code's number (CodeNumber), so that a code is looked up without hashing it.
   std::vector<SlotRange> bySoundexCode;
   Index byPiece;    // each spelling piece of each user line
 
@@ -212,7 +211,7 @@ struct MatchEngine {
   MatchScratch scratch;  // for a run on one thread
 };
 
-MatchEngine BuildMatchEngine(std::span<const std::string> userLines, const MatchCriteria& criteria,
+MatchEngine BuildMatchEngine(std::vector<std::string> userLines, const MatchCriteria& criteria,
                              const names::CaseTable& caseTable, const Editlist& editlist);
 
 // The user lines that can pass the name criterion for the other line, in slot order (only its

@@ -1,5 +1,6 @@
 #include "match/matching_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -76,6 +77,7 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   ReportFile report{reportName, writeCsv};
 
   std::vector<std::string> userLines;
+  userLines.reserve(static_cast<std::size_t>(std::max(tafel.lineCount - tafel::kFirstSurnameSlot, 0)));
   for (int slot = tafel::kFirstSurnameSlot; slot < tafel.lineCount; ++slot) {
     userLines.emplace_back(tafel.lines[slot].str());
   }
@@ -90,7 +92,7 @@ MatchingOutcome RunMatchingReport(const tafel::TafelDocument& tafel,
   }
   MatchEngine engine;
   if (!comparer) {
-    engine = BuildMatchEngine(userLines, options.match, coding.caseTable, editlist);
+    engine = BuildMatchEngine(std::move(userLines), options.match, coding.caseTable, editlist);
     progress.RunStarted(engine);
   }
   const RunContext context{tafel, options, coding, comparer ? nullptr : &engine, &comparer,
