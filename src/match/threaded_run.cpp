@@ -391,9 +391,11 @@ class ThreadedRun {
   };
 
   void Work(Worker& worker) {
-    // As many threads as processors: each keeps to one of its own (more are left to the
-    // scheduler). The calling thread, which mostly waits, may run anywhere.
-    if (workers_.size() <= static_cast<std::size_t>(platform::AllowedProcessors())) {
+    // A thread for each processor the run may use: each keeps to one of its own. Fewer are left
+    // to the scheduler, which then has idle processors to put them on (and another program
+    // may be busy on some), more share them anyway. The calling thread, which mostly waits,
+    // may run anywhere.
+    if (workers_.size() == static_cast<std::size_t>(platform::AllowedProcessors())) {
       platform::KeepToProcessor(static_cast<int>(worker.index));
     }
     WorkerSource source(*this, worker);
