@@ -192,6 +192,7 @@ class ThreadedRun {
     std::thread thread;
     // Written blocks of this thread's, kept for it to write into again: their memory is still
     // in its processor's cache, where another thread would have to fetch each line of them.
+    // A thread that has none takes another's, so that no block is made while one lies unused.
     std::vector<std::string> spareTexts;
     MatchScratch scratch;
     std::string room;  // the bytes of the last piece, kept for the next
@@ -477,12 +478,7 @@ class ThreadedRun {
         job.heldBytes += text.size();
         job.texts.push_back(std::move(text));
         text.clear();
-        std::vector<std::string>& own = workers_[job.worker]->spareTexts;
-        std::vector<std::string>& spares = own.empty() ? spareTexts_ : own;
-        if (!spares.empty()) {
-          text.swap(spares.back());
-          spares.pop_back();
-        }
+        TakeSpare(job.worker, text);
         return;
       }
       writing_ = true;
@@ -545,17 +541,29 @@ class ThreadedRun {
     room_.notify_one();
   }
 
-  // Written blocks of a useful size, kept for the next: for the thread that wrote them into,
-  // up to its part of the limit, and for any thread beyond that (with the lock held).
+  // Written blocks of a useful size, kept for the thread that wrote them into (with the lock
+  // held). A block freed instead would stay with the memory of the thread that made it, and
+  // each comparing thread could come to hold as much as the limit.
   void KeepSpare(std::vector<std::string>& blocks, std::size_t worker) {
     std::vector<std::string>& own = workers_[worker]->spareTexts;
-    const std::size_t ownMost = std::max<std::size_t>(textBytes_ / workers_.size() / std::max<std::size_t>(textBlock_, 1), 2);
     for (auto& block : blocks) {
       if (block.capacity() >= textBlock_) {
         block.clear();
-        (own.size() < ownMost ? own : spareTexts_).push_back(std::move(block));
+        own.push_back(std::move(block));
       }
     }
+  }
+
+  // A spare block for the thread to write into: its own, or else another's; text is left as it
+  // is when there is none (with the lock held).
+  void TakeSpare(std::size_t worker, std::string& text) {
+    std::vector<std::string>* spares = &workers_[worker]->spareTexts;
+    for (std::size_t other = 0; spares->empty() && other < workers_.size(); ++other) {
+      spares = &workers_[other]->spareTexts;
+    }
+    if (spares->empty()) return;
+    text.swap(spares->back());
+    spares->pop_back();
   }
 
   // The piece's comparing thread is done with it: once its turn has come, the thread writes
@@ -628,10 +636,6 @@ class ThreadedRun {
   std::shared_ptr<Chunk> chunk_;      // the chunk being cut
   std::deque<std::unique_ptr<PieceJob>> inFlight_;  // in the order of the files
   std::vector<std::unique_ptr<PieceJob>> writtenJobs_;  // for the calling thread to tell
-  // Written blocks beyond what each thread keeps for itself, for any comparing thread to write
-  // the next ones into: a block freed by the thread that wrote it would stay with the memory of
-  // the thread that made it, and each comparing thread could come to hold as much as the limit.
-  std::vector<std::string> spareTexts_;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::exception_ptr failure_;  // that ended the report: nothing more is written
   bool writing_ = false;        // a comparing thread writes the report
