@@ -39,6 +39,11 @@ std::string_view ProcessedText(const OtherLine& other) {
   return other.highAsciiReplaced ? std::string_view(other.replaced.data(), other.replacedLength) : other.asRead;
 }
 
+// The other line's places into fields.
+void ParseOtherPlaces(const OtherLine& other, tafel::SurnameLine& fields) {
+  tafel::ParsePlaces(ProcessedText(other), other.layout, OtherLineNormalising(false, false, false, false), fields);
+}
+
 }  // namespace
 
 bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& options,
@@ -68,14 +73,8 @@ bool ProcessOtherLineNames(std::string_view asRead, const tafel::SetupOptions& o
 }
 
 void CompleteOtherLine(OtherLine& other) {
-  if (other.codePending != nullptr) {
-    tafel::CodeSurnames(*other.codePending, other.fields);
-    other.codePending = nullptr;
-  }
-  tafel::ParseYearsAndPlaces(ProcessedText(other), other.layout,
-                             OtherLineNormalising(false, false, false, false), other.fields);
-  other.placesPending = false;
-  other.processedBuilt = false;
+  CompleteOtherLineYears(other);
+  CompleteOtherLinePlaces(other);
 }
 
 void CompleteOtherLineYears(OtherLine& other) {
@@ -90,8 +89,7 @@ void CompleteOtherLineYears(OtherLine& other) {
 
 void CompleteOtherLinePlaces(OtherLine& other) {
   if (!other.placesPending) return;
-  tafel::ParsePlaces(ProcessedText(other), other.layout, OtherLineNormalising(false, false, false, false),
-                     other.fields);
+  ParseOtherPlaces(other, other.fields);
   other.placesPending = false;
   other.processedBuilt = false;
 }
@@ -109,10 +107,7 @@ const std::string& ProcessedLine(const OtherLine& other) {
       // Shown before it was completed: with its code and places all the same.
       tafel::SurnameLine fields = other.fields;
       if (other.codePending != nullptr) tafel::CodeSurnames(*other.codePending, fields);
-      if (other.placesPending) {
-        tafel::ParsePlaces(ProcessedText(other), other.layout, OtherLineNormalising(false, false, false, false),
-                           fields);
-      }
+      if (other.placesPending) ParseOtherPlaces(other, fields);
       tafel::RebuildSurnameLine(fields, other.processed);
     } else {
       tafel::RebuildSurnameLine(other.fields, other.processed);
